@@ -1,0 +1,69 @@
+#include "app/command_line.h"
+
+#include <charconv>
+
+namespace vexa::app {
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+std::string UsageText() {
+  return "usage:\n"
+         "  vexa [--headless] [--frames N] [--seed S] [--data-dir DIR] [--resources DIR]\n"
+         "       [--backend-url URL] [--request-offset N]\n"
+         "  vexa --dump-parameters [--data-dir DIR] [--resources DIR]\n"
+         "  vexa profile show FILE\n"
+         "  vexa profile write JSON FILE\n";
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+  CommandLine line;
+  auto fail = [](std::string message) { return ParseResult{std::nullopt, std::move(message)}; };
+  if (!args.empty() && args[0] == "profile") {
+    line.mode = CommandLine::Mode::ProfileTool;
+    line.toolArgs.assign(args.begin() + 1, args.end());
+    return {line, {}};
+  }
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) -> bool {
+      if (i + 1 >= args.size()) return false;
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") {
+      line.mode = CommandLine::Mode::Headless;
+    } else if (a == "--dump-parameters") {
+      line.mode = CommandLine::Mode::DumpParameters;
+    } else if (a == "--help" || a == "-h") {
+      line.mode = CommandLine::Mode::Help;
+    } else if (a == "--frames") {
+      if (!value(v) || !ParseNumber(v, line.frames) || line.frames < 0)
+        return fail("--frames needs a whole number of frames, 0 or more");
+    } else if (a == "--seed") {
+      if (!value(v) || !ParseNumber(v, line.seed)) return fail("--seed needs a whole number");
+    } else if (a == "--data-dir") {
+      if (!value(line.dataDir) || line.dataDir.empty()) return fail("--data-dir needs a folder");
+    } else if (a == "--resources") {
+      if (!value(line.resourcesDir) || line.resourcesDir.empty()) return fail("--resources needs a folder");
+    } else if (a == "--backend-url") {
+      if (!value(line.backendUrl) || line.backendUrl.empty()) return fail("--backend-url needs an address");
+    } else if (a == "--request-offset") {
+      std::int64_t offset = 0;
+      if (!value(v) || !ParseNumber(v, offset)) return fail("--request-offset needs a whole number");
+      line.requestOffset = offset;
+    } else {
+      return fail("unknown option: " + a);
+    }
+  }
+  return {line, {}};
+}
+
+}  // namespace vexa::app

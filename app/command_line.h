@@ -1,0 +1,33 @@
+// The vexa executable's command line: which mode to run and the options shared by every mode.
+// Parsing never exits the process; a bad option comes back as an error message for main to print.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vexa::app {
+
+struct CommandLine {
+  enum class Mode { Headless, DumpParameters, ProfileTool, Help };
+  Mode mode = Mode::Headless;
+  int frames = 600;
+  std::uint64_t seed = 1;
+  std::string dataDir;         // persistent data folder; empty means the platform default
+  std::string resourcesDir;    // shipped documents; empty means the build's data/ folder
+  std::string backendUrl;      // overrides the backend settings file when set
+  std::optional<std::int64_t> requestOffset;
+  std::vector<std::string> toolArgs;  // what follows "profile"
+};
+
+// Returns the parsed line, or the message that explains what was wrong.
+struct ParseResult {
+  std::optional<CommandLine> line;
+  std::string error;
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string UsageText();
+
+}  // namespace vexa::app

@@ -1,0 +1,55 @@
+#include "app/game_runner.h"
+
+#include <exception>
+
+#include "host/engine.h"
+#include "scenes/game_scenes.h"
+
+namespace vexa::app {
+namespace {
+
+constexpr float kHeadlessFrame = 1.0f / 60.0f;
+
+host::EngineConfig MakeConfig(const CommandLine& line) {
+  host::EngineConfig config;
+  if (!line.resourcesDir.empty()) config.dataDir = line.resourcesDir;
+  if (!line.dataDir.empty()) config.persistentDir = line.dataDir;
+  config.seed = line.seed;
+  return config;
+}
+
+int RunHeadless(const CommandLine& line, std::ostream& out) {
+  host::Engine engine(MakeConfig(line));
+  scenes::RegisterGameScenes(engine);
+  engine.scenes().LoadScene(host::kSplashSceneIndex);
+  for (int i = 0; i < line.frames; ++i) engine.Step(kHeadlessFrame);
+  out << "vexa: ran " << engine.time().frameCount() << " frames headless ("
+      << engine.time().unscaledTime() << " s); data folder "
+      << engine.application().persistentDataPath().string() << "\n";
+  engine.Shutdown();
+  return 0;
+}
+
+}  // namespace
+
+int Run(const CommandLine& line, std::ostream& out, std::ostream& err) {
+  try {
+    switch (line.mode) {
+      case CommandLine::Mode::Help:
+        out << UsageText();
+        return 0;
+      case CommandLine::Mode::Headless:
+        return RunHeadless(line, out);
+      case CommandLine::Mode::DumpParameters:
+      case CommandLine::Mode::ProfileTool:
+        err << "vexa: this mode is not wired yet\n";
+        return 2;
+    }
+  } catch (const std::exception& e) {
+    err << "vexa: " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace vexa::app

@@ -1,0 +1,25 @@
+#include "scenes/game_scenes.h"
+
+#include "host/engine.h"
+#include "host/game_object.h"
+
+namespace vexa::scenes {
+namespace {
+
+// The splash scene holds the managers that the whole game keeps across scene loads; each marks
+// itself to survive when it starts.
+void BuildSplash() {}
+
+void BuildMenu() {}
+
+void BuildLevel() {}
+
+}  // namespace
+
+void RegisterGameScenes(host::Engine& engine) {
+  engine.scenes().RegisterScene(host::kSplashSceneIndex, "Splash", BuildSplash);
+  engine.scenes().RegisterScene(host::kMenuSceneIndex, "Menu", BuildMenu);
+  engine.scenes().RegisterScene(host::kLevelSceneIndex, "Level", BuildLevel);
+}
+
+}  // namespace vexa::scenes
