@@ -1,0 +1,487 @@
+#include "server/backend_server.h"
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <charconv>
+#include <chrono>
+#include <iostream>
+#include <mutex>
+#include <map>
+#include <set>
+#include <thread>
+#include <unordered_map>
+
+#include "server/form_fields.h"
+#include "server/leaderboard_statistics.h"
+#include "server/lookup_throttle.h"
+#include "server/request_guard.h"
+#include "server/secret_code.h"
+#include "server/server_database.h"
+
+namespace vexa::server {
+
+namespace {
+
+constexpr const char* kUserPath = "api/v1/user/";
+constexpr const char* kProfilePath = "api/v1/user/profile/";
+constexpr const char* kCounterPath = "api/v1/counter/";
+constexpr const char* kLeaderboardPath = "api/v1/leaderboard/";
+
+constexpr std::size_t kMaxCounterName = 64;
+constexpr std::size_t kMaxSecretCodeTyped = 64;
+constexpr std::size_t kMaxStatisticsText = 64u << 10;
+constexpr std::size_t kMaxHeaderCount = 64;
+
+// A refusal travels as an exception from deep inside a handler to the one place that answers it.
+struct Refused {
+  int status;
+  std::string message;
+};
+
+bool IsBasePath(const std::string& p) {
+  if (p.empty() || p.front() != '/' || p.back() != '/' || p.find("//") != std::string::npos) {
+    return false;
+  }
+  for (char c : p) {
+    const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/' ||
+                    c == '_' || c == '-';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+bool IsCounterName(std::string_view s) {
+  if (s.empty() || s.size() > kMaxCounterName) return false;
+  for (char c : s) {
+    const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+bool IsBase64(std::string_view s) {
+  if (s.empty() || s.size() % 4 != 0) return false;
+  std::size_t padding = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const char c = s[i];
+    if (c == '=') {
+      ++padding;
+      continue;
+    }
+    if (padding > 0) return false;  // padding only at the end
+    const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
+                    c == '/';
+    if (!ok) return false;
+  }
+  return padding <= 2;
+}
+
+bool IsLoopback(const std::string& host) {
+  return host == "127.0.0.1" || host == "::1" || host == "localhost" || host.rfind("127.", 0) == 0;
+}
+
+std::string Printable(std::string_view s) {
+  std::string out;
+  for (char c : s.substr(0, 200)) {
+    out += (c >= 0x20 && c <= 0x7e) ? c : '?';
+  }
+  return out;
+}
+
+std::string Lowercase(std::string s) {
+  for (char& c : s) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return s;
+}
+
+}  // namespace
+
+struct BackendServer::Impl {
+  explicit Impl(ServerConfig c)
+      : config(std::move(c)),
+        guard(config.gameId, config.requestOffset, config.clockWindowSeconds),
+        throttle(config.freeLookupFailures, config.lookupMaxLockSeconds) {}
+
+  ServerConfig config;
+  RequestGuard guard;
+  LookupThrottle throttle;
+  std::unique_ptr<httplib::Server> http;
+  std::thread thread;
+  std::atomic<bool> listenDone{false};
+  int port = 0;
+  bool tls = false;
+  std::string error;
+  std::mutex logMutex;
+  std::mutex dbMutex;
+  std::unordered_map<std::thread::id, std::unique_ptr<ServerDatabase>> databases;
+  std::map<std::string, std::set<std::string>> paths;  // path -> methods it answers
+
+  int64_t Now() const {
+    if (config.clock) return config.clock();
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+  }
+
+  void Log(const std::string& line) {
+    std::lock_guard lock(logMutex);
+    if (config.log) {
+      config.log(line);
+    } else {
+      std::cerr << line << '\n';
+    }
+  }
+
+  // Each worker thread keeps its own connection: SQLite connections are not shared across threads.
+  ServerDatabase& Database() {
+    std::lock_guard lock(dbMutex);
+    auto& slot = databases[std::this_thread::get_id()];
+    if (!slot) {
+      slot = std::make_unique<ServerDatabase>(config.db);
+    }
+    return *slot;
+  }
+
+  std::string Path(const char* endpoint) const { return config.basePath + endpoint; }
+
+  static std::vector<std::string> HeaderValues(const httplib::Request& req, const char* name) {
+    std::vector<std::string> values;
+    auto range = req.headers.equal_range(name);
+    for (auto it = range.first; it != range.second; ++it) values.push_back(it->second);
+    return values;
+  }
+
+  // The checks every request passes before its endpoint sees it; answers the device id.
+  std::string CheckRequest(const httplib::Request& req) {
+    const auto refusal = guard.Check([&](const char* name) { return HeaderValues(req, name); }, Now());
+    if (refusal) throw Refused{refusal->status, refusal->message};
+    return req.get_header_value("X-User-ID");
+  }
+
+  static FormFields ReadForm(const httplib::Request& req) {
+    std::string error;
+    std::optional<FormFields> form;
+    if (req.method == "POST") {
+      const std::string type = Lowercase(req.get_header_value("Content-Type"));
+      if (type.rfind("application/x-www-form-urlencoded", 0) != 0) {
+        throw Refused{415, "expected an application/x-www-form-urlencoded body"};
+      }
+      form = FormFields::Parse(req.body, error);
+    } else {
+      const std::size_t q = req.target.find('?');
+      form = FormFields::Parse(q == std::string::npos ? std::string_view() : std::string_view(req.target).substr(q + 1),
+                               error);
+    }
+    if (!form) throw Refused{400, error};
+    return *form;
+  }
+
+  static const std::string& Field(const FormFields& form, const char* name) {
+    const std::string* value = form.Find(name);
+    if (!value) throw Refused{400, std::string("missing ") + name};
+    return *value;
+  }
+
+  int64_t KnownUser(ServerDatabase& db, const std::string& device) {
+    const auto id = db.FindUser(device);
+    if (!id) throw Refused{403, "unknown user"};
+    return *id;
+  }
+
+  static void Json(httplib::Response& res, const nlohmann::ordered_json& body) {
+    res.status = 200;
+    res.set_content(body.dump(), "application/json");
+  }
+
+  void CreateUser(const httplib::Request& req, httplib::Response& res) {
+    const std::string device = CheckRequest(req);
+    const FormFields form = ReadForm(req);
+    const std::string& userId = Field(form, "UserID");
+    if (!RequestGuard::IsDeviceId(userId)) throw Refused{400, "malformed UserID"};
+    if (userId != device) throw Refused{400, "UserID does not match X-User-ID"};
+    Database().EnsureUser(userId, Now());
+    Json(res, {{"UserID", userId}});
+  }
+
+  void SaveProfile(const httplib::Request& req, httplib::Response& res) {
+    const std::string device = CheckRequest(req);
+    const FormFields form = ReadForm(req);
+    ServerDatabase& db = Database();
+    const int64_t user = KnownUser(db, device);
+    const std::string& profile = Field(form, "Profile");
+    if (!IsBase64(profile)) throw Refused{400, "Profile is not Base64 text"};
+    // 75 random bits make a collision all but impossible; the retry only keeps it harmless.
+    for (int attempt = 0; attempt < 4; ++attempt) {
+      const std::string code = SecretCode::Generate();
+      const std::string digest = SecretCode::Digest(*SecretCode::Normalize(code));
+      if (db.StoreBackup(user, digest, profile, Now())) {
+        Json(res, {{"SecretCode", code}});
+        return;
+      }
+    }
+    throw std::runtime_error("no free secret code");
+  }
+
+  void GetProfile(const httplib::Request& req, httplib::Response& res) {
+    CheckRequest(req);
+    const FormFields form = ReadForm(req);
+    const std::string& typed = Field(form, "SecretCode");
+    if (typed.size() > kMaxSecretCodeTyped) throw Refused{400, "SecretCode too long"};
+    const int64_t now = Now();
+    if (const int64_t wait = throttle.RetryAfter(req.remote_addr, now); wait > 0) {
+      res.set_header("Retry-After", std::to_string(wait));
+      throw Refused{429, "too many failed secret code look-ups; retry later"};
+    }
+    std::optional<std::string> data;
+    if (const auto canonical = SecretCode::Normalize(typed)) {
+      data = Database().FindBackup(SecretCode::Digest(*canonical));
+    }
+    if (!data) {
+      throttle.RecordFailure(req.remote_addr, now);
+    }
+    Json(res, {{"Data", data ? *data : std::string()}});
+  }
+
+  static std::string CounterName(const FormFields& form) {
+    const std::string& name = Field(form, "Counter");
+    if (!IsCounterName(name)) throw Refused{400, "malformed Counter"};
+    return name;
+  }
+
+  void SetCounter(const httplib::Request& req, httplib::Response& res) {
+    const std::string device = CheckRequest(req);
+    const FormFields form = ReadForm(req);
+    ServerDatabase& db = Database();
+    const int64_t user = KnownUser(db, device);
+    const std::string name = CounterName(form);
+    const std::string& offsetText = Field(form, "Offset");
+    int64_t offset = -1;
+    const char* end = offsetText.data() + offsetText.size();
+    const int64_t now = Now();
+    if (offsetText.empty() || offsetText.size() > 10 || offsetText.front() == '-' || offsetText.front() == '+' ||
+        std::from_chars(offsetText.data(), end, offset).ptr != end || offset > 2147483647 || offset > now) {
+      throw Refused{400, "malformed Offset"};
+    }
+    const int64_t startedAt = now - offset;
+    db.SetCounter(user, name, startedAt);
+    Json(res, {{"Counter", name}, {"SetOn", static_cast<uint64_t>(startedAt)}});
+  }
+
+  void GetCounter(const httplib::Request& req, httplib::Response& res) {
+    const std::string device = CheckRequest(req);
+    const FormFields form = ReadForm(req);
+    ServerDatabase& db = Database();
+    const int64_t user = KnownUser(db, device);
+    const std::string name = CounterName(form);
+    const auto started = db.CounterStart(user, name);
+    if (!started) {
+      Json(res, {{"Counter", name}, {"Passed", -1}, {"SetOn", 0}});
+      return;
+    }
+    // A server clock set back gives no negative time; the game reads Passed as a 32-bit int.
+    const int64_t passed = std::clamp<int64_t>(Now() - *started, 0, 2147483647);
+    Json(res, {{"Counter", name}, {"Passed", passed}, {"SetOn", static_cast<uint64_t>(std::max<int64_t>(0, *started))}});
+  }
+
+  void SaveStatistics(const httplib::Request& req, httplib::Response& res) {
+    const std::string device = CheckRequest(req);
+    const FormFields form = ReadForm(req);
+    ServerDatabase& db = Database();
+    const int64_t user = KnownUser(db, device);
+    const std::string& text = Field(form, "Leaderboards");
+    if (text.size() > kMaxStatisticsText) throw Refused{413, "Leaderboards too large"};
+    const auto parsed = LeaderboardStatistics::Parse(text);
+    if (!parsed.values) throw Refused{400, parsed.error};
+    const auto result = db.PostStatistics(user, *parsed.values);
+    res.status = 200;
+    res.set_content(LeaderboardStatistics::AnswerDocument(result.totals, result.standing), "application/json");
+  }
+
+  using Handler = void (Impl::*)(const httplib::Request&, httplib::Response&);
+
+  httplib::Server::Handler Wrap(Handler handler) {
+    return [this, handler](const httplib::Request& req, httplib::Response& res) {
+      try {
+        (this->*handler)(req, res);
+      } catch (const Refused& r) {
+        res.status = r.status;
+        res.set_content(r.message, "text/plain");
+      } catch (const DatabaseError& e) {
+        Log(std::string("database error: ") + e.what());
+        res.status = e.busy() ? 503 : 500;
+        res.set_content(e.busy() ? "busy, retry later" : "internal error", "text/plain");
+      } catch (const std::exception& e) {
+        Log(std::string("internal error: ") + e.what());
+        res.status = 500;
+        res.set_content("internal error", "text/plain");
+      }
+    };
+  }
+
+  void Route(const char* endpoint, Handler get, Handler post) {
+    const std::string path = Path(endpoint);
+    const std::string bare = path.substr(0, path.size() - 1);
+    std::set<std::string> methods;
+    // The base path holds only letters, digits, "_", "-" and "/", none special in a pattern.
+    const std::string pattern = bare + "/?";
+    if (get) {
+      methods.insert("GET");
+      http->Get(pattern, Wrap(get));
+    }
+    if (post) {
+      methods.insert("POST");
+      http->Post(pattern, Wrap(post));
+    }
+    paths[path] = methods;
+    paths[bare] = methods;
+  }
+
+  void Configure() {
+    const int threads = std::max(1, config.threads);
+    http->new_task_queue = [threads] { return std::make_unique<httplib::ThreadPool>(threads).release(); };
+    http->set_payload_max_length(config.maxBodyBytes);
+    // Answers are small and written in pieces; without this, delayed ACKs add tens of ms to each.
+    http->set_tcp_nodelay(true);
+    http->set_read_timeout(10, 0);
+    http->set_write_timeout(10, 0);
+    http->set_keep_alive_timeout(5);
+    http->set_keep_alive_max_count(100);
+
+    http->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+      std::size_t bytes = 0;
+      for (const auto& [name, value] : req.headers) bytes += name.size() + value.size();
+      if (bytes > config.maxHeaderBytes || req.headers.size() > kMaxHeaderCount) {
+        res.status = 431;
+        res.set_content("headers too large", "text/plain");
+        return httplib::Server::HandlerResponse::Handled;
+      }
+      // Unknown paths are answered before any body is read.
+      const auto known = paths.find(req.path);
+      if (known == paths.end()) {
+        res.status = 404;
+        res.set_content("not found", "text/plain");
+        return httplib::Server::HandlerResponse::Handled;
+      }
+      if (known->second.count(req.method) == 0) {
+        res.status = 405;
+        std::string allow;
+        for (const std::string& m : known->second) allow += (allow.empty() ? "" : ", ") + m;
+        res.set_header("Allow", allow);
+        res.set_content("method not allowed", "text/plain");
+        return httplib::Server::HandlerResponse::Handled;
+      }
+      return httplib::Server::HandlerResponse::Unhandled;
+    });
+
+    Route(kUserPath, nullptr, &Impl::CreateUser);
+    Route(kProfilePath, &Impl::GetProfile, &Impl::SaveProfile);
+    Route(kCounterPath, &Impl::GetCounter, &Impl::SetCounter);
+    Route(kLeaderboardPath, nullptr, &Impl::SaveStatistics);
+
+    http->set_error_handler([](const httplib::Request&, httplib::Response& res) {
+      if (res.body.empty()) {
+        const char* text = res.status == 413 ? "body too large"
+                           : res.status == 414 ? "URI too long"
+                           : res.status == 404 ? "not found"
+                                               : "bad request";
+        res.set_content(text, "text/plain");
+      }
+    });
+    http->set_exception_handler([this](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
+      Log("internal error in a handler");
+      res.status = 500;
+      res.set_content("internal error", "text/plain");
+    });
+    // Method, path and status only: the query holds secret codes and the bodies hold profiles.
+    http->set_logger([this](const httplib::Request& req, const httplib::Response& res) {
+      Log(req.method + " " + Printable(req.path) + " " + std::to_string(res.status));
+    });
+  }
+
+  bool Fail(std::string message) {
+    error = std::move(message);
+    http.reset();
+    return false;
+  }
+};
+
+BackendServer::BackendServer(ServerConfig config) : impl_(std::make_unique<Impl>(std::move(config))) {}
+
+BackendServer::~BackendServer() { Stop(); }
+
+bool BackendServer::Start() {
+  Impl& s = *impl_;
+  if (s.http) {
+    s.error = "already started";
+    return false;
+  }
+  const ServerConfig& c = s.config;
+  if (c.db.empty()) return s.Fail("no database file given");
+  if (c.gameId.empty()) return s.Fail("empty game id");
+  if (!IsBasePath(c.basePath)) return s.Fail("base path must look like /, /name/ or /a/b/");
+  if (c.tlsCert.empty() != c.tlsKey.empty()) return s.Fail("TLS needs both a certificate and a key");
+  if (c.port < 0 || c.port > 65535) return s.Fail("port out of range");
+  try {
+    ServerDatabase db(c.db);
+    db.CreateSchema();
+  } catch (const std::exception& e) {
+    return s.Fail(e.what());
+  }
+  s.tls = !c.tlsCert.empty();
+  if (s.tls) {
+    auto ssl = std::make_unique<httplib::SSLServer>(c.tlsCert.c_str(), c.tlsKey.c_str());
+    if (!ssl->is_valid()) return s.Fail("cannot load the TLS certificate or key");
+    s.http = std::move(ssl);
+  } else {
+    s.http = std::make_unique<httplib::Server>();
+  }
+  s.Configure();
+  if (c.port == 0) {
+    s.port = s.http->bind_to_any_port(c.host);
+    if (s.port <= 0) return s.Fail("cannot bind " + c.host);
+  } else {
+    if (!s.http->bind_to_port(c.host, c.port)) return s.Fail("cannot bind " + c.host + ":" + std::to_string(c.port));
+    s.port = c.port;
+  }
+  s.listenDone = false;
+  s.thread = std::thread([&s] {
+    s.http->listen_after_bind();
+    s.listenDone = true;
+  });
+  // The socket already listens; waiting for the accept loop keeps an early Stop from missing it.
+  for (int i = 0; i < 2000 && !s.http->is_running() && !s.listenDone; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (!IsLoopback(c.host) && !s.tls) {
+    s.Log("warning: serving plain HTTP on a non-loopback address");
+  }
+  return true;
+}
+
+void BackendServer::Stop() {
+  Impl& s = *impl_;
+  if (!s.http) return;
+  while (!s.listenDone && s.thread.joinable()) {
+    s.http->stop();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  if (s.thread.joinable()) s.thread.join();
+  s.http.reset();
+  std::lock_guard lock(s.dbMutex);
+  s.databases.clear();
+}
+
+int BackendServer::port() const { return impl_->port; }
+bool BackendServer::tls() const { return impl_->tls; }
+const std::string& BackendServer::error() const { return impl_->error; }
+
+std::string BackendServer::baseUrl() const {
+  const std::string& host = impl_->config.host;
+  const std::string shown = host.find(':') != std::string::npos ? "[" + host + "]" : host;
+  return std::string(impl_->tls ? "https" : "http") + "://" + shown + ":" + std::to_string(impl_->port) +
+         impl_->config.basePath;
+}
+
+}  // namespace vexa::server

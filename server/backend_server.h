@@ -1,0 +1,60 @@
+// The reference backend of the game: users, profile backups under secret codes, counters on the
+// server's clock and leaderboards, over HTTP(S) on one address. Embeddable: tests start it on a
+// free loopback port in-process; vexa-server wraps it for the command line.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace vexa::server {
+
+struct ServerConfig {
+  std::string host = "127.0.0.1";  // loopback unless the operator says otherwise
+  int port = 0;                    // 0 picks a free port; read it back with BackendServer::port()
+  std::filesystem::path db;        // SQLite file, created with its schema on first start
+  int64_t requestOffset = 0;       // shared with the game: X-Request-ID = md5(gameId + (time - offset))
+  std::string gameId = "vexa";     // expected X-Game-ID and first part of the request id
+  std::string basePath = "/";      // prefix of every endpoint; always starts and ends with "/"
+  int64_t clockWindowSeconds = 300;  // how far X-Request-DateTime may be from the server's clock
+  std::size_t maxBodyBytes = 2u << 20;  // larger bodies get 413 before they reach a handler
+  std::size_t maxHeaderBytes = 16u << 10;  // all header names and values together; beyond: 431
+  int threads = 8;                 // worker threads, each with its own database connection
+  std::filesystem::path tlsCert;   // both set: HTTPS; both empty: plain HTTP
+  std::filesystem::path tlsKey;
+  // Failed secret-code look-ups from one address: this many are free, then each one locks the
+  // address out for a doubling time (1 s, 2 s, ... up to lookupMaxLockSeconds).
+  int freeLookupFailures = 5;
+  int64_t lookupMaxLockSeconds = 300;
+  std::function<int64_t()> clock;  // UTC seconds since 1970; empty = the system clock
+  std::function<void(const std::string&)> log;  // one line per request; empty = stderr
+};
+
+class BackendServer {
+public:
+  explicit BackendServer(ServerConfig config);
+  ~BackendServer();
+  BackendServer(const BackendServer&) = delete;
+  BackendServer& operator=(const BackendServer&) = delete;
+
+  // Opens the database (creating the schema), binds the address and starts serving on a
+  // background thread. False with error() set when any step fails; nothing keeps running then.
+  bool Start();
+  // Stops accepting, finishes the requests in flight and closes the database connections.
+  void Stop();
+
+  int port() const;
+  bool tls() const;
+  const std::string& error() const;
+  // "http://127.0.0.1:PORT/" plus the base path: what the game's base URL should be.
+  std::string baseUrl() const;
+
+private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace vexa::server

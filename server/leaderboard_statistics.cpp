@@ -1,0 +1,205 @@
+#include "server/leaderboard_statistics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+namespace vexa::server {
+
+namespace {
+
+using Kind = LeaderboardStatistics::Kind;
+using Definition = LeaderboardStatistics::Definition;
+
+constexpr double kIntMax = 2147483647.0;
+// The game writes its 64-bit counts through a float; anything near this is no real stage.
+constexpr double kWideMax = 1e12;
+
+constexpr const char* kLb = "Leaderboards";
+constexpr const char* kGs = "General Stats";
+
+const std::array<Definition, LeaderboardStatistics::kCount> kDefinitions = {{
+    {kLb, "General", "currentStage", "currentStage", "lb_currentStage", Kind::Max, kIntMax, false},
+    {kLb, "General", "stagesLost", "stagesLost", "lb_stagesLost", Kind::Sum, kIntMax, false},
+    {kLb, "General", "barrierDamageSustained", "barrierDamageSustained", "lb_barrierDamageSustained",
+     Kind::Sum, kIntMax, false},
+    {kLb, "General", "experienceEarned", "experienceEarned", "lb_experienceEarned", Kind::Sum, kWideMax, false},
+    {kLb, "General", "tokensMined", "tokensMined", "lb_tokensMined", Kind::Sum, kWideMax, false},
+    {kLb, "General", "hourlyBonusesAcquired", "hourlyBonusesAcquired", "lb_hourlyBonusesAcquired", Kind::Sum,
+     kIntMax, false},
+
+    {kLb, "Weapons", "gunKills", "gunKills", "lb_gunKills", Kind::Sum, kIntMax, false},
+    {kLb, "Weapons", "gunBulletsShot", "gunBulletsShot", "lb_gunBulletsShot", Kind::Sum, kIntMax, false},
+    {kLb, "Weapons", "gunKillRatio", "gunKillRatio", "lb_gunKillRatio", Kind::Ratio, kIntMax, false, 6, 7},
+    {kLb, "Weapons", "rifleKills", "rifleKills", "lb_rifleKills", Kind::Sum, kIntMax, false},
+    {kLb, "Weapons", "rifleBulletsShot", "rifleBulletsShot", "lb_rifleBulletsShot", Kind::Sum, kIntMax, false},
+    {kLb, "Weapons", "rifleKillRatio", "rifleKillRatio", "lb_rifleKillRatio", Kind::Ratio, kIntMax, false, 9, 10},
+    {kLb, "Weapons", "rocketKills", "rocketKills", "lb_rocketKills", Kind::Sum, kIntMax, false},
+    {kLb, "Weapons", "rocketMissilesShot", "rocketMissilesShot", "lb_rocketMissilesShot", Kind::Sum, kIntMax,
+     false},
+    {kLb, "Weapons", "rocketKillRatio", "rocketKillRatio", "lb_rocketKillRatio", Kind::Ratio, kIntMax, false, 12,
+     13},
+    {kLb, "Weapons", "machineGunsKills", "machineGunsKills", "lb_machineGunsKills", Kind::Sum, kIntMax, false},
+    {kLb, "Weapons", "explosionGrenadesKills", "explosionGrenadesKills", "lb_explosionGrenadesKills", Kind::Sum,
+     kIntMax, false},
+    {kLb, "Weapons", "EMPGrenadesHits", "eMPGrenadesHits", "lb_eMPGrenadesHits", Kind::Sum, kIntMax, false},
+
+    {kLb, "Enemies", "criticalHits", "criticalHits", "lb_criticalHits", Kind::Sum, kIntMax, false},
+    {kLb, "Enemies", "totalEnemiesKills", "totalEnemiesKills", "lb_totalEnemiesKills", Kind::Sum, kIntMax, false},
+    {kLb, "Enemies", "groundEnemiesKills", "groundEnemiesKills", "lb_groundEnemiesKills", Kind::Sum, kIntMax,
+     false},
+    {kLb, "Enemies", "rangedEnemiesKills", "rangedEnemiesKills", "lb_rangedEnemiesKills", Kind::Sum, kIntMax,
+     false},
+    {kLb, "Enemies", "meshNetworkKills", "meshNetworkKills", "lb_meshNetworkKills", Kind::Sum, kIntMax, false},
+
+    {kLb, "Abilities", "pushBackUses", "pushBackUses", "lb_pushBackUses", Kind::Sum, kIntMax, false},
+    {kLb, "Abilities", "pushBackHits", "pushBackHits", "lb_pushBackHits", Kind::Sum, kIntMax, false},
+    {kLb, "Abilities", "EMPFieldUses", "eMPFieldUses", "lb_eMPFieldUses", Kind::Sum, kIntMax, false},
+    {kLb, "Abilities", "EMPFieldHits", "eMPFieldHits", "lb_eMPFieldHits", Kind::Sum, kIntMax, false},
+    {kLb, "Abilities", "heavenlyStrikeUses", "heavenlyStrikeUses", "lb_heavenlyStrikeUses", Kind::Sum, kIntMax,
+     false},
+    {kLb, "Abilities", "heavenlyStrikeKills", "heavenlyStrikeKills", "lb_heavenlyStrikeKills", Kind::Sum, kIntMax,
+     false},
+
+    {kGs, "General", "currentStage", "currentStage", "gs_currentStage", Kind::Max, kIntMax, false},
+    {kGs, "General", "mostReplayedStage", "mostReplayedStage", "gs_mostReplayedStage", Kind::Latest, kIntMax,
+     false},
+    {kGs, "General", "batteriesUsed", "batteriesUsed", "gs_batteriesUsed", Kind::Sum, kWideMax, false},
+    {kGs, "General", "courageSpent", "courageSpent", "gs_courageSpent", Kind::Sum, kIntMax, false},
+    {kGs, "General", "courageRefillBoxesUsed", "courageRefillBoxesUsed", "gs_courageRefillBoxesUsed", Kind::Sum,
+     kIntMax, false},
+    {kGs, "General", "totalTokensEarned", "totalTokensEarned", "gs_totalTokensEarned", Kind::Sum, kWideMax, false},
+    {kGs, "General", "experienceSpentOnUpgrades", "experienceSpentOnUpgrades", "gs_experienceSpentOnUpgrades",
+     Kind::Sum, kWideMax, false},
+    {kGs, "General", "dailyBonusesAcquired", "dailyBonusesAcquired", "gs_dailyBonusesAcquired", Kind::Sum, kIntMax,
+     false},
+    {kGs, "General", "hourlyBonusesAcquired", "hourlyBonusesAcquired", "gs_hourlyBonusesAcquired", Kind::Sum,
+     kIntMax, false},
+    // A week of mesh mode per stage is already far beyond any real stage.
+    {kGs, "General", "meshNetworkPowerOnTime", "meshNetworkPowerOnTime", "gs_meshNetworkPowerOnTime", Kind::Sum,
+     604800.0, true},
+}};
+
+}  // namespace
+
+const std::array<Definition, LeaderboardStatistics::kCount>& LeaderboardStatistics::Definitions() {
+  return kDefinitions;
+}
+
+LeaderboardStatistics::Parsed LeaderboardStatistics::Parse(std::string_view text) {
+  Parsed out;
+  const nlohmann::json doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) {
+    out.error = "Leaderboards is not a JSON object";
+    return out;
+  }
+  Values values{};
+  for (std::size_t i = 0; i < kCount; ++i) {
+    const Definition& d = kDefinitions[i];
+    const std::string where = std::string(d.group) + "/" + d.section + "/" + d.inputKey;
+    auto group = doc.find(d.group);
+    if (group == doc.end() || !group->is_object()) {
+      out.error = std::string("missing ") + d.group;
+      return out;
+    }
+    auto section = group->find(d.section);
+    if (section == group->end() || !section->is_object()) {
+      out.error = std::string("missing ") + d.group + "/" + d.section;
+      return out;
+    }
+    auto value = section->find(d.inputKey);
+    if (value == section->end()) {
+      out.error = "missing " + where;
+      return out;
+    }
+    if (!value->is_number()) {
+      out.error = where + " is not a number";
+      return out;
+    }
+    const double v = value->get<double>();
+    if (!std::isfinite(v) || v < 0 || v > d.maxPerRecord) {
+      out.error = where + " is out of range";
+      return out;
+    }
+    if (!d.fractional && v != std::floor(v)) {
+      out.error = where + " is not a whole number";
+      return out;
+    }
+    values[i] = v;
+  }
+  out.values = values;
+  return out;
+}
+
+int64_t LeaderboardStatistics::RatioPercent(double kills, double shots) {
+  if (shots <= 0) {
+    return 0;
+  }
+  // Rounded half up; kills may exceed shots (a rocket takes several), so no cap at 100.
+  return static_cast<int64_t>(std::floor(kills * 100.0 / shots + 0.5));
+}
+
+int64_t LeaderboardStatistics::Shown(double value) {
+  if (!(value > 0)) {
+    return 0;
+  }
+  return static_cast<int64_t>(std::min(std::floor(value), kIntMax));
+}
+
+void LeaderboardStatistics::Apply(const Values& record, Totals& totals) {
+  for (std::size_t i = 0; i < kCount; ++i) {
+    const Definition& d = kDefinitions[i];
+    double& value = totals.value[i];
+    double& best = totals.best[i];
+    switch (d.kind) {
+      case Kind::Sum:
+        value += record[i];
+        best = std::max(best, record[i]);
+        break;
+      case Kind::Max:
+        value = std::max(value, record[i]);
+        best = std::max(best, record[i]);
+        break;
+      case Kind::Latest:
+        value = record[i];
+        best = std::max(best, record[i]);
+        break;
+      case Kind::Ratio:
+        // The kills and shots come earlier in the table, so their totals are already updated.
+        value = static_cast<double>(RatioPercent(totals.value[d.ratioKills], totals.value[d.ratioShots]));
+        if (record[d.ratioShots] > 0) {
+          best = std::max(best, static_cast<double>(RatioPercent(record[d.ratioKills], record[d.ratioShots])));
+        }
+        break;
+    }
+  }
+  totals.records += 1;
+}
+
+std::string LeaderboardStatistics::AnswerDocument(const Totals& totals, const Standing& standing) {
+  nlohmann::ordered_json doc = nlohmann::ordered_json::object();
+  doc[kLb] = nlohmann::ordered_json::array();
+  doc[kGs] = nlohmann::ordered_json::array();
+  for (std::size_t i = 0; i < kCount; ++i) {
+    const Definition& d = kDefinitions[i];
+    nlohmann::ordered_json& sections = doc[d.group];
+    if (sections.empty() || sections.back()["Name"] != d.section) {
+      nlohmann::ordered_json section = nlohmann::ordered_json::object();
+      section["Name"] = d.section;
+      section["Values"] = nlohmann::ordered_json::array();
+      sections.push_back(std::move(section));
+    }
+    nlohmann::ordered_json stat = nlohmann::ordered_json::object();
+    stat["Name"] = d.outputName;
+    stat["Value"] = Shown(totals.value[i]);
+    stat["PlayerWorldPlace"] = Shown(standing.playerPlace[i]);
+    stat["TotalWorldPlace"] = Shown(static_cast<double>(standing.rankedPlayers));
+    stat["BestResult"] = Shown(totals.best[i]);
+    sections.back()["Values"].push_back(std::move(stat));
+  }
+  return doc.dump();
+}
+
+}  // namespace vexa::server

@@ -1,0 +1,243 @@
+// The endpoints' main paths against the real server: users, backups, counters, leaderboards.
+#include <fstream>
+#include <regex>
+#include <thread>
+
+#include "tests/server/server_test_support.h"
+
+namespace vexa::server::test {
+namespace {
+
+using Backend = ServerFixture;
+
+TEST_F(Backend, CreatingAKnownDeviceAgainKeepsOneUser) {
+  for (int i = 0; i < 2; ++i) {
+    auto doc = Json(Post("/api/v1/user/", {{"UserID", "device-1"}}));
+    EXPECT_EQ(doc["UserID"], "device-1");
+  }
+  // Also without the trailing slash.
+  EXPECT_EQ(Json(Post("/api/v1/user", {{"UserID", "device-1"}}))["UserID"], "device-1");
+  EXPECT_EQ(CountRows(config_.db).users, 1);
+}
+
+TEST_F(Backend, BackupIsRestoredByteForByteFromItsCodeTypedLoosely) {
+  CreateUser("device-1");
+  const std::string profile = "AAEAAAD/////AQAAAAAAAAAMAgAAAEZBc3NlbWJseS1DU2hhcnA+/w==";
+  auto saved = Json(Post("/api/v1/user/profile/", {{"Profile", profile}}));
+  const std::string code = saved["SecretCode"];
+  EXPECT_TRUE(std::regex_match(code, std::regex("[0-9A-HJKMNP-TV-Z]{5}-[0-9A-HJKMNP-TV-Z]{5}-[0-9A-HJKMNP-TV-Z]{5}")))
+      << code;
+
+  // What a player might type back: lower case, spaces for dashes, O for 0 and I for 1.
+  std::string typed;
+  for (char c : code) {
+    typed += c == '-' ? ' ' : c == '0' ? 'o' : c == '1' ? 'i' : static_cast<char>(std::tolower(c));
+  }
+  for (const std::string& asked : {code, typed, " " + typed + " "}) {
+    EXPECT_EQ(Json(Get("/api/v1/user/profile/?SecretCode=" + Encode(asked), "another-device"))["Data"], profile)
+        << asked;
+  }
+
+  // Each backup gets a code of its own; the code is kept only as a digest.
+  auto second = Json(Post("/api/v1/user/profile/", {{"Profile", "QUJD"}}));
+  EXPECT_NE(second["SecretCode"], code);
+  EXPECT_EQ(Json(Get("/api/v1/user/profile/?SecretCode=" + Encode(second["SecretCode"])))["Data"], "QUJD");
+  EXPECT_EQ(CountRows(config_.db).backups, 2);
+  std::ifstream file(config_.db, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(bytes.find(code), std::string::npos);
+
+  // Neither the code nor the profile ever reaches the log.
+  const std::string log = Log();
+  EXPECT_NE(log.find("GET /api/v1/user/profile/ 200"), std::string::npos) << log;
+  EXPECT_EQ(log.find(code), std::string::npos) << log;
+  EXPECT_EQ(log.find(code.substr(0, 5)), std::string::npos) << log;
+  EXPECT_EQ(log.find(profile.substr(0, 12)), std::string::npos) << log;
+}
+
+TEST_F(Backend, UnknownOrOddCodesAnswerEmptyData) {
+  for (const std::string code : {"AAAAA-AAAAA-AAAAA", "AB CD&EF", "x' OR '1'='1", "UUUUU-UUUUU-UUUUU"}) {
+    auto r = Get("/api/v1/user/profile/?SecretCode=" + Encode(code));
+    EXPECT_EQ(Json(r)["Data"], "") << code;
+  }
+}
+
+TEST_F(Backend, BackupsSurviveARestart) {
+  CreateUser("device-1");
+  const std::string code = Json(Post("/api/v1/user/profile/", {{"Profile", "QUJDRA=="}}))["SecretCode"];
+  Restart();
+  EXPECT_EQ(Json(Get("/api/v1/user/profile/?SecretCode=" + code))["Data"], "QUJDRA==");
+}
+
+TEST_F(Backend, CountersRunOnTheServersClockPerUser) {
+  CreateUser("device-1");
+  CreateUser("device-2");
+  auto set = Json(Post("/api/v1/counter/", {{"Counter", "hourlyCounter"}, {"Offset", "50"}}));
+  EXPECT_EQ(set["Counter"], "hourlyCounter");
+  EXPECT_EQ(set["SetOn"], kStart - 50);
+
+  now_ += 70;
+  auto got = Json(Get("/api/v1/counter/?Counter=hourlyCounter"));
+  EXPECT_EQ(got["Counter"], "hourlyCounter");
+  EXPECT_EQ(got["Passed"], 120);
+  EXPECT_EQ(got["SetOn"], kStart - 50);
+
+  // Restarting a counter replaces its stamp.
+  Json(Post("/api/v1/counter/", {{"Counter", "hourlyCounter"}, {"Offset", "0"}}));
+  now_ += 5;
+  EXPECT_EQ(Json(Get("/api/v1/counter/?Counter=hourlyCounter"))["Passed"], 5);
+
+  EXPECT_EQ(Json(Get("/api/v1/counter/?Counter=dailyCounter"))["Passed"], -1);
+  EXPECT_EQ(Json(Get("/api/v1/counter/?Counter=hourlyCounter", "device-2"))["Passed"], -1);
+
+  // A server clock set back shows no negative time.
+  now_ -= 1000;
+  EXPECT_EQ(Json(Get("/api/v1/counter/?Counter=hourlyCounter"))["Passed"], 0);
+}
+
+// Finds one statistic of the answer by group, section and name.
+const nlohmann::json& Stat(const nlohmann::json& doc, const std::string& group, const std::string& section,
+                           const std::string& name) {
+  for (const auto& s : doc.at(group)) {
+    if (s.at("Name") != section) continue;
+    for (const auto& v : s.at("Values")) {
+      if (v.at("Name") == name) return v;
+    }
+  }
+  static const nlohmann::json missing;
+  ADD_FAILURE() << "no " << group << "/" << section << "/" << name;
+  return missing;
+}
+
+TEST_F(Backend, LeaderboardAnswerIsTheStatisticsDocumentInDisplayOrder) {
+  CreateUser("device-1");
+  const auto doc = Json(Post("/api/v1/leaderboard/", {{"Leaderboards", StatisticsText()}}));
+  std::vector<std::string> sections, names;
+  for (const auto& s : doc.at("Leaderboards")) {
+    sections.push_back(s.at("Name"));
+    for (const auto& v : s.at("Values")) {
+      names.push_back(v.at("Name"));
+      for (const char* key : {"Value", "PlayerWorldPlace", "TotalWorldPlace", "BestResult"}) {
+        EXPECT_TRUE(v.at(key).is_number_integer()) << v;
+      }
+    }
+  }
+  EXPECT_EQ(sections, (std::vector<std::string>{"General", "Weapons", "Enemies", "Abilities"}));
+  const std::vector<std::string> order = {
+      "currentStage", "stagesLost", "barrierDamageSustained", "experienceEarned", "tokensMined",
+      "hourlyBonusesAcquired", "gunKills", "gunBulletsShot", "gunKillRatio", "rifleKills", "rifleBulletsShot",
+      "rifleKillRatio", "rocketKills", "rocketMissilesShot", "rocketKillRatio", "machineGunsKills",
+      "explosionGrenadesKills", "eMPGrenadesHits", "criticalHits", "totalEnemiesKills", "groundEnemiesKills",
+      "rangedEnemiesKills", "meshNetworkKills", "pushBackUses", "pushBackHits", "eMPFieldUses", "eMPFieldHits",
+      "heavenlyStrikeUses", "heavenlyStrikeKills"};
+  EXPECT_EQ(names, order);
+
+  ASSERT_EQ(doc.at("General Stats").size(), 1u);
+  EXPECT_EQ(doc["General Stats"][0]["Name"], "General");
+  std::vector<std::string> general;
+  for (const auto& v : doc["General Stats"][0]["Values"]) general.push_back(v.at("Name"));
+  EXPECT_EQ(general, (std::vector<std::string>{"currentStage", "mostReplayedStage", "batteriesUsed", "courageSpent",
+                                               "courageRefillBoxesUsed", "totalTokensEarned",
+                                               "experienceSpentOnUpgrades", "dailyBonusesAcquired",
+                                               "hourlyBonusesAcquired", "meshNetworkPowerOnTime"}));
+}
+
+TEST_F(Backend, RecordsAddUpToTotalsRanksAndBestResults) {
+  CreateUser("device-1");
+  CreateUser("device-2");
+  const std::string lb = "Leaderboards/";
+  const std::string gs = "General Stats/General/";
+  Json(Post("/api/v1/leaderboard/",
+            {{"Leaderboards", StatisticsText({{lb + "General/currentStage", 3},
+                                              {lb + "Weapons/rifleKills", 20},
+                                              {lb + "Weapons/rifleBulletsShot", 200},
+                                              {lb + "Weapons/EMPGrenadesHits", 4},
+                                              {lb + "General/experienceEarned", 16777216},
+                                              {gs + "mostReplayedStage", 2},
+                                              {gs + "meshNetworkPowerOnTime", 12.5}})}}));
+  const auto first = Json(Post("/api/v1/leaderboard/",
+                               {{"Leaderboards", StatisticsText({{lb + "General/currentStage", 2},
+                                                                 {lb + "Weapons/rifleKills", 17},
+                                                                 {lb + "Weapons/rifleBulletsShot", 50},
+                                                                 {lb + "Weapons/EMPGrenadesHits", 1},
+                                                                 {gs + "mostReplayedStage", 1},
+                                                                 {gs + "meshNetworkPowerOnTime", 60.75}})}}));
+  // Sums, the stage reached, the last most-replayed stage, ratios from the summed kills and shots.
+  EXPECT_EQ(Stat(first, "Leaderboards", "Weapons", "rifleKills")["Value"], 37);
+  EXPECT_EQ(Stat(first, "Leaderboards", "Weapons", "rifleKills")["BestResult"], 20);
+  EXPECT_EQ(Stat(first, "Leaderboards", "Weapons", "rifleKillRatio")["Value"], 15);       // 37 / 250
+  EXPECT_EQ(Stat(first, "Leaderboards", "Weapons", "rifleKillRatio")["BestResult"], 34);  // 17 / 50
+  EXPECT_EQ(Stat(first, "Leaderboards", "Weapons", "gunKillRatio")["Value"], 0);          // nothing shot
+  EXPECT_EQ(Stat(first, "Leaderboards", "Weapons", "eMPGrenadesHits")["Value"], 5);
+  EXPECT_EQ(Stat(first, "Leaderboards", "General", "currentStage")["Value"], 3);
+  EXPECT_EQ(Stat(first, "Leaderboards", "General", "experienceEarned")["Value"], 16777216);
+  EXPECT_EQ(Stat(first, "General Stats", "General", "mostReplayedStage")["Value"], 1);
+  EXPECT_EQ(Stat(first, "General Stats", "General", "meshNetworkPowerOnTime")["Value"], 73);
+  EXPECT_EQ(Stat(first, "Leaderboards", "Weapons", "rifleKills")["PlayerWorldPlace"], 1);
+  EXPECT_EQ(Stat(first, "Leaderboards", "Weapons", "rifleKills")["TotalWorldPlace"], 1);
+
+  // A second player with more rifle kills but fewer EMP hits.
+  const auto second = Json(Post("/api/v1/leaderboard/",
+                                {{"Leaderboards", StatisticsText({{lb + "Weapons/rifleKills", 40},
+                                                                  {lb + "Weapons/EMPGrenadesHits", 5}})}},
+                                "device-2"));
+  EXPECT_EQ(Stat(second, "Leaderboards", "Weapons", "rifleKills")["PlayerWorldPlace"], 1);
+  EXPECT_EQ(Stat(second, "Leaderboards", "Weapons", "rifleKills")["TotalWorldPlace"], 2);
+  // Ties share a place.
+  EXPECT_EQ(Stat(second, "Leaderboards", "Weapons", "eMPGrenadesHits")["PlayerWorldPlace"], 1);
+  EXPECT_EQ(Stat(second, "Leaderboards", "General", "currentStage")["PlayerWorldPlace"], 2);
+  // Kills with no shots give no ratio rather than a division by zero.
+  EXPECT_EQ(Stat(second, "Leaderboards", "Weapons", "rifleKillRatio")["Value"], 0);
+  EXPECT_EQ(CountRows(config_.db).totals, 2);
+}
+
+TEST_F(Backend, ConcurrentPostsFromManyPlayersAreAllCounted) {
+  constexpr int kPlayers = 16;
+  for (int i = 0; i < kPlayers; ++i) CreateUser("player-" + std::to_string(i));
+  std::vector<std::thread> threads;
+  std::atomic<int> ok{0};
+  for (int i = 0; i < kPlayers; ++i) {
+    threads.emplace_back([&, i] {
+      httplib::Client c("127.0.0.1", server_->port());
+      for (int k = 0; k < 3; ++k) {
+        auto r = c.Post("/api/v1/leaderboard/", Signed("player-" + std::to_string(i)),
+                        FormBody({{"Leaderboards",
+                                   StatisticsText({{"Leaderboards/Enemies/totalEnemiesKills", double(i + 1)}})}}),
+                        "application/x-www-form-urlencoded");
+        if (r && r->status == 200) ++ok;
+      }
+    });
+  }
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(ok, kPlayers * 3);
+  const auto last = Json(Post("/api/v1/leaderboard/", {{"Leaderboards", StatisticsText()}}, "player-0"));
+  const auto& kills = Stat(last, "Leaderboards", "Enemies", "totalEnemiesKills");
+  EXPECT_EQ(kills["Value"], 3);
+  EXPECT_EQ(kills["PlayerWorldPlace"], kPlayers);
+  EXPECT_EQ(kills["TotalWorldPlace"], kPlayers);
+}
+
+TEST_F(Backend, RepeatedFailedLookupsFromOneAddressAreSlowedDown) {
+  CreateUser("device-1");
+  const std::string code = Json(Post("/api/v1/user/profile/", {{"Profile", "QUJD"}}))["SecretCode"];
+  const int freeFailures = config_.freeLookupFailures;
+  for (int i = 0; i <= freeFailures; ++i) {
+    EXPECT_EQ(Json(Get("/api/v1/user/profile/?SecretCode=AAAAA-AAAAA-AAAA" + std::to_string(i % 10)))["Data"], "");
+  }
+  // Locked out now, even for the right code.
+  auto locked = Get("/api/v1/user/profile/?SecretCode=" + code);
+  ASSERT_TRUE(locked);
+  EXPECT_EQ(locked->status, 429);
+  EXPECT_EQ(locked->get_header_value("Retry-After"), "1");
+  now_ += 1;
+  EXPECT_EQ(Json(Get("/api/v1/user/profile/?SecretCode=" + code))["Data"], "QUJD");
+  // The next failure doubles the wait.
+  Json(Get("/api/v1/user/profile/?SecretCode=AAAAA-AAAAA-AAAAA"));
+  auto again = Get("/api/v1/user/profile/?SecretCode=" + code);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->status, 429);
+  EXPECT_EQ(again->get_header_value("Retry-After"), "2");
+}
+
+}  // namespace
+}  // namespace vexa::server::test

@@ -1,0 +1,198 @@
+// vexa-server as scripts use it: it prints the port it bound, refuses to start without its
+// settings, and serves HTTPS when given a certificate.
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <random>
+
+#include "server/request_guard.h"
+#include "tests/server/server_test_support.h"
+
+namespace vexa::server::test {
+namespace {
+
+std::filesystem::path TempDir() {
+  std::random_device rd;
+  auto dir = std::filesystem::temp_directory_path() / ("vexa-server-cmd-" + std::to_string(rd()));
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+// Runs the executable with a pipe on its stdout; the caller reads and stops it.
+struct Child {
+  pid_t pid = -1;
+  FILE* out = nullptr;
+  ~Child() {
+    if (pid > 0) {
+      kill(pid, SIGTERM);
+      int status = 0;
+      waitpid(pid, &status, 0);
+    }
+    if (out) fclose(out);
+  }
+  int Wait() {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    pid = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+};
+
+void Spawn(Child& child, std::vector<std::string> args) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  child.pid = fork();
+  ASSERT_GE(child.pid, 0);
+  if (child.pid == 0) {
+    dup2(fds[1], 1);
+    close(fds[0]);
+    close(fds[1]);
+    std::vector<char*> argv;
+    std::string exe = VEXA_SERVER_EXE;
+    argv.push_back(exe.data());
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(exe.c_str(), argv.data());
+    _exit(127);
+  }
+  close(fds[1]);
+  child.out = fdopen(fds[0], "r");
+}
+
+TEST(ServerCommandTest, PrintsTheBoundPortAndServes) {
+  const auto dir = TempDir();
+  Child child;
+  Spawn(child, {"--listen", "127.0.0.1:0", "--db", (dir / "b.db").string(), "--request-offset", "42"});
+  char line[256] = {};
+  ASSERT_NE(fgets(line, sizeof line, child.out), nullptr);
+  int port = 0;
+  ASSERT_EQ(sscanf(line, "listening on 127.0.0.1:%d", &port), 1) << line;
+
+  httplib::Client client("127.0.0.1", port);
+  const int64_t t = std::chrono::duration_cast<std::chrono::seconds>(
+                        std::chrono::system_clock::now().time_since_epoch()).count();
+  httplib::Headers h = {{"X-Request-ID", RequestGuard::RequestId("vexa", t, 42)},
+                        {"X-Request-DateTime", std::to_string(t)},
+                        {"X-Game-ID", "vexa"},
+                        {"X-User-ID", "cli-device"}};
+  auto r = client.Post("/api/v1/user/", h, "UserID=cli-device", "application/x-www-form-urlencoded");
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->status, 200) << r->body;
+  kill(child.pid, SIGTERM);
+  EXPECT_EQ(child.Wait(), 0);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(ServerCommandTest, RefusesToStartWithoutItsSettings) {
+  const auto dir = TempDir();
+  const std::string db = (dir / "b.db").string();
+  const std::vector<std::vector<std::string>> cases = {
+      {"--db", db},                                              // no request offset
+      {"--request-offset", "1"},                                 // no database
+      {"--db", db, "--request-offset", "x"},
+      {"--db", db, "--request-offset", "1", "--listen", "nowhere"},
+      {"--db", db, "--request-offset", "1", "--tls-cert", "only-a-cert.pem", "--listen", "127.0.0.1:0"},
+      {"--db", db, "--request-offset", "1", "--bogus", "1"},
+  };
+  for (const auto& args : cases) {
+    Child child;
+    Spawn(child, args);
+    EXPECT_NE(child.Wait(), 0) << args.back();
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// A throw-away self-signed certificate for 127.0.0.1.
+void WriteSelfSigned(const std::filesystem::path& cert, const std::filesystem::path& key) {
+  EVP_PKEY* pkey = EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256");
+  ASSERT_NE(pkey, nullptr);
+  X509* x = X509_new();
+  ASN1_INTEGER_set(X509_get_serialNumber(x), 1);
+  X509_gmtime_adj(X509_getm_notBefore(x), -60);
+  X509_gmtime_adj(X509_getm_notAfter(x), 3600);
+  X509_set_pubkey(x, pkey);
+  X509_NAME* name = X509_get_subject_name(x);
+  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+  X509_set_issuer_name(x, name);
+  ASSERT_GT(X509_sign(x, pkey, EVP_sha256()), 0);
+  FILE* f = fopen(cert.c_str(), "w");
+  PEM_write_X509(f, x);
+  fclose(f);
+  f = fopen(key.c_str(), "w");
+  PEM_write_PrivateKey(f, pkey, nullptr, nullptr, 0, nullptr, nullptr);
+  fclose(f);
+  X509_free(x);
+  EVP_PKEY_free(pkey);
+}
+
+TEST(ServerCommandTest, ServesHttpsWithACertificate) {
+  const auto dir = TempDir();
+  WriteSelfSigned(dir / "cert.pem", dir / "key.pem");
+  ServerConfig config;
+  config.db = dir / "b.db";
+  config.requestOffset = 7;
+  config.tlsCert = dir / "cert.pem";
+  config.tlsKey = dir / "key.pem";
+  config.log = [](const std::string&) {};
+  BackendServer server(config);
+  ASSERT_TRUE(server.Start()) << server.error();
+  EXPECT_TRUE(server.tls());
+  EXPECT_EQ(server.baseUrl(), "https://127.0.0.1:" + std::to_string(server.port()) + "/");
+
+  httplib::SSLClient client("127.0.0.1", server.port());
+  client.set_ca_cert_path((dir / "cert.pem").c_str());
+  client.enable_server_certificate_verification(false);  // self-signed without a SAN
+  const int64_t t = std::chrono::duration_cast<std::chrono::seconds>(
+                        std::chrono::system_clock::now().time_since_epoch()).count();
+  httplib::Headers h = {{"X-Request-ID", RequestGuard::RequestId("vexa", t, 7)},
+                        {"X-Request-DateTime", std::to_string(t)},
+                        {"X-Game-ID", "vexa"},
+                        {"X-User-ID", "tls-device"}};
+  auto r = client.Post("/api/v1/user/", h, "UserID=tls-device", "application/x-www-form-urlencoded");
+  ASSERT_TRUE(r) << httplib::to_string(r.error());
+  EXPECT_EQ(r->status, 200);
+
+  // Plain HTTP to the TLS port gets nothing.
+  httplib::Client plain("127.0.0.1", server.port());
+  plain.set_read_timeout(2, 0);
+  auto p = plain.Post("/api/v1/user/", h, "UserID=tls-device", "application/x-www-form-urlencoded");
+  EXPECT_TRUE(!p || p->status != 200);
+  server.Stop();
+  std::filesystem::remove_all(dir);
+}
+
+TEST(ServerCommandTest, StartFailsCleanlyOnABadSetup) {
+  const auto dir = TempDir();
+  ServerConfig config;
+  config.log = [](const std::string&) {};
+  {
+    BackendServer server(config);  // no database
+    EXPECT_FALSE(server.Start());
+    EXPECT_FALSE(server.error().empty());
+  }
+  config.db = dir / "missing-folder" / "b.db";
+  {
+    BackendServer server(config);
+    EXPECT_FALSE(server.Start());
+  }
+  config.db = dir / "b.db";
+  config.basePath = "/a b/";
+  {
+    BackendServer server(config);
+    EXPECT_FALSE(server.Start());
+  }
+  config.basePath = "/vexa/";
+  BackendServer server(config);
+  ASSERT_TRUE(server.Start()) << server.error();
+  EXPECT_EQ(server.baseUrl(), "http://127.0.0.1:" + std::to_string(server.port()) + "/vexa/");
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace vexa::server::test

@@ -1,0 +1,171 @@
+// The server's small pieces where a table of cases says more than a round trip: secret codes,
+// the form reader, the look-up throttle and the statistics record rules.
+#include <filesystem>
+#include <random>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "server/form_fields.h"
+#include "server/leaderboard_statistics.h"
+#include "server/lookup_throttle.h"
+#include "server/secret_code.h"
+#include "server/server_database.h"
+#include "tests/server/server_test_support.h"
+
+namespace vexa::server {
+namespace {
+
+TEST(SecretCodeTest, CodesAreDistinctTypeableAndReadBackForgivingly) {
+  std::set<std::string> seen;
+  for (int i = 0; i < 2000; ++i) {
+    const std::string code = SecretCode::Generate();
+    ASSERT_EQ(code.size(), 17u);
+    ASSERT_TRUE(seen.insert(code).second) << "repeated code " << code;
+    ASSERT_EQ(SecretCode::Normalize(code), std::optional<std::string>(code.substr(0, 5) + code.substr(6, 5) +
+                                                                       code.substr(12, 5)));
+  }
+  // Over 2000 codes every symbol of the alphabet turns up in every place: no stuck bits.
+  for (std::size_t place : {0u, 8u, 16u}) {
+    std::set<char> symbols;
+    for (const auto& c : seen) symbols.insert(c[place]);
+    EXPECT_EQ(symbols.size(), SecretCode::kAlphabet.size()) << place;
+  }
+
+  const struct {
+    const char* typed;
+    std::optional<std::string> canonical;
+  } cases[] = {
+      {"ABCDE-FGHJK-MNPQR", "ABCDEFGHJKMNPQR"},
+      {"abcde fghjk mnpqr", "ABCDEFGHJKMNPQR"},
+      {"OOOOO-IIIII-LLLLL", "000001111111111"},
+      {"ABCDEFGHJKMNPQR", "ABCDEFGHJKMNPQR"},
+      {"ABCDE-FGHJK-MNPQ", std::nullopt},     // one short
+      {"ABCDE-FGHJK-MNPQRS", std::nullopt},   // one long
+      {"ABCDE-FGHJK-MNPQU", std::nullopt},    // U is not in the alphabet
+      {"ABCDE&FGHJK-MNPQR", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SecretCode::Normalize(c.typed), c.canonical) << c.typed;
+  }
+  EXPECT_EQ(SecretCode::Digest("ABCDEFGHJKMNPQR").size(), 32u);
+  EXPECT_NE(SecretCode::Digest("ABCDEFGHJKMNPQR"), SecretCode::Digest("ABCDEFGHJKMNPQS"));
+}
+
+TEST(FormFieldsTest, DecodesStrictly) {
+  std::string error;
+  auto form = FormFields::Parse("Profile=ab%2B%2F%3D&SecretCode=A+B%26C&Empty=&Flag", error);
+  ASSERT_TRUE(form) << error;
+  EXPECT_EQ(*form->Find("Profile"), "ab+/=");
+  EXPECT_EQ(*form->Find("SecretCode"), "A B&C");
+  EXPECT_EQ(*form->Find("Empty"), "");
+  EXPECT_EQ(*form->Find("Flag"), "");
+  EXPECT_EQ(form->Find("Missing"), nullptr);
+
+  for (const char* bad : {"a=%", "a=%4", "a=%zz", "a=1&a=2", "=x", "a%3=1"}) {
+    EXPECT_FALSE(FormFields::Parse(bad, error)) << bad;
+  }
+}
+
+TEST(LookupThrottleTest, LocksDoubleUpToTheCeilingAndAreForgivenLater) {
+  LookupThrottle throttle(2, 8);
+  const std::string a = "10.0.0.1";
+  int64_t t = 1000;
+  throttle.RecordFailure(a, t);
+  throttle.RecordFailure(a, t);
+  EXPECT_EQ(throttle.RetryAfter(a, t), 0);  // two free failures
+  std::vector<int64_t> locks;
+  for (int i = 0; i < 6; ++i) {
+    throttle.RecordFailure(a, t);
+    locks.push_back(throttle.RetryAfter(a, t));
+  }
+  EXPECT_EQ(locks, (std::vector<int64_t>{1, 2, 4, 8, 8, 8}));
+  EXPECT_EQ(throttle.RetryAfter("10.0.0.2", t), 0);  // other addresses are not held back
+  EXPECT_EQ(throttle.RetryAfter(a, t + 8), 0);
+
+  // After a long quiet spell the count starts again.
+  t += 10000;
+  throttle.RecordFailure(a, t);
+  EXPECT_EQ(throttle.RetryAfter(a, t), 0);
+}
+
+TEST(LeaderboardStatisticsTest, RatiosAreRoundedWholePercentages) {
+  const struct {
+    double kills, shots;
+    int64_t percent;
+  } cases[] = {{20, 200, 10}, {37, 250, 15}, {1, 3, 33}, {2, 3, 67}, {1, 8, 13}, {5, 0, 0}, {0, 0, 0}, {9, 3, 300}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(LeaderboardStatistics::RatioPercent(c.kills, c.shots), c.percent) << c.kills << "/" << c.shots;
+  }
+}
+
+TEST(LeaderboardStatisticsTest, ReadsTheGamesFloatWrittenCountsAndIgnoresUnknownKeys) {
+  // The game writes its 64-bit counts through a float, so whole numbers may come with a point.
+  std::string text = test::StatisticsText();
+  text.replace(text.find("\"tokensMined\":0"), 15, "\"tokensMined\":1.6777216E7,\"future\":\"x\"");
+  const auto parsed = LeaderboardStatistics::Parse(text);
+  ASSERT_TRUE(parsed.values) << parsed.error;
+  EXPECT_EQ((*parsed.values)[4], 16777216.0);
+  EXPECT_EQ(LeaderboardStatistics::Shown(5e9), 2147483647);
+}
+
+}  // namespace
+}  // namespace vexa::server
+
+namespace vexa::server {
+namespace {
+
+// Ranks from the bucket counts must equal a plain count of the players above, for small exact
+// values, for values deep inside wide buckets, and after records move players between buckets.
+TEST(ServerDatabaseTest, RanksMatchABruteForceCount) {
+  std::random_device rd;
+  const auto dir = std::filesystem::temp_directory_path() / ("vexa-rank-test-" + std::to_string(rd()));
+  std::filesystem::create_directories(dir);
+  {
+    ServerDatabase db(dir / "b.db");
+    db.CreateSchema();
+    std::mt19937_64 rng(7);
+    std::vector<LeaderboardStatistics::Totals> all(300);
+    const std::size_t kills = 19;  // totalEnemiesKills, a summed count
+    const std::size_t mesh = 38;   // meshNetworkPowerOnTime, fractional seconds
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      all[i].value[kills] = static_cast<double>(rng() % 5000);
+      all[i].value[mesh] = static_cast<double>(rng() % 40000) / 8.0;
+    }
+    db.ImportPlayers(
+        static_cast<int64_t>(all.size()),
+        [&](int64_t i, std::string& device, LeaderboardStatistics::Totals& t) {
+          device = "p" + std::to_string(i);
+          t = all[static_cast<std::size_t>(i)];
+        },
+        1);
+
+    auto check = [&](const char* when) {
+      for (const std::size_t stat : {kills, mesh}) {
+        for (std::size_t p = 0; p < all.size(); p += 7) {
+          int64_t above = 0;
+          for (const auto& other : all) above += other.value[stat] > all[p].value[stat];
+          const auto standing = db.Rank(all[p]);
+          ASSERT_EQ(standing.playerPlace[stat], static_cast<double>(1 + above))
+              << when << " stat " << stat << " value " << all[p].value[stat];
+          ASSERT_EQ(standing.rankedPlayers, static_cast<int64_t>(all.size()));
+        }
+      }
+    };
+    check("after import");
+
+    // Records through the incremental path: some players jump far, some barely move.
+    for (std::size_t p = 0; p < all.size(); p += 3) {
+      LeaderboardStatistics::Values record{};
+      record[kills] = static_cast<double>(p % 2 ? 1 : 3000 + p);
+      record[mesh] = 0.5 * static_cast<double>(p % 5);
+      all[p] = db.AddStatistics(static_cast<int64_t>(p + 1), record);
+    }
+    check("after records");
+  }
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace vexa::server

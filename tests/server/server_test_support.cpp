@@ -1,0 +1,156 @@
+#include "tests/server/server_test_support.h"
+
+#include <sqlite3.h>
+
+#include <random>
+
+#include "server/leaderboard_statistics.h"
+#include "server/request_guard.h"
+
+namespace vexa::server::test {
+
+std::string Encode(const std::string& text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : text) {
+    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+std::string FormBody(const std::vector<std::pair<std::string, std::string>>& fields) {
+  std::string body;
+  for (const auto& [k, v] : fields) {
+    if (!body.empty()) body += '&';
+    body += Encode(k) + "=" + Encode(v);
+  }
+  return body;
+}
+
+std::string StatisticsText(const std::map<std::string, double>& values) {
+  nlohmann::ordered_json doc;
+  for (const auto& d : LeaderboardStatistics::Definitions()) {
+    const std::string path = std::string(d.group) + "/" + d.section + "/" + d.inputKey;
+    auto it = values.find(path);
+    const double v = it == values.end() ? 0.0 : it->second;
+    if (d.fractional) {
+      doc[d.group][d.section][d.inputKey] = v;
+    } else {
+      doc[d.group][d.section][d.inputKey] = static_cast<int64_t>(v);
+    }
+  }
+  return doc.dump();
+}
+
+TableCounts CountRows(const std::filesystem::path& db) {
+  sqlite3* handle = nullptr;
+  TableCounts counts;
+  if (sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    ADD_FAILURE() << "cannot open " << db;
+    sqlite3_close(handle);
+    return counts;
+  }
+  auto count = [&](const char* table) -> int64_t {
+    sqlite3_stmt* stmt = nullptr;
+    const std::string sql = std::string("SELECT COUNT(*) FROM ") + table;
+    int64_t n = -1;
+    if (sqlite3_prepare_v2(handle, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
+      n = sqlite3_column_int64(stmt, 0);
+    }
+    sqlite3_finalize(stmt);
+    return n;
+  };
+  counts.users = count("users");
+  counts.backups = count("backups");
+  counts.counters = count("counters");
+  counts.totals = count("totals");
+  sqlite3_close(handle);
+  return counts;
+}
+
+void ServerFixture::SetUp() {
+  std::random_device rd;
+  dir_ = std::filesystem::temp_directory_path() / ("vexa-server-test-" + std::to_string(rd()) + std::to_string(rd()));
+  std::filesystem::create_directories(dir_);
+  config_.db = dir_ / "backend.db";
+  config_.requestOffset = kOffset;
+  config_.gameId = "vexa";
+  config_.threads = 4;
+  config_.clock = [this] { return now_.load(); };
+  config_.log = [this](const std::string& line) {
+    std::lock_guard lock(logMutex_);
+    log_ += line + "\n";
+  };
+  server_ = std::make_unique<BackendServer>(config_);
+  ASSERT_TRUE(server_->Start()) << server_->error();
+  client_ = std::make_unique<httplib::Client>("127.0.0.1", server_->port());
+  client_->set_read_timeout(30, 0);
+}
+
+void ServerFixture::TearDown() {
+  client_.reset();
+  server_.reset();
+  std::error_code ec;
+  std::filesystem::remove_all(dir_, ec);
+}
+
+void ServerFixture::Restart() {
+  client_.reset();
+  server_.reset();
+  server_ = std::make_unique<BackendServer>(config_);
+  ASSERT_TRUE(server_->Start()) << server_->error();
+  client_ = std::make_unique<httplib::Client>("127.0.0.1", server_->port());
+}
+
+httplib::Headers ServerFixture::Signed(const std::string& device) const {
+  const int64_t t = now_.load();
+  return {{"X-Request-ID", RequestGuard::RequestId("vexa", t, kOffset)},
+          {"X-Request-DateTime", std::to_string(t)},
+          {"X-Game-ID", "vexa"},
+          {"X-User-ID", device},
+          {"X-Build-Version", "0.1.0"}};
+}
+
+httplib::Result ServerFixture::Post(const std::string& path, const std::string& body, const httplib::Headers& headers) {
+  return client_->Post(path.c_str(), headers, body, "application/x-www-form-urlencoded");
+}
+
+httplib::Result ServerFixture::Post(const std::string& path,
+                                    const std::vector<std::pair<std::string, std::string>>& fields,
+                                    const std::string& device) {
+  return Post(path, FormBody(fields), Signed(device));
+}
+
+httplib::Result ServerFixture::Get(const std::string& pathAndQuery, const std::string& device) {
+  return client_->Get(pathAndQuery.c_str(), Signed(device));
+}
+
+void ServerFixture::CreateUser(const std::string& device) {
+  auto r = Post("/api/v1/user/", {{"UserID", device}}, device);
+  ASSERT_TRUE(r);
+  ASSERT_EQ(r->status, 200) << r->body;
+}
+
+nlohmann::json ServerFixture::Json(const httplib::Result& r) {
+  if (!r) {
+    ADD_FAILURE() << "no response";
+    return {};
+  }
+  EXPECT_EQ(r->status, 200) << r->body;
+  auto doc = nlohmann::json::parse(r->body, nullptr, false);
+  EXPECT_FALSE(doc.is_discarded()) << r->body;
+  return doc;
+}
+
+std::string ServerFixture::Log() {
+  std::lock_guard lock(logMutex_);
+  return log_;
+}
+
+}  // namespace vexa::server::test
