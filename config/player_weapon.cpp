@@ -1,0 +1,36 @@
+#include "config/player_weapon.h"
+
+namespace vexa {
+
+OrderedJson PlayerWeapon::Serialize() const {
+  OrderedJson obj = BaseGameObject::Serialize();
+  obj["reloadTime"] = JsonFloat(reloadTime);
+  obj["minReloadHotZoneLocation"] = JsonFloat(minReloadHotZoneLocation);
+  obj["maxReloadHotZoneLocation"] = JsonFloat(maxReloadHotZoneLocation);
+  obj["damageType"] = std::string(EnumName(damageType));
+  return obj;
+}
+
+void PlayerWeapon::Deserialize(const RecordReader& obj) {
+  BaseGameObject::Deserialize(obj);
+  reloadTime = obj.Float("reloadTime");
+  minReloadHotZoneLocation = obj.Float("minReloadHotZoneLocation");
+  maxReloadHotZoneLocation = obj.Float("maxReloadHotZoneLocation");
+  damageType = obj.Enum<vexa::DamageType>("damageType");
+}
+
+float PlayerWeapon::ReloadTime() const {
+  return reloadTime * P(UpgradeParameterKeys::AmmoReloadSpeedBoostKey) *
+         (1.0f - K(ProfilePerkKeys::ReloadSpeedBoostPerkKey));
+}
+
+float PlayerWeapon::HotZoneWidening() const {
+  return (maxReloadHotZoneLocation - minReloadHotZoneLocation) * P(UpgradeParameterKeys::AmmoHotAreaBoostKey) *
+         0.5f;
+}
+
+float PlayerWeapon::MinReloadHotZoneLocation() const { return minReloadHotZoneLocation - HotZoneWidening(); }
+
+float PlayerWeapon::MaxReloadHotZoneLocation() const { return maxReloadHotZoneLocation + HotZoneWidening(); }
+
+}  // namespace vexa

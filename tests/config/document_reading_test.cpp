@@ -1,0 +1,185 @@
+// The shared document conventions and the errors a malformed document gives.
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "config/game_data_store.h"
+#include "config/number_conversions.h"
+#include "tests/config/fixture_store.h"
+
+namespace vexa {
+namespace {
+
+using testing::LoadedFixture;
+using Kind = JsonIntegerForm::Kind;
+
+struct NumberCase {
+  const char* text;
+  float value;
+  Kind intKind;
+  int64_t intValue;
+};
+
+TEST(DocumentNumbers, FloatAndIntegerFormFollowTheWrittenText) {
+  const NumberCase cases[] = {
+      {"3", 3.0f, Kind::Exact, 3},
+      {"3.0", 3.0f, Kind::None, 0},  // a stage written 3.0 reads as stage 0
+      {"100.0", 100.0f, Kind::None, 0},
+      {"3.9", 3.9f, Kind::None, 0},
+      {"-7", -7.0f, Kind::Exact, -7},
+      {"0.1", 0.1f, Kind::None, 0},
+      {"1e3", 1000.0f, Kind::None, 0},
+      {"16777217", 16777216.0f, Kind::Exact, 16777217},  // the float is inexact, the integer form is not
+      {"9223372036854775807", 9223372036854775807.0f, Kind::Exact, std::numeric_limits<int64_t>::max()},
+      {"9223372036854775808", 9223372036854775808.0f, Kind::OutOfRange, 0},
+      {"123456789012345678901234", 1.2345679e23f, Kind::OutOfRange, 0},
+  };
+  for (const NumberCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    const JsonValue v = JsonValue::Parse(std::string("[") + c.text + "]");
+    const JsonNumber& n = v.array().at(0).number();
+    EXPECT_EQ(n.value, c.value);
+    EXPECT_EQ(n.integer.kind, c.intKind);
+    EXPECT_EQ(n.integer.value, c.intValue);
+  }
+}
+
+TEST(DocumentNumbers, BeyondTheFloatRangeReadsInfinityOrZero) {
+  EXPECT_EQ(JsonValue::Parse("[1e39]").array()[0].number().value, std::numeric_limits<float>::infinity());
+  EXPECT_EQ(JsonValue::Parse("[-1e39]").array()[0].number().value, -std::numeric_limits<float>::infinity());
+  EXPECT_EQ(JsonValue::Parse("[1e-50]").array()[0].number().value, 0.0f);
+}
+
+TEST(DocumentNumbers, FloatToIntegerSaturatesAndNanIsZero) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  EXPECT_EQ(SaturatingToInt32(7.9f), 7);
+  EXPECT_EQ(SaturatingToInt32(-7.9f), -7);
+  EXPECT_EQ(SaturatingToInt32(nan), 0);
+  EXPECT_EQ(SaturatingToInt32(3e9f), std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(SaturatingToInt32(-inf), std::numeric_limits<int32_t>::min());
+  EXPECT_EQ(SaturatingToUInt64(25.9f), 25u);
+  EXPECT_EQ(SaturatingToUInt64(-1.0f), 0u);
+  EXPECT_EQ(SaturatingToUInt64(nan), 0u);
+  EXPECT_EQ(SaturatingToUInt64(inf), std::numeric_limits<uint64_t>::max());
+}
+
+TEST(DocumentParsing, RejectsMalformedTextRepeatedKeysAndDeepNesting) {
+  EXPECT_THROW(JsonValue::Parse("{\"a\": 1,}"), JsonParseError);
+  EXPECT_THROW(JsonValue::Parse("{\"a\": 1, \"a\": 2}"), JsonParseError);
+  EXPECT_THROW(JsonValue::Parse(std::string(500, '[') + std::string(500, ']')), JsonParseError);
+  const JsonValue ok = JsonValue::Parse("{\"b\": [true, null, \"x\"], \"a\": {}}");
+  ASSERT_EQ(ok.members().size(), 2u);
+  EXPECT_EQ(ok.members()[0].key, "b");  // document order kept
+  EXPECT_EQ(ok.Find("b")->array()[2].string(), "x");
+}
+
+TEST(EnumNames, NamesRoundTripAndTheCountIsNoMember) {
+  EXPECT_EQ(EnumName(UpgradeParameterKeys::AirSupportCooldownRateKey), "AirSupportCooldownRateKey");
+  EXPECT_EQ(static_cast<int>(*EnumFromName<UpgradeParameterKeys>("MiningEquipmentTokensGenerationSpeedKey")), 20);
+  EXPECT_EQ(static_cast<int>(*EnumFromName<ProfilePerkKeys>("EnergyRecoveryRateBoostPerkKey")), 21);
+  EXPECT_EQ(static_cast<int>(*EnumFromName<ProfileUpgradeObjectType>("JackUpgradeObjectType")), 9);
+  EXPECT_EQ(static_cast<int>(*EnumFromName<BonusType>("None")), 7);
+  EXPECT_FALSE(EnumFromName<UpgradeParameterKeys>("UpgradeParameterKeysCount"));
+  EXPECT_FALSE(EnumFromName<DamageType>("hit"));  // case-sensitive
+  EXPECT_EQ(EnumName(static_cast<EnemyClass>(12)), "");
+}
+
+TEST(GameDataLoading, FixtureLoads) {
+  LoadedFixture f;
+  ASSERT_NO_THROW(f.Load());
+  EXPECT_TRUE(f.store->isLoaded());
+  EXPECT_EQ(f.store->upgrades().upgradeTypes().size(), 5u);
+  EXPECT_EQ(f.store->perks().perks().size(), 24u);
+}
+
+struct MalformedCase {
+  const char* name;
+  std::function<void(testing::OverlayTexts&)> edit;
+  const char* message;  // the whole message of the DataError
+};
+
+TEST(GameDataLoading, MalformedDocumentsNameDocumentRecordAndKey) {
+  using J = nlohmann::ordered_json;
+  const MalformedCase cases[] = {
+      {"missing key", [](auto& t) { t.EditGameData([](J& d) { d["GameData"]["EnemiesData"]["StrongWalker"].erase("HP"); }); },
+       "GameData/GameData: GameData.EnemiesData.StrongWalker: key \"HP\" is missing"},
+      {"missing record", [](auto& t) { t.EditGameData([](J& d) { d["GameData"]["GameObjectsData"].erase("EMPFieldGameData"); }); },
+       "GameData/GameData: GameData.GameObjectsData: key \"EMPFieldGameData\" is missing"},
+      {"wrong kind", [](auto& t) { t.EditGameData([](J& d) { d["GameData"]["GameObjectsData"]["GunGameData"]["reloadTime"] = "2"; }); },
+       "GameData/GameData: GameData.GameObjectsData.GunGameData: key \"reloadTime\" must be a number, not a string"},
+      {"list not an array", [](auto& t) { t.EditGameData([](J& d) { d["GameData"]["PerksData"] = J::object(); }); },
+       "GameData/GameData: GameData: key \"PerksData\" must be an array, not an object"},
+      {"element not an object", [](auto& t) { t.EditGameData([](J& d) { d["GameData"]["BonusesData"][1] = 5; }); },
+       "GameData/GameData: GameData.BonusesData[1]: must be an object, not a number"},
+      {"unknown enumeration name", [](auto& t) { t.EditGameData([](J& d) { d["GameData"]["GameObjectsData"]["RifleGameData"]["damageType"] = "Hitt"; }); },
+       "GameData/GameData: GameData.GameObjectsData.RifleGameData: key \"damageType\" names no DamageType member: \"Hitt\""},
+      {"count is no member", [](auto& t) { t.EditGameData([](J& d) { d["GameData"]["PerksData"][2]["perkKey"] = "ProfilePerkKeysCount"; }); },
+       "GameData/GameData: GameData.PerksData[2]: key \"perkKey\" names no ProfilePerkKeys member: \"ProfilePerkKeysCount\""},
+      {"nested parameter path", [](auto& t) { t.EditGameData([](J& d) { d["GameData"]["UpgradeData"][2]["upgradeObjects"][1]["upgradeParams"][0].erase("key"); }); },
+       "GameData/GameData: GameData.UpgradeData[2].upgradeObjects[1].upgradeParams[0]: key \"key\" is missing"},
+      {"duplicate level", [](auto& t) { t.Set("GameData/UpgradeParameters/level_exp", R"({"parameters": [{"level": 1, "exp": 0}, {"level": 2, "exp": 100}, {"level": 2.5, "exp": 50}]})"); },
+       "GameData/UpgradeParameters/level_exp: parameters[2]: key \"level\" repeats level 2"},
+      {"table entry key missing", [](auto& t) { t.Set("GameData/UpgradeParameters/HalfBoost", R"({"parameters": [{"value": 0.5, "valueStr": "", "deltaValueStr": "", "minStage": 1, "exp": 0, "batt": 0, "deltaPrevValueStr": ""}]})"); },
+       "GameData/UpgradeParameters/HalfBoost: parameters[0]: key \"tokens\" is missing"},
+      {"negative price", [](auto& t) { t.Set("GameData/UpgradeParameters/HalfBoost", R"({"parameters": [{"value": 0.5, "valueStr": "", "deltaValueStr": "", "minStage": 1, "exp": -5, "tokens": 0, "batt": 0, "deltaPrevValueStr": ""}]})"); },
+       "GameData/UpgradeParameters/HalfBoost: parameters[0]: key \"exp\" must not be negative"},
+      {"table not JSON", [](auto& t) { t.Set("GameData/UpgradeParameters/ClipSeven", "{\"parameters\": [}"); },
+       nullptr},
+      {"no document", [](auto& t) { t.Remove("GameData/GameData"); }, "GameData/GameData: does not exist"},
+      {"no GameData key", [](auto& t) { t.Set("GameData/GameData", "{\"Data\": {}}"); },
+       "GameData/GameData: key \"GameData\" is missing"},
+  };
+  for (const MalformedCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadedFixture f;
+    c.edit(f.texts);
+    try {
+      f.Load();
+      ADD_FAILURE() << "loaded";
+    } catch (const DataError& e) {
+      if (c.message) {
+        EXPECT_EQ(std::string(e.what()), c.message);
+      } else {
+        EXPECT_EQ(e.document(), "GameData/UpgradeParameters/ClipSeven");
+      }
+    }
+    // Nothing half-built is left to read.
+    EXPECT_FALSE(f.store->isLoaded());
+    EXPECT_THROW(f.store->gameObjects(), std::logic_error);
+  }
+}
+
+TEST(GameDataLoading, ResourceNamesThatLeaveTheirFolderAreRefused) {
+  using J = nlohmann::ordered_json;
+  const std::pair<const char*, std::function<void(J&)>> cases[] = {
+      {"..", [](J& d) { d["GameData"]["UpgradeData"][0]["upgradeObjects"][0]["upgradeParams"][0]["upgradeParameterFileName"] = "../../secret"; }},
+      {"/", [](J& d) { d["GameData"]["PerksData"][0]["sprite"] = "/etc/passwd"; }},
+      {"\\", [](J& d) { d["GameData"]["BattleGearData"][0]["selectedSprite"] = "\\share\\x"; }},
+      {"mid ..", [](J& d) { d["GameData"]["BonusesData"][0]["sprite"] = "a/../../b"; }},
+      {"icon", [](J& d) { d["GameData"]["UpgradeData"][1]["upgradeObjects"][0]["upgradeParams"][0]["icon"] = "../x"; }},
+  };
+  for (const auto& [name, edit] : cases) {
+    SCOPED_TRACE(name);
+    LoadedFixture f;
+    f.texts.EditGameData(edit);
+    try {
+      f.Load();
+      ADD_FAILURE() << "loaded";
+    } catch (const DataError& e) {
+      EXPECT_NE(std::string(e.what()).find("is not a plain resource name"), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(GameDataLoading, SecondLoadIsRefusedAndKeepsTheCatalogues) {
+  LoadedFixture f;
+  f.Load();
+  const GunGameData* gun = &f.store->gameObjects().Gun();
+  EXPECT_THROW(f.store->Load(f.texts.loader()), std::logic_error);
+  EXPECT_EQ(&f.store->gameObjects().Gun(), gun);
+}
+
+}  // namespace
+}  // namespace vexa
