@@ -1,0 +1,89 @@
+#include "host/game_object.h"
+
+#include "host/engine.h"
+#include "host/world.h"
+
+namespace vexa::host {
+
+GameObject::GameObject(Key, World& world, std::string name, uint64_t id)
+    : world_(&world), name_(std::move(name)), id_(id), life_(std::make_shared<LifeToken>()), transform_(*this) {}
+
+GameObject::~GameObject() {
+  life_->alive = false;
+  // Components first: their destructors may still look at the transform.
+  components_.clear();
+}
+
+bool GameObject::activeInHierarchy() const {
+  for (const Transform* t = &transform_; t; t = t->parent()) {
+    if (!t->gameObject().activeSelf_) return false;
+  }
+  return true;
+}
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  if (!destroyed()) world_->RefreshTree(*this);
+}
+
+void GameObject::AttachComponent(std::unique_ptr<Component> component, int executionOrder) {
+  Component& c = *component;
+  c.owner_ = this;
+  c.executionOrder_ = executionOrder;
+  if (destroyed()) c.life_->alive = false;
+  components_.push_back(std::move(component));
+  world_->OnComponentAdded(c);
+}
+
+void GameObject::OnParentChanged() {
+  if (Transform* p = transform_.parent()) world_->SetSceneOfTree(*this, p->gameObject().scene());
+  if (!destroyed()) world_->RefreshTree(*this);
+}
+
+GameObject& GameObject::Create(std::string name) { return Engine::Current().world().Create(std::move(name)); }
+
+GameObject& GameObject::Instantiate(const ObjectTemplate& objectTemplate, Transform* parent) {
+  World& world = Engine::Current().world();
+  world.BeginBuild();
+  struct End {
+    World& w;
+    ~End() { w.EndBuild(); }
+  } end{world};
+  GameObject& root = world.Create(objectTemplate.name());
+  if (parent) root.transform().SetParent(parent, false);
+  objectTemplate.Build(root);
+  return root;
+}
+
+GameObject& GameObject::Instantiate(const ObjectTemplate& objectTemplate, Vec3 position, Quaternion rotation,
+                                    Transform* parent) {
+  World& world = Engine::Current().world();
+  world.BeginBuild();
+  struct End {
+    World& w;
+    ~End() { w.EndBuild(); }
+  } end{world};
+  GameObject& root = world.Create(objectTemplate.name());
+  if (parent) root.transform().SetParent(parent, false);
+  objectTemplate.Build(root);
+  root.transform().SetPosition(position);
+  root.transform().SetRotation(rotation);
+  return root;
+}
+
+void GameObject::Destroy(GameObject& object) { object.world_->Destroy(object); }
+
+void GameObject::DontDestroyOnLoad(GameObject& object) { object.world_->DontDestroyOnLoad(object); }
+
+GameObject* GameObject::FindWithTag(std::string_view tag) { return Engine::Current().world().FindWithTag(tag); }
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
+  return Engine::Current().world().FindGameObjectsWithTag(tag);
+}
+
+GameObject* GameObject::Find(std::string_view name) { return Engine::Current().world().Find(name); }
+
+const std::vector<std::unique_ptr<GameObject>>& GameObject::AllObjects() { return Engine::Current().world().objects(); }
+
+}  // namespace vexa::host

@@ -1,0 +1,90 @@
+#include "host/test_host.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+
+namespace vexa::host {
+
+namespace {
+
+std::filesystem::path MakeTempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "vexa-test-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    static std::atomic<int> n{0};
+    auto fallback = std::filesystem::temp_directory_path() /
+                    ("vexa-test-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
+    std::filesystem::create_directories(fallback);
+    return fallback;
+  }
+  return pattern;
+}
+
+}  // namespace
+
+EngineConfig TestHost::MakeConfig(const TestHostOptions& options, std::shared_ptr<ManualUtcClock> clock,
+                                  const std::filesystem::path& dir) {
+  EngineConfig config;
+  config.dataDir = options.dataDir;
+  config.persistentDir = dir / "data";
+  config.seed = options.seed;
+  config.clock = std::move(clock);
+  config.systemMemoryMB = options.systemMemoryMB;
+  config.screenWidth = options.screenWidth;
+  config.screenHeight = options.screenHeight;
+  config.logToStderr = false;
+  config.catchExceptions = options.catchExceptions;
+  return config;
+}
+
+TestHost::TestHost(TestHostOptions options)
+    : TestHost(options, std::make_shared<ManualUtcClock>(static_cast<double>(options.startUnixSeconds)), MakeTempDir()) {}
+
+TestHost::TestHost(TestHostOptions options, std::shared_ptr<ManualUtcClock> clock, std::filesystem::path dir)
+    : Engine(MakeConfig(options, clock, dir)),
+      manualClock_(std::move(clock)),
+      tempDir_(std::move(dir)),
+      lines_(std::make_shared<std::vector<LogLine>>()) {
+  bool echo = options.echoLog;
+  log().SetSink([lines = lines_, echo](LogLevel level, std::string_view text) {
+    lines->push_back({level, std::string(text)});
+    if (echo) std::fprintf(stderr, "[%s] %.*s\n", ToString(level), static_cast<int>(text.size()), text.data());
+  });
+}
+
+TestHost::~TestHost() {
+  // Objects' OnDestroy may still write into the persistent folder: shut down before removing it.
+  Shutdown();
+  std::error_code ec;
+  std::filesystem::remove_all(tempDir_, ec);
+}
+
+void TestHost::Frames(int count, float dt) {
+  for (int i = 0; i < count; ++i) Step(dt);
+}
+
+void TestHost::Seconds(double seconds, float dt) {
+  double elapsed = 0.0;
+  while (elapsed + 1e-9 < seconds) {
+    Step(dt);
+    elapsed += dt;
+  }
+}
+
+bool TestHost::Logged(std::string_view fragment, LogLevel level) const {
+  for (const auto& l : *lines_) {
+    if (l.level == level && l.text.find(fragment) != std::string::npos) return true;
+  }
+  return false;
+}
+
+bool TestHost::Logged(std::string_view fragment) const {
+  for (const auto& l : *lines_) {
+    if (l.text.find(fragment) != std::string::npos) return true;
+  }
+  return false;
+}
+
+}  // namespace vexa::host

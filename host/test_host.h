@@ -1,0 +1,61 @@
+// An engine for tests of every layer: a manual UTC clock, a fresh temporary persistent folder
+// (removed at the end), captured log lines, callback exceptions that fail the test where they
+// happen, and helpers that step whole frames at a fixed 1/60 s.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/engine.h"
+
+namespace vexa::host {
+
+struct LogLine {
+  LogLevel level;
+  std::string text;
+};
+
+struct TestHostOptions {
+  std::filesystem::path dataDir = VEXA_SOURCE_DATA_DIR;
+  uint64_t seed = 1;
+  int64_t startUnixSeconds = 1700000000;
+  int systemMemoryMB = 4096;
+  int screenWidth = 1920;
+  int screenHeight = 1080;
+  bool catchExceptions = false;
+  bool echoLog = false;  // also print log lines to stderr
+};
+
+class TestHost : public Engine {
+ public:
+  static constexpr float kFrame = 1.0f / 60.0f;
+
+  explicit TestHost(TestHostOptions options = {});
+  ~TestHost() override;
+
+  void Frames(int count, float dt = kFrame);
+  // Steps whole frames of `dt` until at least `seconds` of real time have passed.
+  void Seconds(double seconds, float dt = kFrame);
+
+  ManualUtcClock& manualClock() { return *manualClock_; }
+  const std::vector<LogLine>& logLines() const { return *lines_; }
+  // True when some captured line of that level contains `fragment`.
+  bool Logged(std::string_view fragment, LogLevel level) const;
+  bool Logged(std::string_view fragment) const;
+  void ClearLog() { lines_->clear(); }
+  const std::filesystem::path& tempDir() const { return tempDir_; }
+
+ private:
+  static EngineConfig MakeConfig(const TestHostOptions& options, std::shared_ptr<ManualUtcClock> clock,
+                                 const std::filesystem::path& dir);
+  TestHost(TestHostOptions options, std::shared_ptr<ManualUtcClock> clock, std::filesystem::path dir);
+
+  std::shared_ptr<ManualUtcClock> manualClock_;
+  std::filesystem::path tempDir_;
+  std::shared_ptr<std::vector<LogLine>> lines_;
+};
+
+}  // namespace vexa::host

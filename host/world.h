@@ -1,0 +1,93 @@
+// Owns every scene object of one engine and delivers the component lifecycle: Awake/OnEnable on
+// creation or activation, Start before the first Update, Update in (execution order, creation order),
+// deferred destruction with OnDisable then OnDestroy. While a scene or template is being built the
+// Awake/OnEnable calls wait until the builder returns, so the builder's field values are seen.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vexa::host {
+
+class Behaviour;
+class Component;
+class Engine;
+class GameObject;
+
+class World {
+ public:
+  // The pseudo-scene of objects marked to survive scene loads.
+  static constexpr int kPersistentScene = 0;
+
+  explicit World(Engine& engine);
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+  ~World();
+
+  GameObject& Create(std::string name);
+  void Destroy(GameObject& object);
+  void DontDestroyOnLoad(GameObject& object);
+
+  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+  GameObject* FindWithTag(std::string_view tag) const;
+  std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  GameObject* Find(std::string_view name) const;
+
+  // Builds nest; lifecycle calls for what was built run when the outermost build ends.
+  void BeginBuild();
+  void EndBuild();
+  bool building() const { return buildDepth_ > 0; }
+
+  // New objects go to the scene being built, or else to the active scene.
+  void SetActiveScene(int handle) { activeScene_ = handle; }
+  int activeScene() const { return activeScene_; }
+  void SetBuildScene(int handle) { buildScene_ = handle; }
+
+  // Frame steps.
+  void RunStarts();
+  void RunUpdates();
+  void FlushDestroyed();
+  void BroadcastPause(bool paused);
+  void BroadcastFocus(bool focused);
+
+  // Destroys every object of the given scenes now (disable, then destroy callbacks).
+  void DestroyScenesNow(const std::vector<int>& sceneHandles);
+  // Destroys everything, persistent objects included.
+  void DestroyAll();
+
+  // Lifecycle bookkeeping called by GameObject and Behaviour.
+  void OnComponentAdded(Component& component);
+  void RefreshTree(GameObject& object);
+  void RefreshBehaviour(Behaviour& behaviour);
+  void SetSceneOfTree(GameObject& object, int sceneHandle);
+
+  // The behaviour whose callback or routine is running now (tweens link to it), or nullptr.
+  Behaviour* currentBehaviour() const { return current_; }
+  // Runs `call` as a callback of `b`: sets the current behaviour and reports exceptions.
+  void Invoke(Behaviour& b, const char* what, const std::function<void()>& call);
+  void InvokeAs(Behaviour* b, const char* what, const std::function<void()>& call);
+
+ private:
+  void MarkDestroyed(GameObject& object);
+  void CollectBehaviours(GameObject& object, std::vector<Behaviour*>& out) const;
+  void DisableAndDestroy(const std::vector<GameObject*>& roots);
+  void RemoveDead();
+
+  Engine& engine_;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Behaviour*> ordered_;  // by (execution order, creation index)
+  std::vector<GameObject*> destroyQueue_;
+  std::vector<Component*> pendingBuild_;
+  int buildDepth_ = 0;
+  int activeScene_ = 1;
+  int buildScene_ = -1;
+  uint64_t nextObjectId_ = 1;
+  uint64_t nextComponentIndex_ = 1;
+  Behaviour* current_ = nullptr;
+};
+
+}  // namespace vexa::host
