@@ -2,6 +2,10 @@
 
 #include <exception>
 
+#include "config/data_error.h"
+#include "config/game_data_parameters.h"
+#include "config/game_data_store.h"
+#include "config/resources_text_loader.h"
 #include "host/engine.h"
 #include "scenes/game_scenes.h"
 
@@ -30,6 +34,21 @@ int RunHeadless(const CommandLine& line, std::ostream& out) {
   return 0;
 }
 
+// Loads the shipped documents without a scene and writes the derived values at starting levels.
+int RunDumpParameters(const CommandLine& line, std::ostream& out, std::ostream& err) {
+  host::Engine engine(MakeConfig(line));
+  GameDataStore store;
+  store.Load(ResourcesTextLoader(engine.resources()));
+  const auto folder = engine.application().persistentDataPath();
+  std::string error;
+  if (!WriteGameDataParameters(store, folder, &error)) {
+    err << "vexa: could not write " << kGameDataParametersFileName << ": " << error << "\n";
+    return 1;
+  }
+  out << "vexa: wrote " << (folder / kGameDataParametersFileName).string() << "\n";
+  return 0;
+}
+
 }  // namespace
 
 int Run(const CommandLine& line, std::ostream& out, std::ostream& err) {
@@ -41,10 +60,14 @@ int Run(const CommandLine& line, std::ostream& out, std::ostream& err) {
       case CommandLine::Mode::Headless:
         return RunHeadless(line, out);
       case CommandLine::Mode::DumpParameters:
+        return RunDumpParameters(line, out, err);
       case CommandLine::Mode::ProfileTool:
         err << "vexa: this mode is not wired yet\n";
         return 2;
     }
+  } catch (const DataError& e) {
+    err << "vexa: a shipped document is damaged: " << e.what() << "\n";
+    return 1;
   } catch (const std::exception& e) {
     err << "vexa: " << e.what() << "\n";
     return 1;

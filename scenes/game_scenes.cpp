@@ -1,5 +1,6 @@
 #include "scenes/game_scenes.h"
 
+#include "config/game_data.h"
 #include "host/engine.h"
 #include "host/game_object.h"
 
@@ -8,7 +9,9 @@ namespace {
 
 // The splash scene holds the managers that the whole game keeps across scene loads; each marks
 // itself to survive when it starts.
-void BuildSplash() {}
+void BuildSplash() {
+  host::GameObject::Create("GameData").AddComponent<GameData>();
+}
 
 void BuildMenu() {}
 
