@@ -1,0 +1,33 @@
+// Checks every profile that is loaded or restored before it becomes current: missing map keys get
+// their starting values, out-of-range counts are brought back into range, and what cannot be
+// repaired (an enumeration number this game does not know) refuses the profile.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "profile/profile.h"
+
+namespace vexa {
+
+// What the configuration says about the ranges; a value of 0 (or an absent key) means "not known",
+// as in the profile tool, which runs without the game data.
+struct ProfileLimits {
+  int maxCourage = 0;
+  std::map<int, int> upgradeLevelCounts;  // UpgradeParameterKeys -> entries in the parameter's table
+};
+
+struct ProfileCheck {
+  bool accepted = false;
+  std::vector<std::string> repairs;  // one line per repaired field
+  std::string error;                 // why the profile was refused
+};
+
+class ProfileValidator {
+ public:
+  // Repairs `profile` in place; on refusal the profile may be partly repaired and must be dropped.
+  static ProfileCheck Check(Profile& profile, const ProfileLimits& limits);
+};
+
+}  // namespace vexa

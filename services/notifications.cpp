@@ -1,0 +1,9 @@
+#include "services/notifications.h"
+
+#include "host/game_object.h"
+
+namespace vexa {
+
+void Notifications::Awake() { host::GameObject::DontDestroyOnLoad(gameObject()); }
+
+}  // namespace vexa

@@ -1,0 +1,92 @@
+// A running game for the economy tests: the small fixture catalogue (courage cap 5, the level table
+// 0/100/300/700, explosion grenade stock 6 then 8, EMP stock 4 then 5), a new profile, the menu scene
+// running, a recording analytics sink and an in-memory notification service.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "config/game_data.h"
+#include "host/scene_manager.h"
+#include "host/test_host.h"
+#include "profile/courage_counter.h"
+#include "profile/player_manager.h"
+#include "profile/profile_manager.h"
+#include "profile/profile_store.h"
+#include "profile/statistics_manager.h"
+#include "services/analytics.h"
+#include "services/in_memory_notification_service.h"
+#include "services/notifications.h"
+
+namespace vexa::testing {
+
+struct RecordedEvent {
+  std::string name;
+  AnalyticsValues values;
+};
+
+class RecordingAnalyticsSink : public AnalyticsSink {
+ public:
+  explicit RecordingAnalyticsSink(std::vector<RecordedEvent>& events) : events_(events) {}
+  void SendEvent(std::string_view eventName, const AnalyticsValues& values) override {
+    events_.push_back({std::string(eventName), values});
+  }
+
+ private:
+  std::vector<RecordedEvent>& events_;
+};
+
+class FakeCourageCounter : public CourageCounter {
+ public:
+  void StartLifeCounter() override { ++starts; }
+  void StopLifeCounter() override { ++stops; }
+  int FullCourageTime() const override { return fullCourageTime; }
+  int LifesCounter() const override { return lifesCounter; }
+
+  int starts = 0;
+  int stops = 0;
+  int fullCourageTime = 0;
+  int lifesCounter = 0;
+};
+
+inline host::TestHostOptions EconomyOptions() {
+  host::TestHostOptions options;
+  options.dataDir = std::string(VEXA_FIXTURES_DIR) + "/profile/economy";
+  return options;
+}
+
+class EconomyTest : public ::testing::Test {
+ protected:
+  EconomyTest() : host(EconomyOptions()) {
+    host.scenes().RegisterScene(host::kMenuSceneIndex, "Menu", [] {});
+    host.scenes().RegisterScene(host::kLevelSceneIndex, "Level", [] {});
+    host.scenes().LoadScene(host::kMenuSceneIndex);
+    GameData::Instance();
+    ProfileManager::Instance();
+    host.Frames(1);  // the catalogue loads, then a new profile is created and saved
+    player = &PlayerManager::Instance();
+    Analytics::Instance().SetSink(std::make_unique<RecordingAnalyticsSink>(events));
+    notifications = std::make_shared<InMemoryNotificationService>();
+    Notifications::Instance().SetService(notifications);
+    player->SetCourageCounter(&counter);
+    host.Frames(1);
+  }
+
+  Profile& profile() { return ProfileManager::Instance().Profile(); }
+  // What the last save left on disk.
+  Profile Saved() { return ProfileStore::ReadProfileFile(ProfileManager::Instance().profileFileName()); }
+  Statistics& stats() { return StatisticsManager::Instance().currentStatistics; }
+
+  // Declared before the host so that they outlive its shutdown, which destroys every manager.
+  std::vector<RecordedEvent> events;
+  std::shared_ptr<InMemoryNotificationService> notifications;
+  FakeCourageCounter counter;
+  host::TestHost host;
+  PlayerManager* player = nullptr;
+};
+
+}  // namespace vexa::testing

@@ -1,0 +1,306 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+
+#include "economy_fixture.h"
+
+namespace vexa::testing {
+namespace {
+
+using Kind = InMemoryNotificationService::Kind;
+
+std::string Text(const AnalyticsValues& values, const std::string& key) {
+  auto it = values.find(key);
+  return it == values.end() ? "<absent>" : std::get<std::string>(it->second);
+}
+
+TEST_F(EconomyTest, NewProfileStartsWithTheEconomyValues) {
+  EXPECT_EQ(player->Courages(), 5);
+  EXPECT_TRUE(player->IsCourageFull());
+  EXPECT_FALSE(player->IsNoCourage());
+  EXPECT_EQ(profile().playerBatteries, 10u);
+  EXPECT_EQ(player->ExplosionGrenadeQuantity(), 6);
+  EXPECT_EQ(player->EmpGrenadeQuantity(), 4);
+  EXPECT_EQ(player->MostReplayedLevel(), 0);
+  EXPECT_TRUE(player->selectedPerks.empty());
+  // The catalogue's derived values now read the live profile through the manager.
+  EXPECT_EQ(&GameData::Instance().profile(), player);
+}
+
+TEST_F(EconomyTest, CourageSumsOutsideTheCapGiveTheCap) {
+  struct Case {
+    int start, add, expected;
+  };
+  for (const Case& c : {Case{4, 1, 5}, Case{5, 1, 5}, Case{0, -1, 5}, Case{3, -1, 2}, Case{1, -1, 0}, Case{2, 100, 5}}) {
+    profile().playerCourage = c.start;
+    player->AddCourages(c.add);
+    EXPECT_EQ(player->Courages(), c.expected) << c.start << " + " << c.add;
+    EXPECT_EQ(Saved().playerCourage, c.expected) << "saved at once";
+  }
+  player->SetCourages(2);
+  player->IncreaseCourages();
+  EXPECT_EQ(Saved().playerCourage, 3);
+  player->DecreaseCourages();
+  player->RefillCourages();
+  EXPECT_EQ(Saved().playerCourage, 5);
+}
+
+TEST_F(EconomyTest, BuyFullCourageUsesABoxBeforeTokens) {
+  profile().playerCourage = 1;
+  profile().playerTokens = 100;
+  player->AddCourageBoxes(1);
+  player->BuyFullCourage(70);
+  EXPECT_EQ(player->Courages(), 5);
+  EXPECT_EQ(profile().courageBoxCount, 0);
+  EXPECT_EQ(profile().playerTokens, 100u);
+  EXPECT_EQ(stats().generalStats.generalGeneralStats.courageRefillBoxesUsed, 1);
+  EXPECT_EQ(counter.stops, 1);  // in the menu a box stops the refill clock
+
+  profile().playerCourage = 0;
+  player->BuyFullCourage(70);
+  EXPECT_EQ(Saved().playerTokens, 30u);
+  EXPECT_EQ(Saved().playerCourage, 5);
+  player->BuyFullCourage(70);  // a price above the balance empties it instead of wrapping
+  EXPECT_EQ(Saved().playerTokens, 0u);
+  EXPECT_EQ(counter.stops, 1);
+}
+
+TEST_F(EconomyTest, ExperienceRaisesTheLevelAlongTheTable) {
+  // Totals needed: level 2 at 100, level 3 at 300, level 4 (the top) at 700.
+  struct Step {
+    uint64_t add;
+    int level;
+  };
+  uint64_t total = 0;
+  for (const Step& s : {Step{99, 1}, Step{51, 2}, Step{450, 3}, Step{99, 3}, Step{1, 4}, Step{5000, 4}}) {
+    player->AddExperience(s.add);
+    total += s.add;
+    EXPECT_EQ(profile().playerLevel, s.level) << "total " << total;
+    EXPECT_EQ(Saved().totalPlayerExperience, total);
+  }
+  EXPECT_EQ(profile().playerExperience, total);
+}
+
+TEST_F(EconomyTest, BuyingAnUpgradeSpendsButKeepsTheLevel) {
+  player->AddExperience(350);
+  player->AddTokens(15);
+  ASSERT_EQ(profile().playerLevel, 3);
+  player->BuyUpgrade(UpgradeParameterKeys::GunDamageKey, 100, 10, 1);
+  Profile saved = Saved();
+  EXPECT_EQ(saved.playerExperience, 250u);
+  EXPECT_EQ(saved.totalPlayerExperience, 350u);
+  EXPECT_EQ(saved.playerLevel, 3);
+  EXPECT_EQ(saved.playerTokens, 5u);
+  EXPECT_EQ(saved.playerBatteries, 9u);
+  EXPECT_EQ(saved.upgradeLevels.at(static_cast<int>(UpgradeParameterKeys::GunDamageKey)), 2);
+  EXPECT_EQ(stats().generalStats.generalGeneralStats.experienceSpentOnUpgrades, 100u);
+  EXPECT_EQ(stats().generalStats.generalGeneralStats.batteriesUsed, 1u);
+
+  // A caller that skipped the affordability check empties the balances; nothing wraps to a fortune.
+  player->BuyUpgrade(UpgradeParameterKeys::GunDamageKey, 1000, 1000, 1000);
+  saved = Saved();
+  EXPECT_EQ(saved.playerExperience, 0u);
+  EXPECT_EQ(saved.playerTokens, 0u);
+  EXPECT_EQ(saved.playerBatteries, 0u);
+  player->SpendBatteries(5);
+  player->BuyBatteries(40);
+  EXPECT_EQ(Saved().playerBatteries, 1u);
+  EXPECT_EQ(Saved().playerTokens, 0u);
+}
+
+TEST_F(EconomyTest, GrenadeStocksFollowTheLiveStockLimit) {
+  player->SetExplosionGrenadeQuantity(9);
+  EXPECT_EQ(Saved().explosionGrenadeQuantity, 6);
+  player->SetEmpGrenadeQuantity(-3);
+  EXPECT_EQ(Saved().empGrenadeQuantity, 0);
+  player->SetEmpGrenadeQuantity(2);
+  EXPECT_EQ(Saved().empGrenadeQuantity, 2);
+
+  // The upgrade raises the limit at once: derived values are read from the live profile.
+  player->BuyUpgrade(UpgradeParameterKeys::ExplosionGrenadesMaxAmmoStockKey, 0, 0, 0);
+  player->SetExplosionGrenadeQuantity(9);
+  EXPECT_EQ(player->ExplosionGrenadeQuantity(), 8);
+  player->RefillEMPGrenadeQuantity();
+  EXPECT_EQ(Saved().empGrenadeQuantity, 4);
+
+  profile().playerTokens = 50;
+  player->SetEmpGrenadeQuantity(0);
+  player->BuyFullEMPGrenadeQuantity(20);
+  EXPECT_EQ(Saved().empGrenadeQuantity, 4);
+  EXPECT_EQ(Saved().playerTokens, 30u);
+
+  profile().equippedGrenadeType = GrenadeType::EMPGrenade;
+  player->SetEmpGrenadeQuantity(1);
+  player->SpendEquippedGrenade();
+  player->SpendEquippedGrenade();
+  EXPECT_EQ(Saved().empGrenadeQuantity, 0);
+  EXPECT_EQ(Saved().explosionGrenadeQuantity, 8);
+}
+
+TEST_F(EconomyTest, MostReplayedLevelPrefersTheLaterStageOnATie) {
+  struct Case {
+    std::vector<std::pair<int, int>> replays;  // stage, times started, in the order first started
+    int expected;
+  };
+  const std::vector<Case> cases = {
+      {{}, 0},
+      {{{1, 1}}, 1},
+      {{{1, 2}, {2, 2}}, 2},
+      {{{1, 2}, {2, 2}, {3, 3}}, 3},
+      {{{1, 3}, {2, 2}, {3, 1}}, 1},
+  };
+  for (const Case& c : cases) {
+    profile().countReplay.clear();
+    for (auto [stage, times] : c.replays) {
+      profile().playerStage = stage;
+      for (int i = 0; i < times; ++i) player->CountReplay();
+    }
+    EXPECT_EQ(player->MostReplayedLevel(), c.expected);
+  }
+  EXPECT_EQ(Saved().countReplay, profile().countReplay);
+}
+
+TEST_F(EconomyTest, PlayLevelSpendsCourageCountsAndLoadsTheLevel) {
+  profile().playerStage = 6;  // explosion grenades are offered from stage 6
+  profile().perks[3] = 1;
+  profile().perks[7] = 0;
+  player->selectedPerks = {ProfilePerkKeys::ReloadSpeedBoostPerkKey, ProfilePerkKeys::GunDamageBoostPerkKey,
+                           ProfilePerkKeys::ReloadSpeedBoostPerkKey, ProfilePerkKeys::EnemyHPDownPerkKey};
+  player->PlayLevel();
+
+  EXPECT_EQ(counter.starts, 1);  // the first unit spent from a full courage starts the refill clock
+  Profile saved = Saved();
+  EXPECT_EQ(saved.playerCourage, 4);
+  EXPECT_EQ(saved.countReplay.at(6), 1);
+  // One use per pick, never below zero, even for a perk picked twice or with no use left.
+  EXPECT_EQ(saved.perks.at(3), 0);
+  EXPECT_EQ(saved.perks.at(7), 0);
+  EXPECT_EQ(saved.perks.at(13), 2);
+
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[0].name, "stage_launch");
+  EXPECT_EQ(std::get<int64_t>(events[0].values.at("stage_num")), 6);
+  EXPECT_EQ(events[1].name, "grenade_equip");
+  EXPECT_EQ(Text(events[1].values, "grenadetype"), "ExplosionGrenade");
+  EXPECT_EQ(events[2].name, "perks_equip");
+  EXPECT_EQ(Text(events[2].values, "perk_1"), "ReloadSpeedBoostPerkKey");
+  EXPECT_EQ(Text(events[2].values, "perk_2"), "GunDamageBoostPerkKey");
+  EXPECT_EQ(Text(events[2].values, "perk_4"), "EnemyHPDownPerkKey");
+
+  host.Frames(2);
+  EXPECT_EQ(host.scenes().activeScene().buildIndex, host::kLevelSceneIndex);
+  // The perk selection lasts through the stage: the catalogue sees it.
+  EXPECT_GT(GameData::Instance().PerkValue(ProfilePerkKeys::ReloadSpeedBoostPerkKey), 0.0f);
+  player->ResetPerks();
+  EXPECT_EQ(GameData::Instance().PerkValue(ProfilePerkKeys::ReloadSpeedBoostPerkKey), 0.0f);
+}
+
+TEST_F(EconomyTest, PlayLevelWithoutGrenadesOrFullCourage) {
+  profile().playerCourage = 3;
+  player->PlayLevel();
+  EXPECT_EQ(counter.starts, 0);
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[1].name, "perks_equip");
+  EXPECT_EQ(Text(events[1].values, "perk_1"), "NA");
+  EXPECT_EQ(Text(events[1].values, "perk_3"), "NA");
+  EXPECT_EQ(Text(events[1].values, "perk_4"), "<absent>");
+
+  // Stage 1 from the main menu with no courage: the sum below zero gives the cap.
+  profile().playerCourage = 0;
+  player->PlayLevel();
+  EXPECT_EQ(Saved().playerCourage, 5);
+}
+
+TEST_F(EconomyTest, PerkUsesAndMarksFollowTheAvailablePerks) {
+  // At stage 1 the fixture offers perks 0, 3 and 6 (and others of first stage 1 only).
+  std::vector<int> available;
+  for (const auto* perk : GameData::Instance().perks().GetAvailablePerks()) available.push_back(static_cast<int>(perk->perkKey));
+  ASSERT_FALSE(available.empty());
+  player->AddPerks(2);
+  player->WasViewedPerks();
+  Profile saved = Saved();
+  for (int key = 0; key < 24; ++key) {
+    const bool offered = std::find(available.begin(), available.end(), key) != available.end();
+    EXPECT_EQ(saved.perks.at(key), offered ? 5 : 3) << key;
+    EXPECT_EQ(profile().perksAttention.at(key), offered) << key;
+  }
+  player->AddPerkByKey(ProfilePerkKeys::NoFailReloadPerkKey, 4);
+  EXPECT_EQ(Saved().perks.at(17), 7);
+}
+
+TEST_F(EconomyTest, UpgradeMarksResetOnlyWhereNothingCanBeBought) {
+  profile().playerStage = 2;
+  player->AddExperience(100);
+  player->AddTokens(10);
+  player->WasViewedUpgradeParamByKey(UpgradeParameterKeys::GunDamageKey);  // affordable: keeps its mark
+  player->WasViewedUpgradeParamByKey(UpgradeParameterKeys::RifleDamageKey);  // single level: maxed out
+  player->ResetViewedUpgradeParamsIfNeeded();
+  EXPECT_TRUE(player->UpgradeParamAttentionSeen(UpgradeParameterKeys::GunDamageKey));
+  EXPECT_FALSE(player->UpgradeParamAttentionSeen(UpgradeParameterKeys::RifleDamageKey));
+  player->resetAllViewedUpgradeParam();
+  EXPECT_FALSE(player->UpgradeParamAttentionSeen(UpgradeParameterKeys::GunDamageKey));
+}
+
+TEST_F(EconomyTest, BackgroundSchedulesCourageRemindersByCourageLeft) {
+  counter.lifesCounter = 799;
+  struct Case {
+    int courage;
+    bool full, first;
+  };
+  for (const Case& c : {Case{5, false, false}, Case{2, false, false}, Case{1, true, false}, Case{0, true, true}}) {
+    profile().playerCourage = c.courage;
+    counter.fullCourageTime = (5 - c.courage) * 1799;
+    host.application().PostPause(true);
+    host.Frames(1);
+    const auto* full = notifications->Find(Kind::CourageFull);
+    const auto* first = notifications->Find(Kind::FirstCourage);
+    EXPECT_EQ(full != nullptr, c.full) << c.courage;
+    EXPECT_EQ(first != nullptr, c.first) << c.courage;
+    if (full) {
+      EXPECT_EQ(full->seconds, (5 - c.courage) * 1799);
+    }
+    if (first) {
+      EXPECT_EQ(first->seconds, 799);
+    }
+    EXPECT_EQ(notifications->scheduled().size(), size_t{c.full} + size_t{c.first}) << "earlier reminders removed";
+  }
+  host.application().PostFocus(true);
+  host.Frames(1);
+  EXPECT_TRUE(notifications->scheduled().empty());
+}
+
+TEST_F(EconomyTest, BackgroundWithoutACounterUsesWholePeriods) {
+  player->SetCourageCounter(nullptr);
+  profile().playerCourage = 0;
+  host.application().PostPause(true);
+  host.Frames(1);
+  ASSERT_NE(notifications->Find(Kind::CourageFull), nullptr);
+  EXPECT_EQ(notifications->Find(Kind::CourageFull)->seconds, 8995);
+  EXPECT_EQ(notifications->Find(Kind::FirstCourage)->seconds, 1799);
+}
+
+TEST_F(EconomyTest, ListenersHearChangesOnlyInTheirScene) {
+  std::vector<PlayerManager::Change> heard;
+  int id = player->AddChangeListener([&heard](PlayerManager::Change c) { heard.push_back(c); });
+  player->AddCourages(-1);
+  player->BuyBatteries(0);
+  host.application().PostPause(true);  // in the menu: no pause panel to open
+  host.Frames(1);
+  EXPECT_EQ(heard, (std::vector{PlayerManager::Change::Courage, PlayerManager::Change::Resources}));
+
+  host.scenes().LoadSceneAsync(host::kLevelSceneIndex);
+  host.Frames(2);
+  heard.clear();
+  player->AddCourages(1);  // no menu header in the level
+  host.application().PostPause(true);
+  host.Frames(1);
+  EXPECT_EQ(heard, std::vector{PlayerManager::Change::LevelPaused});
+  player->RemoveChangeListener(id);
+  host.application().PostPause(true);
+  host.Frames(1);
+  EXPECT_EQ(heard.size(), 1u);
+}
+
+}  // namespace
+}  // namespace vexa::testing

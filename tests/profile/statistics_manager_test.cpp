@@ -1,0 +1,31 @@
+#include <gtest/gtest.h>
+
+#include "economy_fixture.h"
+
+namespace vexa::testing {
+namespace {
+
+TEST_F(EconomyTest, SavingStatisticsQueuesThemOldestFirstAndStartsAnew) {
+  StatisticsManager& manager = StatisticsManager::Instance();
+  manager.currentStatistics.leaderbordStats.weaponsLeaderbordStats.rifleKills = 20;
+  manager.SaveCurrentStatistics();
+  EXPECT_EQ(manager.currentStatistics, Statistics{});
+  manager.currentStatistics.generalStats.generalGeneralStats.courageSpent = 1;
+  manager.SaveCurrentStatistics();
+
+  Profile saved = Saved();
+  ASSERT_EQ(saved.statisticsQueue.size(), 2u);
+  EXPECT_EQ(saved.statisticsQueue[0].leaderbordStats.weaponsLeaderbordStats.rifleKills, 20);
+  EXPECT_EQ(saved.statisticsQueue[1].generalStats.generalGeneralStats.courageSpent, 1);
+  EXPECT_EQ(saved.statisticsQueue, profile().statisticsQueue);
+}
+
+TEST_F(EconomyTest, CountsMadeBeforeTheManagersFirstFrameAreKept) {
+  ASSERT_EQ(StatisticsManager::TryInstance(), nullptr);
+  player->BuyUpgrade(UpgradeParameterKeys::GunDamageKey, 0, 0, 2);  // creates the manager on demand
+  host.Frames(2);
+  EXPECT_EQ(stats().generalStats.generalGeneralStats.batteriesUsed, 2u);
+}
+
+}  // namespace
+}  // namespace vexa::testing
