@@ -7,6 +7,7 @@
 #include "config/game_data_store.h"
 #include "config/resources_text_loader.h"
 #include "host/engine.h"
+#include "profile/profile_tool.h"
 #include "scenes/game_scenes.h"
 
 namespace vexa::app {
@@ -62,8 +63,7 @@ int Run(const CommandLine& line, std::ostream& out, std::ostream& err) {
       case CommandLine::Mode::DumpParameters:
         return RunDumpParameters(line, out, err);
       case CommandLine::Mode::ProfileTool:
-        err << "vexa: this mode is not wired yet\n";
-        return 2;
+        return RunProfileTool(line.toolArgs, out, err);
     }
   } catch (const DataError& e) {
     err << "vexa: a shipped document is damaged: " << e.what() << "\n";

@@ -3,6 +3,9 @@
 #include "config/game_data.h"
 #include "host/engine.h"
 #include "host/game_object.h"
+#include "profile/player_manager.h"
+#include "profile/profile_manager.h"
+#include "profile/statistics_manager.h"
 
 namespace vexa::scenes {
 namespace {
@@ -11,6 +14,9 @@ namespace {
 // itself to survive when it starts.
 void BuildSplash() {
   host::GameObject::Create("GameData").AddComponent<GameData>();
+  host::GameObject::Create("ProfileManager").AddComponent<ProfileManager>();
+  host::GameObject::Create("PlayerManager").AddComponent<PlayerManager>();
+  host::GameObject::Create("StatisticsManager").AddComponent<StatisticsManager>();
 }
 
 void BuildMenu() {}
