@@ -40,6 +40,7 @@ class Behaviour : public Component {
   bool awoken_ = false;
   bool started_ = false;
   bool enableDelivered_ = false;  // OnEnable ran and OnDisable has not yet
+  bool teardownDone_ = false;     // its destruction callbacks have been delivered
 };
 
 }  // namespace vexa::host

@@ -40,7 +40,12 @@ Engine& Engine::Current() {
 Engine* Engine::TryCurrent() { return gCurrent; }
 
 void Engine::Shutdown() {
-  if (shutDown_) return;
+  if (shutDown_ || shuttingDown_) return;  // also an OnDestroy asking to quit during the teardown
+  if (inFrame_) {
+    shutdownRequested_ = true;
+    return;
+  }
+  shuttingDown_ = true;
   Engine* previous = gCurrent;
   gCurrent = this;  // OnDestroy code reaches this engine through the accessors
   routines_.KillAll();
@@ -48,6 +53,7 @@ void Engine::Shutdown() {
   routines_.KillAll();
   tweens_.Clear();
   shutDown_ = true;
+  shuttingDown_ = false;
   gCurrent = previous;
 }
 
@@ -106,6 +112,7 @@ void Engine::RunHooks(FrameStage stage) {
 //      objects are disabled and destroyed, the new ones built, then created and enabled.
 //  10. Objects destroyed during the frame are removed (OnDisable, then OnDestroy).
 //  11. Draw-stage hooks (the window).
+// A Shutdown asked for during the frame is carried out after step 11.
 void Engine::Step(float realDt) {
   if (shutDown_) return;
   Engine* previous = gCurrent;
@@ -142,6 +149,11 @@ void Engine::Step(float realDt) {
   scenes_.ProcessPending();                                         // 9
   world_.FlushDestroyed();                                          // 10
   RunHooks(FrameStage::Draw);                                       // 11
+
+  if (shutdownRequested_) {
+    inFrame_ = false;
+    Shutdown();
+  }
 }
 
 }  // namespace vexa::host

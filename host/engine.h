@@ -62,6 +62,8 @@ class Engine {
   static Engine* TryCurrent();
 
   void Step(float realDt = 1.0f / 60.0f);
+  // Asked for from inside a frame (a quit button), it waits until the frame has finished, since
+  // the frame is still walking the objects it would free.
   void Shutdown();
   bool isShutDown() const { return shutDown_; }
   // True while Step is running a frame.
@@ -122,6 +124,8 @@ class Engine {
   std::vector<Hook> hooks_;
   int nextHookId_ = 1;
   bool shutDown_ = false;
+  bool shuttingDown_ = false;
+  bool shutdownRequested_ = false;
   bool inFrame_ = false;
 };
 

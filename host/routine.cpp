@@ -1,6 +1,7 @@
 #include "host/routine.h"
 
 #include "host/engine.h"
+#include "host/scene_manager.h"
 
 namespace vexa::host {
 
@@ -46,5 +47,10 @@ RoutineWait WaitRealtime(float seconds) { return {Routine::WaitKind::RealSeconds
 RoutineWait NextFrame() { return {Routine::WaitKind::NextFrame, 0.0, {}}; }
 RoutineWait WaitUntil(std::function<bool()> predicate) { return {Routine::WaitKind::Until, 0.0, std::move(predicate)}; }
 RoutineWait WaitWhile(std::function<bool()> predicate) { return {Routine::WaitKind::While, 0.0, std::move(predicate)}; }
+
+RoutineWait WaitUntilDone(std::shared_ptr<AsyncOperation> operation) {
+  // Built here, outside any co_await expression, so the capture is destroyed exactly once.
+  return {Routine::WaitKind::Until, 0.0, [operation = std::move(operation)] { return !operation || operation->done(); }};
+}
 
 }  // namespace vexa::host

@@ -4,15 +4,22 @@
 // WaitRealtime real time, NextFrame one frame, WaitUntil/WaitWhile a predicate each frame.
 // `co_await OtherRoutine()` runs a nested sequence and continues when it ends.
 // Never write a coroutine as a capturing lambda: its captures die before it resumes.
+// GCC 12 destroys a lambda (or brace-built object) made inside a co_await expression twice, so a
+// predicate that owns something (a shared_ptr, a string) is named before the co_await; WaitUntil
+// refuses such a temporary at compile time. WaitUntilDone(op) covers the usual scene-load wait.
 #pragma once
 
 #include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
+#include <type_traits>
 #include <utility>
 
 namespace vexa::host {
+
+class AsyncOperation;
 
 struct RoutineHandle {
   uint64_t id = 0;
@@ -78,5 +85,31 @@ struct RoutineWait {
 [[nodiscard]] RoutineWait NextFrame();
 [[nodiscard]] RoutineWait WaitUntil(std::function<bool()> predicate);
 [[nodiscard]] RoutineWait WaitWhile(std::function<bool()> predicate);
+// Until the scene load or unload has been carried out.
+[[nodiscard]] RoutineWait WaitUntilDone(std::shared_ptr<AsyncOperation> operation);
+
+namespace detail {
+// A named predicate, or one whose destruction does nothing (captures of pointers and references).
+template <class F>
+constexpr bool kSafeAwaitPredicate = std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>;
+}  // namespace detail
+
+template <class F>
+  requires std::is_invocable_r_v<bool, F&>
+[[nodiscard]] RoutineWait WaitUntil(F&& predicate) {
+  static_assert(detail::kSafeAwaitPredicate<F>,
+                "a temporary predicate that owns its captures is destroyed twice inside co_await (GCC 12): "
+                "name it first (auto done = [op] { return op->done(); }; co_await WaitUntil(done);)");
+  return {Routine::WaitKind::Until, 0.0, std::function<bool()>(std::forward<F>(predicate))};
+}
+
+template <class F>
+  requires std::is_invocable_r_v<bool, F&>
+[[nodiscard]] RoutineWait WaitWhile(F&& predicate) {
+  static_assert(detail::kSafeAwaitPredicate<F>,
+                "a temporary predicate that owns its captures is destroyed twice inside co_await (GCC 12): "
+                "name it first (auto busy = [p] { return p->busy(); }; co_await WaitWhile(busy);)");
+  return {Routine::WaitKind::While, 0.0, std::function<bool()>(std::forward<F>(predicate))};
+}
 
 }  // namespace vexa::host

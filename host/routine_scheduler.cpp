@@ -153,19 +153,38 @@ void RoutineScheduler::Tick(Entry& entry, Routine::Handle h, float gameDt, float
 
 void RoutineScheduler::Resume(float gameDt, float realDt) {
   frame_ = engine_.time().frameCount();
-  resuming_ = true;
-  size_t count = entries_.size();  // routines started during this pass wait for the next frame
-  for (size_t i = 0; i < count; ++i) {
-    Entry& e = *entries_[i];
-    if (e.killed || !e.ownerLife->alive || !e.handle || e.handle.done()) {
-      e.killed = e.killed || !e.ownerLife->alive;
-      continue;
+  {
+    resuming_ = true;
+    // Whatever escapes, the pass ends: killed frames are freed and later stops take effect at once.
+    struct EndPass {
+      RoutineScheduler& s;
+      ~EndPass() {
+        s.resuming_ = false;
+        s.Cleanup();
+      }
+    } endPass{*this};
+    size_t count = entries_.size();  // routines started during this pass wait for the next frame
+    for (size_t i = 0; i < count; ++i) {
+      Entry& e = *entries_[i];
+      if (e.killed || !e.ownerLife->alive || !e.handle || e.handle.done()) {
+        e.killed = e.killed || !e.ownerLife->alive;
+        continue;
+      }
+      std::exception_ptr fault;
+      engine_.world().InvokeAs(e.owner, "routine", [&] {
+        try {
+          Tick(e, e.handle, gameDt, realDt);  // a wait predicate may throw
+        } catch (...) {
+          fault = std::current_exception();
+        }
+      });
+      if (!fault && e.handle.done()) fault = e.handle.promise().error;
+      if (fault) {
+        e.killed = true;  // a failed routine is reported once and never resumed again
+        Report(fault);
+      }
     }
-    engine_.world().InvokeAs(e.owner, "routine", [&] { Tick(e, e.handle, gameDt, realDt); });
-    if (e.handle.done() && e.handle.promise().error) Report(e.handle.promise().error);
   }
-  resuming_ = false;
-  Cleanup();
   if (pendingError_) std::rethrow_exception(std::exchange(pendingError_, nullptr));
 }
 

@@ -81,17 +81,18 @@ bool SceneManager::DoLoad(int buildIndex, LoadSceneMode mode) {
   const Registered* reg = Find(buildIndex);
   if (!reg) return false;
   World& world = engine_.world();
+  Scene scene{nextHandle_++, buildIndex, reg->name};
   if (mode == LoadSceneMode::Single) {
     std::vector<int> old;
     for (const auto& s : loaded_) old.push_back(s.handle);
-    world.DestroyScenesNow(old);
-    loaded_.clear();
-  }
-  Scene scene{nextHandle_++, buildIndex, reg->name};
-  loaded_.push_back(scene);
-  if (mode == LoadSceneMode::Single) {
+    // The new scene is active before the old one is torn down, so an object made by an OnDestroy
+    // lands in it and is removed by a later load, instead of living on in a scene that is gone.
+    loaded_ = {scene};
     activeHandle_ = scene.handle;
     world.SetActiveScene(activeHandle_);
+    world.DestroyScenesNow(old);
+  } else {
+    loaded_.push_back(scene);
   }
   Builder build = reg->build;  // the builder may register scenes; keep our own copy
   world.SetBuildScene(scene.handle);
@@ -113,16 +114,13 @@ bool SceneManager::DoUnload(int buildIndex) {
   if (it == loaded_.end()) return false;
   int handle = it->handle;
   loaded_.erase(it);
-  engine_.world().DestroyScenesNow({handle});
   if (handle == activeHandle_) {
-    activeHandle_ = loaded_.empty() ? -1 : loaded_.front().handle;
-    if (loaded_.empty()) {
-      // Keep somewhere for new objects to go.
-      loaded_.push_back(Scene{nextHandle_++, -1, "Untitled"});
-      activeHandle_ = loaded_.back().handle;
-    }
+    // Switch first, so objects made during the teardown land in a scene that still exists.
+    if (loaded_.empty()) loaded_.push_back(Scene{nextHandle_++, -1, "Untitled"});
+    activeHandle_ = loaded_.front().handle;
     engine_.world().SetActiveScene(activeHandle_);
   }
+  engine_.world().DestroyScenesNow({handle});
   return true;
 }
 

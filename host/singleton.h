@@ -34,6 +34,8 @@ class Singleton : public Behaviour {
     }
     GameObject& object = GameObject::Create("(singleton) " + TypeName());
     T& created = object.AddComponent<T>();
+    // Asked for inside a scene builder: the caller needs it awake now, not when the build ends.
+    Engine::Current().world().ReleaseFromBuild(object);
     // Awake may already have found and remembered it; either way this is the instance.
     Remembered().Reset(&created);
     return created;

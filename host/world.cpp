@@ -91,6 +91,19 @@ void World::EndBuild() {
   }
 }
 
+void World::ReleaseFromBuild(GameObject& object) {
+  std::vector<Component*> mine;
+  std::erase_if(pendingBuild_, [&](Component* c) {
+    if (&c->gameObject() != &object) return false;
+    mine.push_back(c);
+    return true;
+  });
+  for (Component* c : mine) c->buildPending_ = false;
+  for (Component* c : mine) {
+    if (auto* b = dynamic_cast<Behaviour*>(c)) RefreshBehaviour(*b);
+  }
+}
+
 void World::OnComponentAdded(Component& component) {
   component.creationIndex_ = nextComponentIndex_++;
   auto* b = dynamic_cast<Behaviour*>(&component);
@@ -207,8 +220,18 @@ void World::CollectBehaviours(GameObject& object, std::vector<Behaviour*>& out) 
 }
 
 void World::DisableAndDestroy(const std::vector<GameObject*>& roots) {
+  std::vector<Behaviour*> reached;
+  for (GameObject* r : roots) CollectBehaviours(*r, reached);
+  // Also whatever was destroyed and then moved out of its doomed tree before the flush.
+  for (Behaviour* b : ordered_) reached.push_back(b);
+  // Each destroyed behaviour once: a child destroyed before its parent is reached through both, and
+  // a live object moved under a doomed parent is not being destroyed at all.
   std::vector<Behaviour*> all;
-  for (GameObject* r : roots) CollectBehaviours(*r, all);
+  for (Behaviour* b : reached) {
+    if (!b->destroyed() || b->teardownDone_) continue;
+    b->teardownDone_ = true;
+    all.push_back(b);
+  }
   for (Behaviour* b : all) {
     if (b->enableDelivered_) {
       b->enableDelivered_ = false;
@@ -247,6 +270,8 @@ void World::FlushDestroyed() {
     roots.swap(destroyQueue_);
     DisableAndDestroy(roots);
   }
+  // Past the round limit the rest is freed without callbacks; the queue must not outlive them.
+  destroyQueue_.clear();
   RemoveDead();
 }
 

@@ -41,6 +41,9 @@ class World {
   void BeginBuild();
   void EndBuild();
   bool building() const { return buildDepth_ > 0; }
+  // Delivers the held-back Awake/OnEnable of this object's own components now: an object made
+  // inside a build that no builder fills in (a singleton asked for by a builder) must be ready at once.
+  void ReleaseFromBuild(GameObject& object);
 
   // New objects go to the scene being built, or else to the active scene.
   void SetActiveScene(int handle) { activeScene_ = handle; }

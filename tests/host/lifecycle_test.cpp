@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,31 @@ TEST_F(LifecycleTest, DestroyStopsCallbacksAtOnceAndRemovesAtEndOfFrame) {
   EXPECT_EQ(Take(), (std::vector<std::string>{"early.Update", "victim.OnDisable", "victim.OnDestroy"}));
   EXPECT_EQ(GameObject::Find("victim"), nullptr);
   EXPECT_EQ(host.world().objects().size(), 1u);
+}
+
+TEST_F(LifecycleTest, ChildAndParentDestroyedInOneFrameEachGetOneOnDestroy) {
+  TestHost host;
+  GameObject& parent = GameObject::Create("parent");
+  GameObject& child = GameObject::Create("child");
+  GameObject& moved = GameObject::Create("moved");
+  child.transform().SetParent(&parent.transform());
+  moved.transform().SetParent(&parent.transform());
+  parent.AddComponent<Recorder>("parent");
+  child.AddComponent<Recorder>("child");
+  moved.AddComponent<Recorder>("moved");
+  host.Frames(1);
+  Take();
+  GameObject::Destroy(child);  // the child first, then its parent, in the same frame
+  GameObject::Destroy(parent);
+  // Destroyed with its parent, then moved out of the doomed tree before the end of the frame.
+  moved.transform().SetParent(nullptr);
+  host.Frames(1);
+  std::vector<std::string> t = Take();
+  for (const char* label : {"parent", "child", "moved"}) {
+    EXPECT_EQ(std::count(t.begin(), t.end(), std::string(label) + ".OnDestroy"), 1) << label;
+    EXPECT_EQ(std::count(t.begin(), t.end(), std::string(label) + ".OnDisable"), 1) << label;
+  }
+  EXPECT_TRUE(host.world().objects().empty());
 }
 
 TEST_F(LifecycleTest, DisabledBehaviourAwakensButNeverStartsUntilEnabled) {
@@ -218,6 +244,21 @@ TEST_F(LifecycleTest, ShutdownDestroysPersistentObjectsToo) {
   host.reset();
   EXPECT_EQ(Take(), (std::vector<std::string>{"keeper.OnDisable", "keeper.OnDestroy"}));
   EXPECT_FALSE(ref);
+}
+
+TEST_F(LifecycleTest, ShutdownAskedForInsideAFrameLetsTheFrameFinish) {
+  TestHost host;
+  auto& quitter = GameObject::Create("quitter").AddComponent<Recorder>("quitter");
+  GameObject::Create("after").AddComponent<Recorder>("after");
+  quitter.onUpdate = [](Recorder&) { Engine::Current().Shutdown(); };
+  Take();
+  host.Frames(1);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"quitter.Start", "after.Start", "quitter.Update", "after.Update",
+                                              "quitter.OnDisable", "after.OnDisable", "quitter.OnDestroy",
+                                              "after.OnDestroy"}));
+  EXPECT_TRUE(host.isShutDown());
+  host.Frames(1);
+  EXPECT_TRUE(Take().empty());
 }
 
 TEST_F(LifecycleTest, CallbackExceptionIsLoggedWhenCaught) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,44 @@ TEST(RoutineTest, InactiveOwnerRefusesARoutine) {
   host.Frames(2);
   EXPECT_EQ(count, 1);
   EXPECT_TRUE(host.Logged("inactive", LogLevel::Warning));
+}
+
+Routine ThrowingWait() {
+  co_await WaitUntil([]() -> bool { throw std::runtime_error("bad predicate"); });
+}
+
+struct SetOnDestroy {
+  bool* flag;
+  ~SetOnDestroy() { *flag = true; }
+};
+
+Routine Guarded(bool* frameDestroyed) {
+  SetOnDestroy guard{frameDestroyed};
+  for (;;) co_await NextFrame();
+}
+
+TEST(RoutineTest, FaultyRoutineIsDroppedOnceAndTheSchedulerStaysSound) {
+  {
+    TestHostOptions options;
+    options.catchExceptions = true;
+    TestHost host(options);
+    Owner& owner = GameObject::Create("o").AddComponent<Owner>();
+    owner.StartRoutine(ThrowingWait());
+    host.Frames(3);
+    auto lines = std::count_if(host.logLines().begin(), host.logLines().end(),
+                               [](const LogLine& l) { return l.text.find("bad predicate") != std::string::npos; });
+    EXPECT_EQ(lines, 1) << "a routine that failed is not resumed again";
+    EXPECT_EQ(host.routines().runningCount(), 0u);
+  }
+  TestHost host;  // faults propagate to the test
+  Owner& owner = GameObject::Create("o").AddComponent<Owner>();
+  bool destroyed = false;
+  RoutineHandle guarded = owner.StartRoutine(Guarded(&destroyed));
+  owner.StartRoutine(ThrowingWait());
+  EXPECT_THROW(host.Frames(1), std::runtime_error);
+  owner.StopRoutine(guarded);
+  EXPECT_TRUE(destroyed) << "a stopped routine's frame is freed at once, even after a fault";
+  EXPECT_EQ(host.routines().runningCount(), 0u);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "host/behaviour.h"
 #include "host/game_object.h"
 #include "host/ref.h"
@@ -121,6 +124,65 @@ TEST(SceneTest, ImmediateLoadFromInsideAFrameIsDeferredNotFatal) {
   EXPECT_EQ(host.scenes().activeScene().buildIndex, kLevelSceneIndex);
 }
 
+Routine SwitchScene(int index, std::vector<std::string>* log) {
+  co_await Wait(0.1f);
+  auto op = Engine::Current().scenes().LoadSceneAsync(index);
+  log->push_back("requested");
+  co_await WaitUntilDone(op);
+  log->push_back(GameObject::Find("level-root") ? "done, level present" : "done, level missing");
+}
+
+Routine Forever(int* count) {
+  for (;;) {
+    ++*count;
+    co_await NextFrame();
+  }
+}
+
+TEST(SceneTest, LoadSequenceOnPersistentObjectOutlivesTheSceneItReplaces) {
+  TestHost host;
+  RegisterScenes(host.scenes());
+  host.scenes().LoadScene(kMenuSceneIndex);
+  GameObject& loader = GameObject::Create("loader");
+  Marker& persistent = loader.AddComponent<Marker>();
+  GameObject::DontDestroyOnLoad(loader);
+  Marker& menu = *GameObject::Find("menu-root")->GetComponent<Marker>();
+  std::vector<std::string> log;
+  int menuTicks = 0;
+  float menuTweened = 0.0f;
+  persistent.StartRoutine(SwitchScene(kLevelSceneIndex, &log));
+  menu.StartRoutine(Forever(&menuTicks));
+  // A tween made by a menu behaviour dies with the menu.
+  host.world().Invoke(menu, "test", [&] {
+    host.tweens().To([&] { return menuTweened; }, [&](float v) { menuTweened = v; }, 1.0f, 10.0f);
+  });
+  host.Seconds(0.5);
+  EXPECT_EQ(log, (std::vector<std::string>{"requested", "done, level present"}));
+  int ticksAtSwap = menuTicks;
+  float tweenedAtSwap = menuTweened;
+  host.Frames(5);
+  EXPECT_EQ(menuTicks, ticksAtSwap) << "the menu's routine died with its scene";
+  EXPECT_EQ(menuTweened, tweenedAtSwap) << "the menu's tween died with its scene";
+  EXPECT_GT(tweenedAtSwap, 0.0f);
+  EXPECT_EQ(host.routines().runningCount(), 0u);
+}
+
+TEST(SceneTest, ObjectMadeDuringTeardownJoinsTheNewSceneInsteadOfLeaking) {
+  TestHost host;
+  struct MakesOnDestroy : Behaviour {
+    void OnDestroy() override { GameObject::Create("made-in-teardown"); }
+  };
+  RegisterScenes(host.scenes());
+  host.scenes().LoadScene(kMenuSceneIndex);
+  GameObject::Create("dying").AddComponent<MakesOnDestroy>();
+  host.scenes().LoadScene(kLevelSceneIndex);
+  GameObject* made = GameObject::Find("made-in-teardown");
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->scene(), host.scenes().activeScene().handle);
+  host.scenes().LoadScene(kSplashSceneIndex);
+  EXPECT_EQ(GameObject::Find("made-in-teardown"), nullptr) << "the next load removes it like any scene object";
+}
+
 TEST(SceneTest, FindWithTagSkipsInactiveAndPrefersFirstCreated) {
   TestHost host;
   GameObject& first = GameObject::Create("cam1");
@@ -168,6 +230,25 @@ TEST(SingletonTest, InstanceDoesNotOutliveItsEngine) {
   TestHost host;
   EXPECT_EQ(Manager::TryInstance(), nullptr);
   EXPECT_EQ(Manager::Instance().value, 0);
+}
+
+class Loaded : public Singleton<Loaded> {
+ public:
+  static constexpr std::string_view kTypeName = "VEXA.Loaded";
+  void Awake() override { ready = true; }
+  bool ready = false;
+};
+
+TEST(SingletonTest, InstanceAskedForInsideASceneBuilderIsAwakeOnReturn) {
+  TestHost host;
+  bool readyInBuilder = false;
+  host.scenes().RegisterScene(kMenuSceneIndex, "Menu", [&] {
+    readyInBuilder = Loaded::Instance().ready;
+    GameObject::Create("menu-root");
+  });
+  host.scenes().LoadScene(kMenuSceneIndex);
+  EXPECT_TRUE(readyInBuilder);
+  EXPECT_EQ(Loaded::Instance().gameObject().scene(), host.scenes().activeScene().handle);
 }
 
 TEST(SingletonTest, AwakeAskingForItselfMakesNoDuplicate) {
