@@ -40,7 +40,9 @@ void GameData::Awake() {
 
 void GameData::Start() {
   host::GameObject::DontDestroyOnLoad(gameObject());
-  Load();
+  // A manager that needed the catalogues before this first frame (the profile creating a new
+  // profile) has loaded them already; the store never loads twice.
+  if (!isLoaded()) Load();
 }
 
 void GameData::Load() { GameDataStore::Load(ResourcesTextLoader(host::Engine::Current().resources())); }

@@ -22,6 +22,15 @@ void GameDataStore::Deserialize(const RecordReader& gameData) {
   gameObjects->Deserialize(gameData.Object("GameObjectsData"));
   auto upgrades = std::make_unique<UpgradeData>(*this);
   upgrades->Deserialize(gameData, "UpgradeData");
+  // Every derived value reads its parameter at the profile's level, and the profile holds a level
+  // for every key: a parameter no upgrade object lists would fail at its first reading, mid-stage.
+  for (int k = 0; k < EnumMemberCount<UpgradeParameterKeys>(); ++k) {
+    const auto key = static_cast<UpgradeParameterKeys>(k);
+    if (!upgrades->GetUpgradeParameterByKey(key)) {
+      throw DataError(gameData.document(), gameData.path().empty() ? "UpgradeData" : gameData.path() + ".UpgradeData",
+                      "", "lists no parameter " + std::string(EnumName(key)));
+    }
+  }
   auto enemies = std::make_unique<EnemiesData>(*this);
   enemies->Deserialize(gameData.Object("EnemiesData"));
   auto perks = std::make_unique<PerksData>(*this);

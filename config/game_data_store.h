@@ -31,7 +31,8 @@ class GameDataStore {
   // game-data document is a DataError; loading a second time is a logic error.
   void Load(const TextLoader& texts);
   // Builds the catalogues from the object under "GameData"; further documents come from the
-  // reader's text loader.
+  // reader's text loader. An upgrade section that lists no parameter for some key is a DataError
+  // (a parameter table that does not exist only leaves that parameter without levels).
   void Deserialize(const RecordReader& gameData);
   // The six catalogues under their document keys (without the "GameData" wrapper).
   OrderedJson Serialize() const;

@@ -123,6 +123,17 @@ JsonNumber ParseJsonNumberText(std::string_view text) {
   return n;
 }
 
+JsonNumber ParseLexedJsonNumber(std::string_view lexed) {
+  // The lexer has already checked the grammar, so any character that is not a digit, sign or
+  // exponent mark stands where the document had its ".".
+  std::string text(lexed);
+  for (char& c : text) {
+    const bool digit = c >= '0' && c <= '9';
+    if (!digit && c != '-' && c != '+' && c != 'e' && c != 'E') c = '.';
+  }
+  return ParseJsonNumberText(text);
+}
+
 namespace {
 
 // Builds the tree from nlohmann's event stream, which hands over each floating number's raw text.
@@ -145,7 +156,7 @@ class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
     return Put(JsonValue::MakeNumber(n));
   }
   bool number_float(number_float_t, const string_t& s) override {
-    return Put(JsonValue::MakeNumber(ParseJsonNumberText(s)));
+    return Put(JsonValue::MakeNumber(ParseLexedJsonNumber(s)));
   }
   bool string(string_t& val) override { return Put(JsonValue::MakeString(std::move(val))); }
   bool binary(binary_t&) override { return Fail("binary values are not JSON text"); }

@@ -91,4 +91,9 @@ struct JsonMember {
 // beyond the float range becomes +-infinity, below it 0), the integer form only for plain digits.
 JsonNumber ParseJsonNumberText(std::string_view text);
 
+// Reads a number's text as the JSON lexer hands it over. The lexer writes the C library's decimal
+// point (which the process locale may set to ",") in place of "."; it is put back first, so a
+// document reads the same whatever the device's language settings.
+JsonNumber ParseLexedJsonNumber(std::string_view lexed);
+
 }  // namespace vexa

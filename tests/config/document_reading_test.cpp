@@ -1,6 +1,8 @@
 // The shared document conventions and the errors a malformed document gives.
+#include <clocale>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +51,35 @@ TEST(DocumentNumbers, BeyondTheFloatRangeReadsInfinityOrZero) {
   EXPECT_EQ(JsonValue::Parse("[1e39]").array()[0].number().value, std::numeric_limits<float>::infinity());
   EXPECT_EQ(JsonValue::Parse("[-1e39]").array()[0].number().value, -std::numeric_limits<float>::infinity());
   EXPECT_EQ(JsonValue::Parse("[1e-50]").array()[0].number().value, 0.0f);
+}
+
+// The JSON lexer writes the C library's decimal point into a number's text, so under a locale with a
+// decimal comma "2.5" reached the reader as "2,5" and read as 2 (and a stage "3.0" as a broken integer).
+TEST(DocumentNumbers, LexedNumberTextGetsItsDecimalPointBack) {
+  EXPECT_EQ(ParseLexedJsonNumber("2,5").value, 2.5f);
+  EXPECT_EQ(ParseLexedJsonNumber("2,5").integer.kind, Kind::None);
+  EXPECT_EQ(ParseLexedJsonNumber("-0,25E+1").value, -2.5f);
+  EXPECT_EQ(ParseLexedJsonNumber("7").integer.value, 7);
+}
+
+TEST(DocumentNumbers, DocumentsReadTheSameUnderALocaleWithADecimalComma) {
+  struct RestoreLocale {
+    std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+    ~RestoreLocale() { std::setlocale(LC_NUMERIC, saved.c_str()); }
+  } restore;
+  bool switched = false;
+  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8"}) {
+    if (std::setlocale(LC_NUMERIC, name) && std::localeconv()->decimal_point[0] == ',') {
+      switched = true;
+      break;
+    }
+  }
+  if (!switched) GTEST_SKIP() << "no locale with a decimal comma installed";
+  const JsonValue v = JsonValue::Parse(R"({"value": 2.5, "minStage": 3.0, "exp": 100})");
+  EXPECT_EQ(v.Find("value")->number().value, 2.5f);
+  EXPECT_EQ(v.Find("minStage")->number().value, 3.0f);
+  EXPECT_EQ(v.Find("minStage")->number().integer.kind, Kind::None);
+  EXPECT_EQ(v.Find("exp")->number().integer.value, 100);
 }
 
 TEST(DocumentNumbers, FloatToIntegerSaturatesAndNanIsZero) {
@@ -119,6 +150,8 @@ TEST(GameDataLoading, MalformedDocumentsNameDocumentRecordAndKey) {
        "GameData/GameData: GameData.PerksData[2]: key \"perkKey\" names no ProfilePerkKeys member: \"ProfilePerkKeysCount\""},
       {"nested parameter path", [](auto& t) { t.EditGameData([](J& d) { d["GameData"]["UpgradeData"][2]["upgradeObjects"][1]["upgradeParams"][0].erase("key"); }); },
        "GameData/GameData: GameData.UpgradeData[2].upgradeObjects[1].upgradeParams[0]: key \"key\" is missing"},
+      {"parameter listed by no object", [](auto& t) { t.EditGameData([](J& d) { d["GameData"]["UpgradeData"][0]["upgradeObjects"][0]["upgradeParams"].erase(1); }); },
+       "GameData/GameData: GameData.UpgradeData: lists no parameter GunClipSizeKey"},
       {"duplicate level", [](auto& t) { t.Set("GameData/UpgradeParameters/level_exp", R"({"parameters": [{"level": 1, "exp": 0}, {"level": 2, "exp": 100}, {"level": 2.5, "exp": 50}]})"); },
        "GameData/UpgradeParameters/level_exp: parameters[2]: key \"level\" repeats level 2"},
       {"table entry key missing", [](auto& t) { t.Set("GameData/UpgradeParameters/HalfBoost", R"({"parameters": [{"value": 0.5, "valueStr": "", "deltaValueStr": "", "minStage": 1, "exp": 0, "batt": 0, "deltaPrevValueStr": ""}]})"); },

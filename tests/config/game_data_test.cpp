@@ -1,5 +1,6 @@
 // The store as a scene component, the start-up display settings, the parameter dump, and the
 // shipped documents checked for what the rest of the game relies on.
+#include <cmath>
 #include <filesystem>
 #include <set>
 
@@ -63,6 +64,16 @@ TEST(GameDataComponent, AppliesDisplaySettingsOnCreationAndLoadsOnItsFirstFrame)
   host.Frames(1);
   ASSERT_TRUE(data.isLoaded());
   EXPECT_FLOAT_EQ(data.gameObjects().Gun().Damage(), 10.0f);
+  EXPECT_EQ(data.gameObject().scene(), host::World::kPersistentScene);
+}
+
+TEST(GameDataComponent, LoadedEarlyByAnotherManagerStartsWithoutLoadingAgain) {
+  host::TestHost host(FixtureHost());
+  GameData& data = GameData::Instance();
+  data.Load();
+  const auto* gun = &data.gameObjects().Gun();
+  host.Frames(2);
+  EXPECT_EQ(&data.gameObjects().Gun(), gun);
   EXPECT_EQ(data.gameObject().scene(), host::World::kPersistentScene);
 }
 
@@ -258,6 +269,50 @@ TEST_F(ShippedData, EveryDerivedValueAnswersAtTheStartingLevels) {
   ASSERT_TRUE(rifleStock && rifleClip);
   EXPECT_GE(rifleStock->parameterValues().front().value, rifleClip->parameterValues().back().value);
   EXPECT_GE(store.gameObjects().RocketLauncher().MaxAmmoCapacity(), store.gameObjects().RocketLauncher().ClipSize());
+}
+
+// Content that breaks a formula only shows at the levels a player grows into, so every derived value
+// is read at the top of every table as well, with and without every perk selected.
+TEST_F(ShippedData, DerivedValuesStaySoundFromTheFirstLevelsToTheTop) {
+  FixedProfileSource top;
+  for (int k = 0; k < EnumMemberCount<UK>(); ++k) {
+    const UK key = static_cast<UK>(k);
+    top.SetLevel(key, static_cast<int>(store.upgrades().GetUpgradeParameterByKey(key)->parameterValues().size()));
+  }
+  FixedProfileSource first;
+  for (FixedProfileSource* profile : {&first, &top}) {
+    for (bool perks : {false, true}) {
+      SCOPED_TRACE(std::string(profile == &top ? "top levels" : "first levels") + (perks ? ", every perk" : ""));
+      profile->selectedPerks.clear();
+      if (perks) {
+        for (int p = 0; p < EnumMemberCount<ProfilePerkKeys>(); ++p) profile->Select(static_cast<ProfilePerkKeys>(p));
+      }
+      store.SetProfileSource(profile);
+      for (const auto& [label, text] : GameDataParameterLines(store)) {
+        const float v = std::stof(text);
+        EXPECT_TRUE(std::isfinite(v) && v >= 0.0f) << label << " = " << text;
+      }
+      const GameObjectsData& g = store.gameObjects();
+      for (const PlayerWeapon* w : {static_cast<const PlayerWeapon*>(&g.Gun()), static_cast<const PlayerWeapon*>(&g.Rifle()),
+                                    static_cast<const PlayerWeapon*>(&g.RocketLauncher())}) {
+        EXPECT_GT(w->ReloadTime(), 0.0f);
+        EXPECT_GE(w->MinReloadHotZoneLocation(), 0.0f);
+        EXPECT_LE(w->MaxReloadHotZoneLocation(), 1.0f);
+        EXPECT_LT(w->MinReloadHotZoneLocation(), w->MaxReloadHotZoneLocation());
+      }
+      // A requirement of 1 or more makes a zap free or even pay energy back.
+      EXPECT_LT(g.Barrier().ShockGunsEnergyRequirements(), 1.0f);
+      EXPECT_GE(g.MiningEquipment().TokensGenerationSpeed(), 1.0f);
+      EXPECT_GT(g.Rifle().FireRate(), 0.0f);
+      EXPECT_GT(g.SupportingGuns().FireRate(), 0.0f);
+      EXPECT_GT(g.Generator().EnergyCapacity(), 0.0f);
+      for (const BaseEnemyGameData* e : store.enemies().AllEnemy()) {
+        EXPECT_GT(e->HitPoints(), 0.0f);
+        EXPECT_GT(e->attackSpeed, 0.0f);
+      }
+    }
+  }
+  store.SetProfileSource(nullptr);
 }
 
 }  // namespace
