@@ -1,6 +1,7 @@
 #include "profile/statistics_manager.h"
 
 #include "host/game_object.h"
+#include "net/network_manager.h"
 #include "profile/profile_manager.h"
 
 namespace vexa {
@@ -15,6 +16,56 @@ void StatisticsManager::SaveCurrentStatistics() {
   profiles.Profile().statisticsQueue.push_back(currentStatistics);
   profiles.SaveProfile();
   currentStatistics = Statistics{};
+}
+
+void StatisticsManager::SendStatistics(SendStatisticsFinished ssf, host::Ref<host::Component> owner) {
+  if (ssf) {
+    sendStatisticsFinished = std::move(ssf);
+    sendStatisticsOwner = std::move(owner);
+  }
+  if (isSaving) return;
+  SendOldest();
+}
+
+void StatisticsManager::SendOldest() {
+  const auto& queue = ProfileManager::Instance().Profile().statisticsQueue;
+  if (queue.empty()) return;
+  isSaving = true;
+  NetworkManager::Instance().SaveStatistics(
+      [this](const BackendResponse& r) { OnResponseSuccees(r); },
+      [this](const std::string& e, long code, ResponseType type) { OnResponseError(e, code, type); },
+      queue.front().Serialize(), this);
+}
+
+void StatisticsManager::OnResponseSuccees(const BackendResponse& response) {
+  const auto* answer = std::get_if<ResponseSetStatistics>(&response);
+  if (!answer) return;
+  isSaving = false;
+  ProfileManager& profiles = ProfileManager::Instance();
+  auto& queue = profiles.Profile().statisticsQueue;
+  if (!queue.empty()) {
+    queue.pop_front();
+    profiles.SaveProfile();
+  }
+  if (!queue.empty()) {
+    SendOldest();
+  } else {
+    Finish(*answer);
+  }
+}
+
+void StatisticsManager::OnResponseError(const std::string&, long, ResponseType) {
+  // The record stays first in the queue for the next SendStatistics.
+  isSaving = false;
+  Finish(std::nullopt);
+}
+
+void StatisticsManager::Finish(const std::optional<ResponseSetStatistics>& response) {
+  auto callback = std::move(sendStatisticsFinished);
+  const bool ownerGone = sendStatisticsOwner.unsafePointer() != nullptr && !sendStatisticsOwner;
+  sendStatisticsFinished = nullptr;
+  sendStatisticsOwner.Reset();
+  if (callback && !ownerGone) callback(response);
 }
 
 }  // namespace vexa

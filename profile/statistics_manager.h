@@ -3,9 +3,14 @@
 // them oldest first. The manager survives scene loads.
 #pragma once
 
+#include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
 
+#include "host/ref.h"
 #include "host/singleton.h"
+#include "net/backend_responses.h"
 #include "profile/statistics.h"
 
 namespace vexa {
@@ -24,9 +29,28 @@ class StatisticsManager : public host::Singleton<StatisticsManager> {
   void SaveCurrentStatistics();
 
   // ---- Sending to the backend --------------------------------------------------------------------
-  // SendStatistics(ssf), its completion callback type SendStatisticsFinished, the success and error
-  // handlers and the private state below (isSaving, sendStatisticsFinished) belong to the backend side
-  // and are added here. The queue is read from and removed from ProfileManager's current profile.
+  // One record is in flight at a time, oldest first; a record leaves the queue only once the backend
+  // has accepted it, and the profile is saved right then, so a crash cannot post it a second time.
+
+  // Called once the queue has been emptied, with the backend's statistics answer, or with nothing
+  // when a send failed.
+  using SendStatisticsFinished = std::function<void(const std::optional<ResponseSetStatistics>& response)>;
+
+  // Sends the queue. `ssf` replaces the remembered callback, unless it is absent: a screen already
+  // waiting must still hear the end. A callback is called once and then forgotten. With `owner`, the
+  // callback is dropped if that object is gone when the sequence ends.
+  void SendStatistics(SendStatisticsFinished ssf = {}, host::Ref<host::Component> owner = {});
+
+  void OnResponseSuccees(const BackendResponse& response);
+  void OnResponseError(const std::string& error, long errorCode, ResponseType responseType);
+
+ private:
+  void SendOldest();
+  void Finish(const std::optional<ResponseSetStatistics>& response);
+
+  bool isSaving = false;
+  SendStatisticsFinished sendStatisticsFinished;
+  host::Ref<host::Component> sendStatisticsOwner;
   // -------------------------------------------------------------------------------------------------
 };
 

@@ -1,0 +1,38 @@
+// The backend's base address and the rule for which addresses the client may talk to at all:
+// HTTPS anywhere, plain HTTP only to a loopback host (a local development backend), never
+// credentials in the address. Paths of the API are resolved against the base as relative references.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vexa::net {
+
+class BaseUrl {
+ public:
+  // Parses "scheme://host[:port][/path/]"; a missing trailing "/" is added so that the API paths
+  // extend the base path instead of replacing its last segment. Query, fragment and user info are
+  // refused. On failure returns nothing and puts the reason in *error.
+  static std::optional<BaseUrl> Parse(std::string_view text, std::string* error = nullptr);
+
+  // Checks any absolute request URL against the transport rule; empty text means allowed.
+  static std::string CheckTarget(std::string_view url);
+
+  // localhost, 127.0.0.0/8 or [::1].
+  static bool IsLoopbackHost(std::string_view host);
+
+  // base + relative path (a relative reference without "..", "//" or a scheme).
+  std::string Resolve(std::string_view relativePath) const;
+
+  const std::string& scheme() const { return scheme_; }
+  const std::string& host() const { return host_; }
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string scheme_;
+  std::string host_;
+  std::string text_;  // normalised, ends in "/"
+};
+
+}  // namespace vexa::net

@@ -1,0 +1,78 @@
+// A small HTTP client on libcurl's multi interface, advanced only by Poll() so that transfers never
+// need a thread: the owner calls Poll() once per frame and completions run inside it. Certificates
+// and host names are always verified, redirects are not followed, plain HTTP goes only to loopback
+// hosts, and every transfer has a connect time-out, a total time-out and a cap on the body it reads.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vexa::net {
+
+struct HttpRequest {
+  enum class Method { Get, Post };
+  Method method = Method::Get;
+  std::string url;
+  std::vector<std::pair<std::string, std::string>> headers;  // sent in this order
+  std::string body;          // POST only
+  std::string contentType;   // POST only
+};
+
+struct HttpResponse {
+  bool received = false;  // a status line arrived and the transfer completed
+  long status = 0;        // 0 when nothing was received
+  std::string body;
+  std::string error;      // set for transport failures and error statuses
+
+  bool ok() const { return received && status >= 200 && status < 300; }
+};
+
+struct HttpClientOptions {
+  std::chrono::milliseconds connectTimeout{10'000};
+  std::chrono::milliseconds totalTimeout{30'000};
+  std::size_t maxBodyBytes = 4u << 20;
+  std::string caBundlePath;  // trust anchors used instead of the system store (a local TLS backend)
+};
+
+class HttpClient {
+ public:
+  using Completion = std::function<void(HttpResponse)>;
+
+  explicit HttpClient(HttpClientOptions options = {});
+  ~HttpClient();  // drops every transfer without calling completions
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
+
+  // Queues a transfer and returns its id. The completion is always called later from Poll(),
+  // also for a request refused before anything is sent, never from inside Start().
+  int Start(HttpRequest request, Completion completion);
+  // Drops a transfer; its completion is not called.
+  void Cancel(int id);
+  void CancelAll();
+  // Advances all transfers without blocking and runs the completions of those that finished.
+  void Poll();
+
+  std::size_t pendingCount() const { return transfers_.size(); }
+  const HttpClientOptions& options() const { return options_; }
+  void SetOptions(HttpClientOptions options) { options_ = std::move(options); }
+
+ private:
+  struct Transfer;
+  struct MultiDeleter { void operator()(void* multi) const; };
+
+  static std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* user);
+  void Finish(Transfer& transfer, int curlCode);
+
+  HttpClientOptions options_;
+  std::unique_ptr<void, MultiDeleter> multi_;
+  std::map<int, std::unique_ptr<Transfer>> transfers_;
+  int nextId_ = 1;
+};
+
+}  // namespace vexa::net

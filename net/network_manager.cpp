@@ -1,0 +1,275 @@
+#include "net/network_manager.h"
+
+#include <variant>
+
+#include "host/application.h"
+#include "host/engine.h"
+#include "host/game_object.h"
+#include "host/log.h"
+#include "host/resources.h"
+#include "host/utc_clock.h"
+#include "net/request_id.h"
+#include "net/response_parser.h"
+#include "profile/profile_manager.h"
+
+namespace vexa {
+namespace {
+
+// The backend's own message after an error status, cut short and stripped of control characters
+// so that a hostile body cannot flood a popup or forge log lines.
+std::string ShortMessage(std::string_view body) {
+  std::string out;
+  for (char c : body.substr(0, 200)) {
+    out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) ? ' ' : c;
+  }
+  return out;
+}
+
+std::string ToString(std::string_view s) { return std::string(s); }
+
+}  // namespace
+
+NetworkManager::NetworkManager() : client_(std::make_unique<net::HttpClient>()) {}
+
+NetworkManager::~NetworkManager() { ShutDown(); }
+
+void NetworkManager::Awake() {
+  host::GameObject::DontDestroyOnLoad(gameObject());
+  auto& engine = host::Engine::Current();
+  pollerId_ = engine.AddFramePoller([this] {
+    if (client_) client_->Poll();
+  });
+  pollerRegistered_ = true;
+
+  // The application may already have applied its command-line settings; the document only fills in.
+  if (baseUri_ || settings_.configured()) return;
+  const auto text = engine.resources().Text(kSettingsResource);
+  if (!text) {
+    host::LogWarning("Backend is not configured: no network settings");
+    return;
+  }
+  std::string error;
+  auto settings = net::NetworkSettings::FromJson(*text, &error);
+  if (!settings) {
+    host::LogError(error);
+    return;
+  }
+  ApplySettings(std::move(*settings));
+}
+
+void NetworkManager::OnDestroy() { ShutDown(); }
+
+void NetworkManager::ShutDown() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  if (pollerRegistered_) {
+    if (auto* engine = host::Engine::TryCurrent()) engine->RemoveFramePoller(pollerId_);
+    pollerRegistered_ = false;
+  }
+  if (client_) client_->CancelAll();
+  // Every request still ends in its error listener, unless the object that listens is gone.
+  auto pending = std::move(pending_);
+  pending_.clear();
+  for (auto& [id, p] : pending) ReportError(p.listeners, ToString(kCancelled), 0, p.type);
+}
+
+void NetworkManager::ApplySettings(net::NetworkSettings settings) {
+  settings_ = std::move(settings);
+  baseUri_.reset();
+  if (client_) client_->SetOptions(settings_.transport);
+  if (settings_.baseURL.empty()) return;
+  std::string error;
+  baseUri_ = net::BaseUrl::Parse(settings_.baseURL, &error);
+  if (!baseUri_) host::LogError(error);
+}
+
+NetworkManager::Listeners NetworkManager::MakeListeners(OnResponseSuccees success, OnResponseError error,
+                                                        Owner owner) {
+  Listeners l;
+  l.success = std::move(success);
+  l.error = std::move(error);
+  l.ownerGiven = owner.unsafePointer() != nullptr;
+  l.owner = std::move(owner);
+  return l;
+}
+
+void NetworkManager::ReportError(const Listeners& listeners, const std::string& error, long code,
+                                 ResponseType type) const {
+  if (listeners.error && listeners.ownerAlive()) listeners.error(error, code, type);
+}
+
+bool NetworkManager::CheckReachability() const {
+  auto* engine = host::Engine::TryCurrent();
+  return engine && engine->application().internetReachability() != host::Reachability::NotReachable;
+}
+
+std::string NetworkManager::BuildVersion() const {
+  if (!settings_.buildVersion.empty()) return settings_.buildVersion;
+  auto* profiles = ProfileManager::TryInstance();
+  return profiles && profiles->buildVersion ? *profiles->buildVersion : std::string();
+}
+
+net::KeyValueList NetworkManager::SignatureHeaders() const {
+  auto& clock = host::Engine::Current().clock();
+  const int64_t idTime = clock.NowUnixSeconds();
+  const int64_t headerTime = clock.NowUnixSeconds();
+  return {{ToString(HeaderKeyRequestId), net::RequestId::Make(settings_.gameId, idTime, settings_.requestIdOffset.value_or(0))},
+          {ToString(HeaderKeyRequestTime), std::to_string(headerTime)}};
+}
+
+net::HttpRequest NetworkManager::BuildGetRequest(std::string_view path, const net::KeyValueList& query,
+                                                 const net::KeyValueList& extraHeaders) const {
+  net::HttpRequest r;
+  r.method = net::HttpRequest::Method::Get;
+  r.url = (baseUri_ ? baseUri_->Resolve(path) : std::string(path)) + net::UrlEncoder::EncodeQuery(query);
+  r.headers = SignatureHeaders();
+  auto& engine = host::Engine::Current();
+  r.headers.emplace_back(ToString(HeaderKeyGameId), settings_.gameId);
+  r.headers.emplace_back(ToString(HeaderKeyUserId), engine.application().deviceUniqueIdentifier());
+  r.headers.emplace_back(ToString(HeaderKeyBuildVersion), BuildVersion());
+  r.headers.insert(r.headers.end(), extraHeaders.begin(), extraHeaders.end());
+  return r;
+}
+
+net::HttpRequest NetworkManager::BuildPostRequest(std::string_view path, const net::KeyValueList& fields,
+                                                  const net::KeyValueList& extraHeaders) const {
+  net::HttpRequest r;
+  r.method = net::HttpRequest::Method::Post;
+  r.url = baseUri_ ? baseUri_->Resolve(path) : std::string(path);
+  r.body = net::UrlEncoder::EncodeForm(fields);
+  r.contentType = ToString(kFormContentType);
+  r.headers = SignatureHeaders();
+  r.headers.insert(r.headers.end(), extraHeaders.begin(), extraHeaders.end());
+  auto& engine = host::Engine::Current();
+  r.headers.emplace_back(ToString(HeaderKeyGameId), settings_.gameId);
+  r.headers.emplace_back(ToString(HeaderKeyUserId), engine.application().deviceUniqueIdentifier());
+  r.headers.emplace_back(ToString(HeaderKeyBuildVersion), BuildVersion());
+  return r;
+}
+
+void NetworkManager::Send(net::HttpRequest::Method method, std::string_view path, net::KeyValueList params,
+                          ResponseType type, Listeners listeners) {
+  if (!CheckReachability()) {
+    ReportError(listeners, ToString(kCheckConnection), 0, type);
+    ReportError(listeners, ToString(kNoConnection), 0, type);
+    return;
+  }
+  if (shutDown_ || !client_ || !configured()) {
+    ReportError(listeners, ToString(shutDown_ ? kCancelled : kNotConfigured), 0, type);
+    return;
+  }
+  net::HttpRequest request = method == net::HttpRequest::Method::Get ? BuildGetRequest(path, params)
+                                                                      : BuildPostRequest(path, params);
+  // The id is known only after Start, and the completion never runs inside Start.
+  auto id = std::make_shared<int>(0);
+  *id = client_->Start(std::move(request), [this, id](net::HttpResponse response) {
+    HandleResponse(*id, std::move(response));
+  });
+  pending_.emplace(*id, Pending{type, std::move(listeners)});
+}
+
+void NetworkManager::HandleResponse(int requestId, net::HttpResponse response) {
+  auto it = pending_.find(requestId);
+  if (it == pending_.end()) return;
+  const Pending p = std::move(it->second);
+  pending_.erase(it);
+
+  if (!response.ok()) {
+    // The log gets the transport's text only: the body could echo what was sent.
+    host::LogWarning("Backend request for " + ToString(ResponseTypeName(p.type)) + " failed: " + response.error);
+    std::string error = response.error;
+    if (response.received && !response.body.empty()) error += ": " + ShortMessage(response.body);
+    ReportError(p.listeners, error, response.status, p.type);
+    return;
+  }
+  auto parsed = net::ResponseParser::Parse(p.type, response.body);
+  if (auto* failure = std::get_if<net::ResponseParser::Failure>(&parsed)) {
+    host::LogWarning("Backend answer refused: " + failure->message);
+    ReportError(p.listeners, failure->message, response.status, p.type);
+    return;
+  }
+  if (p.listeners.success && p.listeners.ownerAlive()) p.listeners.success(std::get<BackendResponse>(parsed));
+}
+
+void NetworkManager::ActionWithCheckUser(const Listeners& listeners, std::function<void()> action,
+                                         ResponseType type) {
+  auto* profiles = ProfileManager::TryInstance();
+  if (profiles && profiles->Profile().userCreated) {
+    action();
+    return;
+  }
+  // Creating the user does not set userCreated: only the name screen does, after its own call.
+  Listeners inner = listeners;
+  inner.success = [action = std::move(action)](const BackendResponse&) { action(); };
+  inner.error = [this, listeners, type](const std::string&, long, ResponseType) {
+    ReportError(listeners, ToString(kUserNotCreated), 0, type);
+  };
+  Send(net::HttpRequest::Method::Post, createUserApi,
+       {{ToString(ParamKeyUserId), host::Engine::Current().application().deviceUniqueIdentifier()}},
+       ResponseType::CreateUser, std::move(inner));
+}
+
+void NetworkManager::CreateUser(OnResponseSuccees successListener, OnResponseError errorListener, Owner owner) {
+  Send(net::HttpRequest::Method::Post, createUserApi,
+       {{ToString(ParamKeyUserId), host::Engine::Current().application().deviceUniqueIdentifier()}},
+       ResponseType::CreateUser, MakeListeners(std::move(successListener), std::move(errorListener), std::move(owner)));
+}
+
+void NetworkManager::GetProfile(OnResponseSuccees successListener, OnResponseError errorListener,
+                                std::string secretCode, Owner owner) {
+  Send(net::HttpRequest::Method::Get, profileApi, {{ToString(ParamKeySecretCode), std::move(secretCode)}},
+       ResponseType::GetProfile, MakeListeners(std::move(successListener), std::move(errorListener), std::move(owner)));
+}
+
+void NetworkManager::SaveProfile(OnResponseSuccees successListener, OnResponseError errorListener, Owner owner) {
+  auto listeners = MakeListeners(std::move(successListener), std::move(errorListener), std::move(owner));
+  ActionWithCheckUser(
+      listeners,
+      [this, listeners] {
+        // The backup text is taken now, when the request is built, not when SaveProfile was called.
+        auto* profiles = ProfileManager::TryInstance();
+        Send(net::HttpRequest::Method::Post, profileApi,
+             {{ToString(ParamKeyProfile), profiles ? profiles->ToBase64Profile() : std::string()}},
+             ResponseType::SaveProfile, listeners);
+      },
+      ResponseType::SaveProfile);
+}
+
+void NetworkManager::SetCounter(OnResponseSuccees successListener, OnResponseError errorListener,
+                                std::string counterName, int offset, Owner owner) {
+  auto listeners = MakeListeners(std::move(successListener), std::move(errorListener), std::move(owner));
+  ActionWithCheckUser(
+      listeners,
+      [this, listeners, counterName = std::move(counterName), offset] {
+        Send(net::HttpRequest::Method::Post, counterApi,
+             {{ToString(ParamKeyCounter), counterName}, {ToString(ParamKeyOffsetCounter), std::to_string(offset)}},
+             ResponseType::SetCounter, listeners);
+      },
+      ResponseType::SetCounter);
+}
+
+void NetworkManager::GetCounter(OnResponseSuccees successListener, OnResponseError errorListener,
+                                std::string counterName, Owner owner) {
+  auto listeners = MakeListeners(std::move(successListener), std::move(errorListener), std::move(owner));
+  ActionWithCheckUser(
+      listeners,
+      [this, listeners, counterName = std::move(counterName)] {
+        Send(net::HttpRequest::Method::Get, counterApi, {{ToString(ParamKeyCounter), counterName}},
+             ResponseType::GetCounter, listeners);
+      },
+      ResponseType::GetCounter);
+}
+
+void NetworkManager::SaveStatistics(OnResponseSuccees successListener, OnResponseError errorListener,
+                                    std::string data, Owner owner) {
+  auto listeners = MakeListeners(std::move(successListener), std::move(errorListener), std::move(owner));
+  ActionWithCheckUser(
+      listeners,
+      [this, listeners, data = std::move(data)] {
+        Send(net::HttpRequest::Method::Post, statisticsApi, {{ToString(ParamKeyStatistics), data}},
+             ResponseType::SetStatistics, listeners);
+      },
+      ResponseType::SetStatistics);
+}
+
+}  // namespace vexa

@@ -1,0 +1,122 @@
+// The game's only link to its backend: users, profile backup and restore, server-side counters and
+// leaderboard statistics. Every call starts one request (two when the backend user must be created
+// first), pumped once per frame on the main thread, and later calls exactly one of its listeners.
+// Listeners that capture a scene object should pass it as `owner`: they are skipped once it is gone.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "host/component.h"
+#include "host/ref.h"
+#include "host/singleton.h"
+#include "net/backend_responses.h"
+#include "net/base_url.h"
+#include "net/http_client.h"
+#include "net/network_settings.h"
+#include "net/url_encoder.h"
+
+namespace vexa {
+
+class NetworkManager : public host::Singleton<NetworkManager> {
+ public:
+  static constexpr std::string_view kTypeName = "VEXA.NetworkManager";
+  // Shipped document with the settings (data/network.json).
+  static constexpr std::string_view kSettingsResource = "network";
+
+  static constexpr std::string_view createUserApi = "api/v1/user/";
+  static constexpr std::string_view profileApi = "api/v1/user/profile/";
+  static constexpr std::string_view counterApi = "api/v1/counter/";
+  static constexpr std::string_view statisticsApi = "api/v1/leaderboard/";
+  static constexpr std::string_view HeaderKeyGameId = "X-Game-ID";
+  static constexpr std::string_view HeaderKeyUserId = "X-User-ID";
+  static constexpr std::string_view HeaderKeyRequestId = "X-Request-ID";
+  static constexpr std::string_view HeaderKeyRequestTime = "X-Request-DateTime";
+  static constexpr std::string_view HeaderKeyBuildVersion = "X-Build-Version";
+  static constexpr std::string_view ParamKeySecretCode = "SecretCode";
+  static constexpr std::string_view ParamKeyUserId = "UserID";
+  static constexpr std::string_view ParamKeyProfile = "Profile";
+  static constexpr std::string_view ParamKeyStatistics = "Leaderboards";
+  static constexpr std::string_view ParamKeyCounter = "Counter";
+  static constexpr std::string_view ParamKeyOffsetCounter = "Offset";
+  static constexpr std::string_view kFormContentType = "application/x-www-form-urlencoded";
+
+  // Error texts of the failures the manager itself reports.
+  static constexpr std::string_view kCheckConnection = "Check internet connection";
+  static constexpr std::string_view kNoConnection = "No internet connection";
+  static constexpr std::string_view kUserNotCreated = "user not created";
+  static constexpr std::string_view kNotConfigured = "backend not configured";
+  static constexpr std::string_view kCancelled = "request cancelled";
+
+  using Owner = host::Ref<host::Component>;
+
+  NetworkManager();
+  ~NetworkManager() override;
+
+  void Awake() override;
+  void OnDestroy() override;
+
+  // Replaces the settings (the application's command line wins over the shipped document). A base
+  // URL that is not HTTPS, unless its host is a loopback address, is refused and leaves no backend.
+  void ApplySettings(net::NetworkSettings settings);
+  const net::NetworkSettings& settings() const { return settings_; }
+  bool configured() const { return baseUri_.has_value() && settings_.requestIdOffset.has_value(); }
+
+  void CreateUser(OnResponseSuccees successListener, OnResponseError errorListener, Owner owner = {});
+  void GetProfile(OnResponseSuccees successListener, OnResponseError errorListener, std::string secretCode,
+                  Owner owner = {});
+  void SaveProfile(OnResponseSuccees successListener, OnResponseError errorListener, Owner owner = {});
+  void SetCounter(OnResponseSuccees successListener, OnResponseError errorListener, std::string counterName,
+                  int offset, Owner owner = {});
+  void GetCounter(OnResponseSuccees successListener, OnResponseError errorListener, std::string counterName,
+                  Owner owner = {});
+  void SaveStatistics(OnResponseSuccees successListener, OnResponseError errorListener, std::string data,
+                      Owner owner = {});
+  bool CheckReachability() const;
+
+  // The requests as they go on the wire (exposed so their header order can be checked).
+  net::HttpRequest BuildGetRequest(std::string_view path, const net::KeyValueList& query,
+                                   const net::KeyValueList& extraHeaders = {}) const;
+  net::HttpRequest BuildPostRequest(std::string_view path, const net::KeyValueList& fields,
+                                    const net::KeyValueList& extraHeaders = {}) const;
+
+  std::size_t pendingRequests() const { return client_ ? client_->pendingCount() : 0; }
+
+ private:
+  struct Listeners {
+    OnResponseSuccees success;
+    OnResponseError error;
+    Owner owner;
+    bool ownerGiven = false;
+    bool ownerAlive() const { return !ownerGiven || static_cast<bool>(owner); }
+  };
+  struct Pending {
+    ResponseType type;
+    Listeners listeners;
+  };
+
+  static Listeners MakeListeners(OnResponseSuccees success, OnResponseError error, Owner owner);
+  void ActionWithCheckUser(const Listeners& listeners, std::function<void()> action, ResponseType type);
+  void Send(net::HttpRequest::Method method, std::string_view path, net::KeyValueList params, ResponseType type,
+            Listeners listeners);
+  void HandleResponse(int requestId, net::HttpResponse response);
+  void ReportError(const Listeners& listeners, const std::string& error, long code, ResponseType type) const;
+  void ShutDown();
+  std::string BuildVersion() const;
+  net::KeyValueList SignatureHeaders() const;
+
+  net::NetworkSettings settings_;
+  std::optional<net::BaseUrl> baseUri_;
+  std::unique_ptr<net::HttpClient> client_;
+  std::map<int, Pending> pending_;
+  int pollerId_ = 0;
+  bool pollerRegistered_ = false;
+  bool shutDown_ = false;
+};
+
+}  // namespace vexa

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include "net/base_url.h"
+#include "net/network_settings.h"
+#include "net/request_id.h"
+#include "net/response_parser.h"
+#include "net/url_encoder.h"
+
+namespace vexa::net {
+namespace {
+
+TEST(UrlEncoderTest, EscapesEverythingOutsideTheUnreservedSet) {
+  struct Case { std::string in, query, form; };
+  const Case cases[] = {
+      {"abcXYZ019-._", "abcXYZ019-._", "abcXYZ019-._"},
+      {"a b", "a%20b", "a+b"},
+      {"A+/=", "A%2B%2F%3D", "A%2B%2F%3D"},          // Base64 profile text
+      {"k&v=1;#?", "k%26v%3D1%3B%23%3F", "k%26v%3D1%3B%23%3F"},
+      {"~*", "~%2A", "%7E*"},
+      {"\xC3\xA9\n%", "%C3%A9%0A%25", "%C3%A9%0A%25"},  // UTF-8 and controls byte by byte
+      {"", "", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(UrlEncoder::EncodeQueryComponent(c.in), c.query) << c.in;
+    EXPECT_EQ(UrlEncoder::EncodeFormComponent(c.in), c.form) << c.in;
+  }
+}
+
+TEST(UrlEncoderTest, JoinsParametersInInsertionOrder) {
+  const KeyValueList params{{"Counter", "life Counter"}, {"A", "1&2"}};
+  EXPECT_EQ(UrlEncoder::EncodeQuery(params), "?Counter=life%20Counter&A=1%262");
+  EXPECT_EQ(UrlEncoder::EncodeForm(params), "Counter=life+Counter&A=1%262");
+  EXPECT_EQ(UrlEncoder::EncodeQuery({}), "");
+  EXPECT_EQ(UrlEncoder::EncodeForm({}), "");
+}
+
+TEST(RequestIdTest, Md5MatchesReferenceVectorsAndSubtractsTheOffset) {
+  EXPECT_EQ(RequestId::Md5Hex(""), "d41d8cd98f00b204e9800998ecf8427e");
+  EXPECT_EQ(RequestId::Md5Hex("abc"), "900150983cd24fb0d6963f7d28e17f72");
+  EXPECT_EQ(RequestId::Md5Hex("message digest"), "f96b697d7cb7938d525a2f31aaf161d0");
+  EXPECT_EQ(RequestId::Make("vexa", 1'700'000'000, 1'000), RequestId::Md5Hex("vexa1699999000"));
+  EXPECT_EQ(RequestId::Make("vexa", 5, 10), RequestId::Md5Hex("vexa-5"));
+}
+
+TEST(BaseUrlTest, AllowsHttpsAnywhereAndPlainHttpOnlyOnLoopback) {
+  struct Case { const char* url; bool ok; const char* normalised; };
+  const Case cases[] = {
+      {"https://backend.example.com/game/", true, "https://backend.example.com/game/"},
+      {"https://backend.example.com:8443/game", true, "https://backend.example.com:8443/game/"},
+      {"https://backend.example.com", true, "https://backend.example.com/"},
+      {"http://127.0.0.1:8765/", true, "http://127.0.0.1:8765/"},
+      {"http://127.10.0.3/", true, "http://127.10.0.3/"},
+      {"http://LOCALHOST:1/", true, "http://LOCALHOST:1/"},
+      {"http://[::1]:9000/", true, "http://[::1]:9000/"},
+      {"http://backend.example.com/", false, ""},
+      {"http://127.0.0.1.evil.com/", false, ""},
+      {"http://1127.0.0.1/", false, ""},
+      {"http://128.0.0.1/", false, ""},
+      {"http://localhost.evil.com/", false, ""},
+      {"https://user:pw@backend.example.com/", false, ""},
+      {"https://backend.example.com/?x=1", false, ""},
+      {"https://backend.example.com/#x", false, ""},
+      {"ftp://backend.example.com/", false, ""},
+      {"backend.example.com/", false, ""},
+      {"https://:443/", false, ""},
+      {"https://host:99999/", false, ""},
+      {"https://host:/", false, ""},
+      {"", false, ""},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    auto url = BaseUrl::Parse(c.url, &error);
+    ASSERT_EQ(url.has_value(), c.ok) << c.url << " " << error;
+    if (url) {
+      EXPECT_EQ(url->text(), c.normalised);
+    } else {
+      EXPECT_FALSE(error.empty()) << c.url;
+    }
+  }
+}
+
+TEST(BaseUrlTest, ResolvesApiPathsBelowTheBasePath) {
+  auto url = BaseUrl::Parse("https://backend.example.com/game");
+  ASSERT_TRUE(url);
+  EXPECT_EQ(url->Resolve("api/v1/user/"), "https://backend.example.com/game/api/v1/user/");
+  EXPECT_TRUE(BaseUrl::CheckTarget("https://x.example/a?SecretCode=1").empty());
+  EXPECT_FALSE(BaseUrl::CheckTarget("http://x.example/a").empty());
+}
+
+TEST(ResponseParserTest, FillsKnownKeysAndLeavesMissingOnesEmpty) {
+  auto parsed = ResponseParser::Parse(ResponseType::GetCounter,
+                                      R"({"Counter":"lifeCounter","Passed":-1,"SetOn":1700000000,"Extra":[1]})");
+  ASSERT_TRUE(std::holds_alternative<BackendResponse>(parsed));
+  EXPECT_EQ(std::get<ResponseGetCounter>(std::get<BackendResponse>(parsed)),
+            (ResponseGetCounter{"lifeCounter", -1, 1'700'000'000}));
+
+  auto empty = ResponseParser::Parse(ResponseType::GetProfile, R"({"Data":null})");
+  ASSERT_TRUE(std::holds_alternative<BackendResponse>(empty));
+  EXPECT_EQ(std::get<ResponseGetProfile>(std::get<BackendResponse>(empty)).Data, "");
+
+  const std::string notJson = "<html>oops</html>";
+  auto stats = ResponseParser::Parse(ResponseType::SetStatistics, notJson);
+  ASSERT_TRUE(std::holds_alternative<BackendResponse>(stats));
+  EXPECT_EQ(std::get<ResponseSetStatistics>(std::get<BackendResponse>(stats)).data, notJson);
+}
+
+TEST(ResponseParserTest, RefusesBodiesThatDoNotFitTheRecord) {
+  struct Case { ResponseType type; const char* body; };
+  const Case cases[] = {
+      {ResponseType::CreateUser, "not json"},
+      {ResponseType::CreateUser, ""},
+      {ResponseType::CreateUser, R"(["UserID"])"},
+      {ResponseType::CreateUser, R"({"UserID":42})"},
+      {ResponseType::SaveProfile, R"({"SecretCode":{"a":1}})"},
+      {ResponseType::GetCounter, R"({"Passed":"12"})"},
+      {ResponseType::GetCounter, R"({"Passed":1.5})"},
+      {ResponseType::GetCounter, R"({"Passed":4294967296})"},
+      {ResponseType::SetCounter, R"({"SetOn":-3})"},
+      {ResponseType::GetProfile, R"({"Data":"x")"},
+  };
+  for (const auto& c : cases) {
+    auto parsed = ResponseParser::Parse(c.type, c.body);
+    ASSERT_TRUE(std::holds_alternative<ResponseParser::Failure>(parsed)) << c.body;
+    EXPECT_NE(std::get<ResponseParser::Failure>(parsed).message.find(ResponseTypeName(c.type)), std::string::npos);
+  }
+}
+
+TEST(NetworkSettingsTest, ReadsEveryKeyAndRefusesMistakes) {
+  auto s = NetworkSettings::FromJson(R"({"baseURL":"https://b.example/","requestIdOffset":-12,"gameId":"g",
+      "buildVersion":"1.2","connectTimeoutMs":500,"totalTimeoutMs":900,"maxBodyBytes":1024})");
+  ASSERT_TRUE(s);
+  EXPECT_TRUE(s->configured());
+  EXPECT_EQ(s->requestIdOffset, -12);
+  EXPECT_EQ(s->gameId, "g");
+  EXPECT_EQ(s->buildVersion, "1.2");
+  EXPECT_EQ(s->transport.connectTimeout.count(), 500);
+  EXPECT_EQ(s->transport.totalTimeout.count(), 900);
+  EXPECT_EQ(s->transport.maxBodyBytes, 1024u);
+
+  auto partial = NetworkSettings::FromJson(R"({"baseURL":"https://b.example/"})");
+  ASSERT_TRUE(partial);
+  EXPECT_FALSE(partial->configured());  // no offset, no backend
+
+  for (const char* bad : {"[]", "{", R"({"baseUrl":"x"})", R"({"requestIdOffset":"5"})",
+                          R"({"totalTimeoutMs":0})", R"({"gameId":""})"}) {
+    std::string error;
+    EXPECT_FALSE(NetworkSettings::FromJson(bad, &error)) << bad;
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+}  // namespace
+}  // namespace vexa::net
