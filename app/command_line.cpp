@@ -16,7 +16,7 @@ bool ParseNumber(const std::string& text, T& out) {
 std::string UsageText() {
   return "usage:\n"
          "  vexa [--headless] [--frames N] [--seed S] [--data-dir DIR] [--resources DIR]\n"
-         "       [--backend-url URL] [--request-offset N]\n"
+         "       [--backend-url URL] [--request-offset N] [--build-version TEXT]\n"
          "  vexa --dump-parameters [--data-dir DIR] [--resources DIR]\n"
          "  vexa profile show FILE\n"
          "  vexa profile write JSON FILE\n";
@@ -55,6 +55,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (!value(line.resourcesDir) || line.resourcesDir.empty()) return fail("--resources needs a folder");
     } else if (a == "--backend-url") {
       if (!value(line.backendUrl) || line.backendUrl.empty()) return fail("--backend-url needs an address");
+    } else if (a == "--build-version") {
+      if (!value(line.buildVersion) || line.buildVersion.empty()) return fail("--build-version needs a label");
     } else if (a == "--request-offset") {
       std::int64_t offset = 0;
       if (!value(v) || !ParseNumber(v, offset)) return fail("--request-offset needs a whole number");

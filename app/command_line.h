@@ -18,6 +18,7 @@ struct CommandLine {
   std::string resourcesDir;    // shipped documents; empty means the build's data/ folder
   std::string backendUrl;      // overrides the backend settings file when set
   std::optional<std::int64_t> requestOffset;
+  std::string buildVersion;
   std::vector<std::string> toolArgs;  // what follows "profile"
 };
 

@@ -7,6 +7,8 @@
 #include "config/game_data_store.h"
 #include "config/resources_text_loader.h"
 #include "host/engine.h"
+#include "host/files.h"
+#include "net/network_settings.h"
 #include "profile/profile_tool.h"
 #include "scenes/game_scenes.h"
 
@@ -23,9 +25,41 @@ host::EngineConfig MakeConfig(const CommandLine& line) {
   return config;
 }
 
-int RunHeadless(const CommandLine& line, std::ostream& out) {
+constexpr const char* kNetworkSettingsFile = "network.json";
+
+// Backend settings: "network.json" in the data folder, else the shipped document, with the command
+// line on top. Nothing set anywhere leaves the choice to the backend client.
+bool BackendSettings(const CommandLine& line, host::Engine& engine, std::optional<net::NetworkSettings>& out,
+                     std::ostream& err) {
+  const auto local = engine.application().persistentDataPath() / kNetworkSettingsFile;
+  std::optional<std::string> text = host::ReadFile(local);
+  std::string source = local.string();
+  if (!text && (!line.backendUrl.empty() || line.requestOffset || !line.buildVersion.empty())) {
+    text = engine.resources().Text("network");
+    source = "the shipped network settings";
+  }
+  if (text) {
+    std::string error;
+    out = net::NetworkSettings::FromJson(*text, &error);
+    if (!out) {
+      err << "vexa: " << source << ": " << error << "\n";
+      return false;
+    }
+  }
+  if (!line.backendUrl.empty() || line.requestOffset || !line.buildVersion.empty()) {
+    if (!out) out.emplace();
+    if (!line.backendUrl.empty()) out->baseURL = line.backendUrl;
+    if (line.requestOffset) out->requestIdOffset = line.requestOffset;
+    if (!line.buildVersion.empty()) out->buildVersion = line.buildVersion;
+  }
+  return true;
+}
+
+int RunHeadless(const CommandLine& line, std::ostream& out, std::ostream& err) {
   host::Engine engine(MakeConfig(line));
-  scenes::RegisterGameScenes(engine);
+  scenes::GameOptions options;
+  if (!BackendSettings(line, engine, options.network, err)) return 1;
+  scenes::RegisterGameScenes(engine, options);
   engine.scenes().LoadScene(host::kSplashSceneIndex);
   for (int i = 0; i < line.frames; ++i) engine.Step(kHeadlessFrame);
   out << "vexa: ran " << engine.time().frameCount() << " frames headless ("
@@ -59,7 +93,7 @@ int Run(const CommandLine& line, std::ostream& out, std::ostream& err) {
         out << UsageText();
         return 0;
       case CommandLine::Mode::Headless:
-        return RunHeadless(line, out);
+        return RunHeadless(line, out, err);
       case CommandLine::Mode::DumpParameters:
         return RunDumpParameters(line, out, err);
       case CommandLine::Mode::ProfileTool:

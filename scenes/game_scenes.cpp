@@ -3,6 +3,8 @@
 #include "config/game_data.h"
 #include "host/engine.h"
 #include "host/game_object.h"
+#include "net/network_manager.h"
+#include "profile/counter_manager.h"
 #include "profile/player_manager.h"
 #include "profile/profile_manager.h"
 #include "profile/statistics_manager.h"
@@ -12,21 +14,25 @@ namespace {
 
 // The splash scene holds the managers that the whole game keeps across scene loads; each marks
 // itself to survive when it starts.
-void BuildSplash() {
+void BuildSplash(const GameOptions& options) {
   host::GameObject::Create("GameData").AddComponent<GameData>();
   host::GameObject::Create("ProfileManager").AddComponent<ProfileManager>();
   host::GameObject::Create("PlayerManager").AddComponent<PlayerManager>();
   host::GameObject::Create("StatisticsManager").AddComponent<StatisticsManager>();
+  // Settings go in before the client wakes, so it never falls back to the shipped document.
+  auto& network = host::GameObject::Create("NetworkManager").AddComponent<NetworkManager>();
+  if (options.network) network.ApplySettings(*options.network);
 }
 
-void BuildMenu() {}
+// The counters belong to the menu: they are rebuilt, and re-read from the backend, on every visit.
+void BuildMenu() { host::GameObject::Create("CounterManager").AddComponent<CounterManager>(); }
 
 void BuildLevel() {}
 
 }  // namespace
 
-void RegisterGameScenes(host::Engine& engine) {
-  engine.scenes().RegisterScene(host::kSplashSceneIndex, "Splash", BuildSplash);
+void RegisterGameScenes(host::Engine& engine, GameOptions options) {
+  engine.scenes().RegisterScene(host::kSplashSceneIndex, "Splash", [options] { BuildSplash(options); });
   engine.scenes().RegisterScene(host::kMenuSceneIndex, "Menu", BuildMenu);
   engine.scenes().RegisterScene(host::kLevelSceneIndex, "Level", BuildLevel);
 }

@@ -2,12 +2,22 @@
 // which objects each one starts with. Every executable and scene-level test boots through here.
 #pragma once
 
+#include <optional>
+
+#include "net/network_settings.h"
+
 namespace vexa::host {
 class Engine;
 }
 
 namespace vexa::scenes {
 
-void RegisterGameScenes(host::Engine& engine);
+// What the executable decides before the first scene: backend settings from its command line or
+// its data folder (absent: the backend client reads the shipped settings document).
+struct GameOptions {
+  std::optional<net::NetworkSettings> network;
+};
+
+void RegisterGameScenes(host::Engine& engine, GameOptions options = {});
 
 }  // namespace vexa::scenes
