@@ -157,7 +157,7 @@ bool ProfileManager::FromBase64Profile(std::string_view text, std::string* error
   vexa::Profile restored;
   try {
     restored = ProfileSerializer::Deserialize(*bytes);
-  } catch (const nrbf::FormatError& e) {
+  } catch (const std::exception& e) {  // FormatError, or an allocation the limits did not foresee
     return refuse(std::string("the backup is not a profile: ") + e.what());
   }
   ProfileCheck check = ProfileValidator::Check(restored, Limits());

@@ -1,6 +1,8 @@
 #include "profile/profile_serializer.h"
 
+#include <algorithm>
 #include <bit>
+#include <memory>
 #include <deque>
 #include <functional>
 #include <set>
@@ -194,9 +196,9 @@ class GraphWriter {
     else if constexpr (std::is_same_v<F, bool>) w_.Boolean(value);
     else if constexpr (std::is_same_v<F, uint64_t>) w_.UInt64(value);
     else if constexpr (std::is_same_v<F, float>) w_.Single(value);
-    else if constexpr (std::is_same_v<F, std::string>) w_.String(NewId(), value);
+    else if constexpr (std::is_same_v<F, std::string>) w_.String(NewId(), ProfileSerializer::StorableText(value));
     else if constexpr (std::is_same_v<F, std::optional<std::string>>) {
-      if (value) w_.String(NewId(), *value);
+      if (value) w_.String(NewId(), ProfileSerializer::StorableText(*value));
       else w_.Null();
     } else if constexpr (std::is_same_v<F, GameMode>) {
       w_.ClassRecord(NewId(), EnumShape<GameMode>(ProfileSerializer::kGameModeClass));
@@ -215,19 +217,38 @@ class GraphWriter {
     }
   }
 
+  // The pairs as the file holds them. Text keys are stored as StorableText gives them; two keys that
+  // become the same text keep the first entry, since the reader refuses a repeated key.
+  template <class K, class V>
+  static std::vector<std::pair<K, V>> StoredEntries(const std::map<K, V>& map) {
+    std::vector<std::pair<K, V>> entries;
+    entries.reserve(map.size());
+    if constexpr (std::is_same_v<K, std::string>) {
+      std::set<std::string, std::less<>> seen;
+      for (const auto& [key, value] : map) {
+        std::string stored = ProfileSerializer::StorableText(key);
+        if (seen.insert(stored).second) entries.emplace_back(std::move(stored), value);
+      }
+    } else {
+      entries.assign(map.begin(), map.end());
+    }
+    return entries;
+  }
+
   template <class K, class V>
   void WriteMap(int32_t id, const std::map<K, V>& map) {
+    auto entries = std::make_shared<const std::vector<std::pair<K, V>>>(StoredEntries(map));
     // A dictionary that never held an entry has no table and writes no pairs member.
-    const ClassMetadata& shape = DictionaryShape<K, V>(!map.empty());
+    const ClassMetadata& shape = DictionaryShape<K, V>(!entries->empty());
     w_.ClassRecord(id, shape);
-    w_.Int32(static_cast<int32_t>(map.size()));
+    w_.Int32(static_cast<int32_t>(entries->size()));
     Later([this](int32_t comparerId) { w_.ClassRecord(comparerId, ClassMetadata{ComparerName<K>(), 0, {}, {}}); });
-    w_.Int32(map.empty() ? 0 : HashSizeFor(map.size()));
-    if (map.empty()) return;
-    Later([this, &map](int32_t arrayId) {
+    w_.Int32(entries->empty() ? 0 : HashSizeFor(entries->size()));
+    if (entries->empty()) return;
+    Later([this, entries](int32_t arrayId) {
       const ClassMetadata& pair = PairShape<K, V>();
-      w_.Array(arrayId, map.size(), MemberType::System(pair.name));
-      for (const auto& [key, value] : map) {
+      w_.Array(arrayId, entries->size(), MemberType::System(pair.name));
+      for (const auto& [key, value] : *entries) {
         w_.ClassRecord(NewId(), pair);
         WriteValue(key);
         WriteValue(value);
@@ -240,17 +261,21 @@ class GraphWriter {
                               {MemberType::Game(StatisticsArrayName(), kGameLibraryId), MemberType::Of(PrimitiveType::Int32),
                                MemberType::Of(PrimitiveType::Int32), MemberType::Of(PrimitiveType::Int32),
                                MemberType::Of(PrimitiveType::Int32)}};
-    const std::size_t capacity = QueueCapacityFor(queue.size());
+    // Only the newest records beyond the cap are kept: the oldest are the ones the backend has
+    // refused longest.
+    const std::size_t count = std::min(queue.size(), ProfileSerializer::kMaxQueuedStatistics);
+    const std::size_t skip = queue.size() - count;
+    const std::size_t capacity = QueueCapacityFor(count);
     w_.ClassRecord(id, shape);
-    Later([this, &queue, capacity](int32_t arrayId) {
+    Later([this, &queue, skip, capacity](int32_t arrayId) {
       w_.Array(arrayId, capacity, MemberType::Game(std::string(Statistics::kTypeName), kGameLibraryId));
-      for (const Statistics& s : queue) WriteValue(s);
-      w_.Nulls(capacity - queue.size());
+      for (std::size_t k = skip; k < queue.size(); ++k) WriteValue(queue[k]);
+      w_.Nulls(capacity - (queue.size() - skip));
     });
-    w_.Int32(0);                                                                      // _head
-    w_.Int32(capacity == 0 ? 0 : static_cast<int32_t>(queue.size() % capacity));  // _tail
-    w_.Int32(static_cast<int32_t>(queue.size()));                                   // _size
-    w_.Int32(static_cast<int32_t>(queue.size()));                                   // _version
+    w_.Int32(0);                                                               // _head
+    w_.Int32(capacity == 0 ? 0 : static_cast<int32_t>(count % capacity));  // _tail
+    w_.Int32(static_cast<int32_t>(count));                                   // _size
+    w_.Int32(static_cast<int32_t>(count));                                   // _version
   }
 
   nrbf::NrbfWriter w_;
@@ -464,13 +489,37 @@ class GraphMapper {
 
 }  // namespace
 
+std::string ProfileSerializer::StorableText(std::string_view text) {
+  if (text.size() <= kMaxStringBytes && nrbf::IsValidUtf8(text)) return std::string(text);
+  std::string out;
+  out.reserve(std::min(text.size(), kMaxStringBytes) + 3);
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t len = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    if (i + len <= text.size() && nrbf::IsValidUtf8(text.substr(i, len))) {
+      out.append(text.substr(i, len));
+      i += len;
+    } else {
+      out += "\xEF\xBF\xBD";  // U+FFFD for the byte that starts no character
+      i += 1;
+    }
+  }
+  if (out.size() > kMaxStringBytes) {
+    std::size_t cut = kMaxStringBytes;
+    while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;
+    out.resize(cut);
+  }
+  return out;
+}
+
 nrbf::ReaderLimits ProfileSerializer::Limits() {
   nrbf::ReaderLimits limits;
   limits.maxObjects = 1u << 18;
   limits.maxMembers = 256;
   limits.maxArrayLength = 1u << 16;
   limits.maxTotalValues = 1u << 20;
-  limits.maxStringBytes = 1u << 16;
+  limits.maxStringBytes = kMaxStringBytes;
   return limits;
 }
 

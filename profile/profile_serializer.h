@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,7 +27,18 @@ class ProfileSerializer {
 
   // Largest stream a profile may be; a longer file or backup is refused before it is parsed.
   static constexpr std::size_t kMaxBytes = 16u << 20;
+  // Most statistics records a profile keeps waiting; beyond it the oldest are not written, so that a
+  // queue that grew through a long time offline never makes a file (or a backup text) too large to read.
+  static constexpr std::size_t kMaxQueuedStatistics = 4096;
+  // Longest text a profile keeps, in bytes.
+  static constexpr std::size_t kMaxStringBytes = 1u << 16;
 
+  // The text as the file stores it: invalid UTF-8 replaced by U+FFFD and cut to kMaxStringBytes at a
+  // character boundary. Whatever the writer writes, the reader accepts.
+  static std::string StorableText(std::string_view text);
+
+  // Every text goes through StorableText, map keys that become equal that way keep their first entry,
+  // and only the newest kMaxQueuedStatistics records of the queue are written.
   static std::vector<uint8_t> Serialize(const Profile& profile);
   // The profile in the stream; bytes after the end record are ignored. Throws nrbf::FormatError.
   static Profile Deserialize(std::span<const uint8_t> bytes);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "profile/nrbf_reader.h"
+#include "profile/profile_manager.h"
 #include "profile/profile_serializer.h"
 #include "profile_samples.h"
 
@@ -98,6 +99,32 @@ TEST(ProfileSerializer, UsesTheRuntimeShapesForMapsAndQueue) {
   EXPECT_EQ(mode.metadata->name, "VEXA.GameMode");
   EXPECT_EQ(mode.metadata->memberNames, (std::vector<std::string>{"value__"}));
   EXPECT_EQ(g.Find(root.Member("equippedGrenadeType")->objectId)->metadata->name, "VEXA.Menu.GrenadeType");
+}
+
+TEST(ProfileSerializer, WhatItSavesItCanReadBack) {
+  // Texts and a queue the reader's limits would refuse must never reach the file as they are: a
+  // profile saved that way would be lost at the next start.
+  const std::size_t cap = ProfileSerializer::kMaxQueuedStatistics;
+  Profile p;
+  p.playerName = std::string("Ann\xff") + std::string(ProfileSerializer::kMaxStringBytes, 'a') + "\xc3\xa9";
+  p.counters = {{"hourly\xfe", 1}, {"hourly\xff", 2}, {"dailyCounter", 3}};
+  for (std::size_t i = 0; i < cap + 3; ++i) p.statisticsQueue.push_back(SampleStatistics(static_cast<int>(i)));
+
+  const auto bytes = ProfileSerializer::Serialize(p);
+  Profile back;
+  ASSERT_NO_THROW(back = ProfileSerializer::Deserialize(bytes));
+  ASSERT_TRUE(back.playerName.has_value());
+  EXPECT_EQ(back.playerName->substr(0, 6), "Ann\xef\xbf\xbd");
+  EXPECT_LE(back.playerName->size(), ProfileSerializer::kMaxStringBytes);
+  EXPECT_TRUE(nrbf::IsValidUtf8(*back.playerName));
+  // Both damaged keys read as the same text; the first entry is kept.
+  EXPECT_EQ(back.counters, (std::map<std::string, uint64_t>{{"dailyCounter", 3}, {"hourly\xef\xbf\xbd", 1}}));
+  // The newest records stay, oldest first.
+  ASSERT_EQ(back.statisticsQueue.size(), cap);
+  EXPECT_EQ(back.statisticsQueue.front(), SampleStatistics(3));
+  EXPECT_EQ(back.statisticsQueue.back(), SampleStatistics(static_cast<int>(cap + 2)));
+  // ... and the backup text of such a profile is still within what a restore accepts.
+  EXPECT_LE(bytes.size(), ProfileManager::kMaxBackupBytes);
 }
 
 // Offset of the queue's _head value in a serialized profile.
