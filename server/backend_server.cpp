@@ -33,6 +33,8 @@ constexpr std::size_t kMaxCounterName = 64;
 constexpr std::size_t kMaxSecretCodeTyped = 64;
 constexpr std::size_t kMaxStatisticsText = 64u << 10;
 constexpr std::size_t kMaxHeaderCount = 64;
+constexpr time_t kKeepAliveSeconds = 1;
+constexpr std::size_t kKeepAliveMaxRequests = 20;
 
 // A refusal travels as an exception from deep inside a handler to the one place that answers it.
 struct Refused {
@@ -160,7 +162,7 @@ struct BackendServer::Impl {
     return req.get_header_value("X-User-ID");
   }
 
-  static FormFields ReadForm(const httplib::Request& req) {
+  static FormFields ReadForm(const httplib::Request& req, const std::string& body) {
     std::string error;
     std::optional<FormFields> form;
     if (req.method == "POST") {
@@ -168,7 +170,7 @@ struct BackendServer::Impl {
       if (type.rfind("application/x-www-form-urlencoded", 0) != 0) {
         throw Refused{415, "expected an application/x-www-form-urlencoded body"};
       }
-      form = FormFields::Parse(req.body, error);
+      form = FormFields::Parse(body, error);
     } else {
       const std::size_t q = req.target.find('?');
       form = FormFields::Parse(q == std::string::npos ? std::string_view() : std::string_view(req.target).substr(q + 1),
@@ -195,9 +197,9 @@ struct BackendServer::Impl {
     res.set_content(body.dump(), "application/json");
   }
 
-  void CreateUser(const httplib::Request& req, httplib::Response& res) {
+  void CreateUser(const httplib::Request& req, const std::string& body, httplib::Response& res) {
     const std::string device = CheckRequest(req);
-    const FormFields form = ReadForm(req);
+    const FormFields form = ReadForm(req, body);
     const std::string& userId = Field(form, "UserID");
     if (!RequestGuard::IsDeviceId(userId)) throw Refused{400, "malformed UserID"};
     if (userId != device) throw Refused{400, "UserID does not match X-User-ID"};
@@ -205,9 +207,9 @@ struct BackendServer::Impl {
     Json(res, {{"UserID", userId}});
   }
 
-  void SaveProfile(const httplib::Request& req, httplib::Response& res) {
+  void SaveProfile(const httplib::Request& req, const std::string& body, httplib::Response& res) {
     const std::string device = CheckRequest(req);
-    const FormFields form = ReadForm(req);
+    const FormFields form = ReadForm(req, body);
     ServerDatabase& db = Database();
     const int64_t user = KnownUser(db, device);
     const std::string& profile = Field(form, "Profile");
@@ -224,9 +226,9 @@ struct BackendServer::Impl {
     throw std::runtime_error("no free secret code");
   }
 
-  void GetProfile(const httplib::Request& req, httplib::Response& res) {
+  void GetProfile(const httplib::Request& req, const std::string& body, httplib::Response& res) {
     CheckRequest(req);
-    const FormFields form = ReadForm(req);
+    const FormFields form = ReadForm(req, body);
     const std::string& typed = Field(form, "SecretCode");
     if (typed.size() > kMaxSecretCodeTyped) throw Refused{400, "SecretCode too long"};
     const int64_t now = Now();
@@ -250,9 +252,9 @@ struct BackendServer::Impl {
     return name;
   }
 
-  void SetCounter(const httplib::Request& req, httplib::Response& res) {
+  void SetCounter(const httplib::Request& req, const std::string& body, httplib::Response& res) {
     const std::string device = CheckRequest(req);
-    const FormFields form = ReadForm(req);
+    const FormFields form = ReadForm(req, body);
     ServerDatabase& db = Database();
     const int64_t user = KnownUser(db, device);
     const std::string name = CounterName(form);
@@ -269,9 +271,9 @@ struct BackendServer::Impl {
     Json(res, {{"Counter", name}, {"SetOn", static_cast<uint64_t>(startedAt)}});
   }
 
-  void GetCounter(const httplib::Request& req, httplib::Response& res) {
+  void GetCounter(const httplib::Request& req, const std::string& body, httplib::Response& res) {
     const std::string device = CheckRequest(req);
-    const FormFields form = ReadForm(req);
+    const FormFields form = ReadForm(req, body);
     ServerDatabase& db = Database();
     const int64_t user = KnownUser(db, device);
     const std::string name = CounterName(form);
@@ -285,9 +287,9 @@ struct BackendServer::Impl {
     Json(res, {{"Counter", name}, {"Passed", passed}, {"SetOn", static_cast<uint64_t>(std::max<int64_t>(0, *started))}});
   }
 
-  void SaveStatistics(const httplib::Request& req, httplib::Response& res) {
+  void SaveStatistics(const httplib::Request& req, const std::string& body, httplib::Response& res) {
     const std::string device = CheckRequest(req);
-    const FormFields form = ReadForm(req);
+    const FormFields form = ReadForm(req, body);
     ServerDatabase& db = Database();
     const int64_t user = KnownUser(db, device);
     const std::string& text = Field(form, "Leaderboards");
@@ -299,24 +301,56 @@ struct BackendServer::Impl {
     res.set_content(LeaderboardStatistics::AnswerDocument(result.totals, result.standing), "application/json");
   }
 
-  using Handler = void (Impl::*)(const httplib::Request&, httplib::Response&);
+  using Handler = void (Impl::*)(const httplib::Request&, const std::string& body, httplib::Response&);
 
-  httplib::Server::Handler Wrap(Handler handler) {
-    return [this, handler](const httplib::Request& req, httplib::Response& res) {
-      try {
-        (this->*handler)(req, res);
-      } catch (const Refused& r) {
-        res.status = r.status;
-        res.set_content(r.message, "text/plain");
-      } catch (const DatabaseError& e) {
-        Log(std::string("database error: ") + e.what());
-        res.status = e.busy() ? 503 : 500;
-        res.set_content(e.busy() ? "busy, retry later" : "internal error", "text/plain");
-      } catch (const std::exception& e) {
-        Log(std::string("internal error: ") + e.what());
-        res.status = 500;
-        res.set_content("internal error", "text/plain");
+  void Run(Handler handler, const httplib::Request& req, const std::string& body, httplib::Response& res) {
+    try {
+      (this->*handler)(req, body, res);
+    } catch (const Refused& r) {
+      res.status = r.status;
+      res.set_content(r.message, "text/plain");
+    } catch (const DatabaseError& e) {
+      Log(std::string("database error: ") + e.what());
+      res.status = e.busy() ? 503 : 500;
+      res.set_content(e.busy() ? "busy, retry later" : "internal error", "text/plain");
+    } catch (const std::exception& e) {
+      Log(std::string("internal error: ") + e.what());
+      res.status = 500;
+      res.set_content("internal error", "text/plain");
+    }
+  }
+
+  // POST bodies are read here rather than by the HTTP library: its own form parsing refuses
+  // urlencoded bodies above a few KiB, far below a profile backup. The whole body is read before
+  // any check, so a refused request still leaves the connection at the next request.
+  httplib::Server::HandlerWithContentReader ReadBodyThen(Handler handler) {
+    return [this, handler](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
+      std::string body;
+      bool tooLarge = false;
+      const bool read = reader([&](const char* data, std::size_t length) {
+        // The library stops a declared Content-Length above the cap; this also stops chunked
+        // and compressed bodies, which declare none.
+        if (length > config.maxBodyBytes - body.size()) {
+          tooLarge = true;
+          return false;
+        }
+        body.append(data, length);
+        return true;
+      });
+      if (tooLarge || res.status == 413) {
+        res.status = 413;
+        res.set_content("body too large", "text/plain");
+        // Part of the body may still be unread; the connection cannot carry another request.
+        res.set_header("Connection", "close");
+        return;
       }
+      if (!read) {
+        res.status = 400;
+        res.set_content("unreadable body", "text/plain");
+        res.set_header("Connection", "close");
+        return;
+      }
+      Run(handler, req, body, res);
     };
   }
 
@@ -328,11 +362,13 @@ struct BackendServer::Impl {
     const std::string pattern = bare + "/?";
     if (get) {
       methods.insert("GET");
-      http->Get(pattern, Wrap(get));
+      http->Get(pattern, [this, get](const httplib::Request& req, httplib::Response& res) {
+        Run(get, req, std::string(), res);
+      });
     }
     if (post) {
       methods.insert("POST");
-      http->Post(pattern, Wrap(post));
+      http->Post(pattern, ReadBodyThen(post));
     }
     paths[path] = methods;
     paths[bare] = methods;
@@ -346,8 +382,11 @@ struct BackendServer::Impl {
     http->set_tcp_nodelay(true);
     http->set_read_timeout(10, 0);
     http->set_write_timeout(10, 0);
-    http->set_keep_alive_timeout(5);
-    http->set_keep_alive_max_count(100);
+    // Each open connection holds a worker thread, idle or not. A short idle wait and a bounded
+    // number of requests per connection send the worker back to the queue soon, so more clients
+    // than workers take turns instead of waiting out someone else's silence.
+    http->set_keep_alive_timeout(kKeepAliveSeconds);
+    http->set_keep_alive_max_count(kKeepAliveMaxRequests);
 
     http->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
       std::size_t bytes = 0;

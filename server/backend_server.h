@@ -22,7 +22,9 @@ struct ServerConfig {
   int64_t clockWindowSeconds = 300;  // how far X-Request-DateTime may be from the server's clock
   std::size_t maxBodyBytes = 2u << 20;  // larger bodies get 413 before they reach a handler
   std::size_t maxHeaderBytes = 16u << 10;  // all header names and values together; beyond: 431
-  int threads = 8;                 // worker threads, each with its own database connection
+  // Worker threads, each with its own database connection. An open connection holds one while
+  // it idles (up to a second), so leave room for more clients than are busy at once.
+  int threads = 16;
   std::filesystem::path tlsCert;   // both set: HTTPS; both empty: plain HTTP
   std::filesystem::path tlsKey;
   // Failed secret-code look-ups from one address: this many are free, then each one locks the

@@ -1,5 +1,7 @@
 // The endpoints' main paths against the real server: users, backups, counters, leaderboards.
 #include <fstream>
+#include <latch>
+#include <random>
 #include <regex>
 #include <thread>
 
@@ -53,6 +55,79 @@ TEST_F(Backend, BackupIsRestoredByteForByteFromItsCodeTypedLoosely) {
   EXPECT_EQ(log.find(code), std::string::npos) << log;
   EXPECT_EQ(log.find(code.substr(0, 5)), std::string::npos) << log;
   EXPECT_EQ(log.find(profile.substr(0, 12)), std::string::npos) << log;
+}
+
+// Real backups run to tens of KiB and more; the form is read by the server itself, up to its cap.
+TEST_F(Backend, LargeBackupsAreKeptUpToTheBodyCap) {
+  CreateUser("device-1");
+  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::mt19937 random(7);
+  std::string large(64u << 10, 'A');
+  for (char& c : large) c = kAlphabet[random() % 64];
+  large.replace(large.size() - 2, 2, "==");  // "+", "/" and "=" all travel percent-encoded
+  const std::string code = Json(Post("/api/v1/user/profile/", {{"Profile", large}}))["SecretCode"];
+  EXPECT_EQ(Json(Get("/api/v1/user/profile/?SecretCode=" + code, "another-device"))["Data"], large);
+
+  // Exactly the cap is accepted; one byte more is refused, declared up front or sent in chunks.
+  const std::size_t cap = config_.maxBodyBytes;
+  const std::string prefix = "Profile=";
+  auto body = [&](std::size_t size) { return prefix + std::string(size - prefix.size(), 'Q'); };
+  std::string atCap = body(cap - (cap - prefix.size()) % 4);
+  auto accepted = Post("/api/v1/user/profile/", atCap, Signed());
+  ASSERT_TRUE(accepted);
+  EXPECT_EQ(accepted->status, 200) << accepted->body;
+  const TableCounts before = CountRows(config_.db);
+
+  const std::string over = body(cap + 1);
+  auto declared = Post("/api/v1/user/profile/", over, Signed());
+  ASSERT_TRUE(declared);
+  EXPECT_EQ(declared->status, 413) << declared->body;
+  auto chunked = client_->Post(
+      "/api/v1/user/profile/", Signed(),
+      [&](std::size_t offset, httplib::DataSink& sink) {
+        if (offset >= over.size()) {
+          sink.done();
+        } else if (!sink.write(over.data() + offset, std::min<std::size_t>(64u << 10, over.size() - offset))) {
+          return false;
+        }
+        return true;
+      },
+      "application/x-www-form-urlencoded");
+  // The server may hang up before the whole body is sent; an answer, when one arrives, is 413.
+  if (chunked) {
+    EXPECT_EQ(chunked->status, 413) << chunked->body;
+  }
+  EXPECT_EQ(CountRows(config_.db), before);
+  // The same client goes on working after the refusals.
+  EXPECT_EQ(Json(Get("/api/v1/user/profile/?SecretCode=" + code))["Data"], large);
+}
+
+// Open connections hold a worker each even while idle; more clients than workers must take turns
+// well within their own time-out rather than wait out each other's idle connections.
+TEST_F(Backend, MoreKeptAliveClientsThanWorkersAreAllServed) {
+  config_.threads = 2;
+  Restart();
+  constexpr int kClients = 4;
+  for (int i = 0; i < kClients; ++i) CreateUser("player-" + std::to_string(i));
+  std::latch finished(kClients);
+  std::atomic<int> ok{0};
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kClients; ++i) {
+    threads.emplace_back([&, i] {
+      httplib::Client c("127.0.0.1", server_->port());
+      c.set_keep_alive(true);
+      c.set_read_timeout(4, 0);
+      const std::string device = "player-" + std::to_string(i);
+      for (int k = 0; k < 3; ++k) {
+        auto r = c.Get(("/api/v1/counter/?Counter=c" + std::to_string(k)).c_str(), Signed(device));
+        if (r && r->status == 200) ++ok;
+      }
+      // Keep the connection open until everyone is done, as a running game would.
+      finished.arrive_and_wait();
+    });
+  }
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(ok, kClients * 3);
 }
 
 TEST_F(Backend, UnknownOrOddCodesAnswerEmptyData) {
