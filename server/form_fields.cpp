@@ -1,5 +1,7 @@
 #include "server/form_fields.h"
 
+#include <cctype>
+
 namespace vexa::server {
 
 namespace {
@@ -74,6 +76,22 @@ std::optional<FormFields> FormFields::Parse(std::string_view text, std::string& 
 const std::string* FormFields::Find(const std::string& key) const {
   auto it = fields_.find(key);
   return it == fields_.end() ? nullptr : &it->second;
+}
+
+std::string FormFields::Escape(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (unsigned char c : text) {
+    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
 }
 
 }  // namespace vexa::server

@@ -17,6 +17,10 @@ class FormFields {
 
   const std::string* Find(const std::string& key) const;
 
+  // The inverse of Parse for one key or value: everything but letters, digits and "-_.~" as %XX.
+  // For the clients of this server that live beside it (tests, the benchmark, tools).
+  static std::string Escape(std::string_view text);
+
  private:
   std::map<std::string, std::string> fields_;
 };

@@ -21,12 +21,14 @@
 #include <string>
 
 #include "server/backend_server.h"
+#include "server/form_fields.h"
 #include "server/leaderboard_statistics.h"
 #include "server/request_guard.h"
 #include "server/server_database.h"
 
 namespace {
 
+using vexa::server::FormFields;
 using vexa::server::LeaderboardStatistics;
 using vexa::server::ServerDatabase;
 
@@ -156,21 +158,6 @@ std::string StatisticsText(std::mt19937_64& rng) {
   return doc.dump();
 }
 
-std::string Encode(const std::string& text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : text) {
-    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
-}
-
 void BM_HttpStatisticsPost(benchmark::State& state) {
   const int64_t players = state.range(0);
   auto& server = Server(players);
@@ -189,7 +176,7 @@ void BM_HttpStatisticsPost(benchmark::State& state) {
                                 {"X-Request-DateTime", std::to_string(t)},
                                 {"X-Game-ID", "vexa"},
                                 {"X-User-ID", device}};
-    const std::string body = "Leaderboards=" + Encode(StatisticsText(rng));
+    const std::string body = "Leaderboards=" + FormFields::Escape(StatisticsText(rng));
     state.ResumeTiming();
     auto r = client.Post("/api/v1/leaderboard/", headers, body, "application/x-www-form-urlencoded");
     if (!r || r->status != 200) ++failures;

@@ -4,25 +4,13 @@
 
 #include <random>
 
+#include "server/form_fields.h"
 #include "server/leaderboard_statistics.h"
 #include "server/request_guard.h"
 
 namespace vexa::server::test {
 
-std::string Encode(const std::string& text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : text) {
-    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
-}
+std::string Encode(const std::string& text) { return FormFields::Escape(text); }
 
 std::string FormBody(const std::vector<std::pair<std::string, std::string>>& fields) {
   std::string body;
