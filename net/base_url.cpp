@@ -135,6 +135,12 @@ std::string BaseUrl::CheckTarget(std::string_view url) {
   return TransportRule(*parts);
 }
 
+bool BaseUrl::IsLoopbackTarget(std::string_view url) {
+  std::string reason;
+  auto parts = SplitUrl(url, reason);
+  return parts && IsLoopbackHost(parts->host);
+}
+
 std::string BaseUrl::Resolve(std::string_view relativePath) const {
   while (!relativePath.empty() && relativePath.front() == '/') relativePath.remove_prefix(1);
   return text_ + std::string(relativePath);

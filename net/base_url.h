@@ -21,6 +21,8 @@ class BaseUrl {
 
   // localhost, 127.0.0.0/8 or [::1].
   static bool IsLoopbackHost(std::string_view host);
+  // Whether an absolute URL names a loopback host (false for anything that does not parse).
+  static bool IsLoopbackTarget(std::string_view url);
 
   // base + relative path (a relative reference without "..", "//" or a scheme).
   std::string Resolve(std::string_view relativePath) const;

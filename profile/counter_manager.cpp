@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "config/game_data.h"
 #include "config/int_extension.h"
@@ -44,15 +45,20 @@ void CounterManager::OnDestroy() {
   }
 }
 
-int CounterManager::DailyCounter() const {
-  return dailyCounter == counterStopped ? counterStopped : dailyCounterMax - dailyCounter;
+namespace {
+
+// A clock set far back leaves a very negative elapsed time; the seconds left stay in range.
+int SecondsLeft(int period, int elapsed) {
+  if (elapsed == CounterManager::counterStopped) return CounterManager::counterStopped;
+  const int64_t left = static_cast<int64_t>(period) - elapsed;
+  return static_cast<int>(std::min<int64_t>(left, std::numeric_limits<int32_t>::max()));
 }
-int CounterManager::HourlyCounter() const {
-  return hourlyCounter == counterStopped ? counterStopped : hourlyCounterMax - hourlyCounter;
-}
-int CounterManager::LifesCounter() const {
-  return lifesCounter == counterStopped ? counterStopped : lifesCounterMax - lifesCounter;
-}
+
+}  // namespace
+
+int CounterManager::DailyCounter() const { return SecondsLeft(dailyCounterMax, dailyCounter); }
+int CounterManager::HourlyCounter() const { return SecondsLeft(hourlyCounterMax, hourlyCounter); }
+int CounterManager::LifesCounter() const { return SecondsLeft(lifesCounterMax, lifesCounter); }
 
 float CounterManager::TokensGenerationSpeed() {
   return GameData::Instance().gameObjects().MiningEquipment().TokensGenerationSpeed();
@@ -92,7 +98,7 @@ int CounterManager::CounterMaxByType(CounterType counterType) {
     case CounterType::typeDaily: return dailyCounterMax;
     case CounterType::typeHourly: return hourlyCounterMax;
     case CounterType::typeLife: return lifesCounterMax;
-    case CounterType::typeCoins: return -1;  // the mining period comes from the catalogue: CoinsCounterMax()
+    case CounterType::typeCoins: return SafeTrunc(TokensGenerationSpeed(), 1);  // the same period as CoinsCounterMax()
   }
   return -1;
 }
@@ -104,8 +110,13 @@ int CounterManager::GetCounter(CounterType type) {
   const uint64_t now = Timestamp();
   auto& counters = profile().counters;
   if (auto it = counters.find(name); it != counters.end()) {
-    // Kept to 32 bits: a clock set back before the stamp reads as a negative elapsed time.
-    return static_cast<int32_t>(static_cast<uint32_t>(now - it->second));
+    // A clock set back before the stamp reads as a negative elapsed time. Beyond the 32-bit range
+    // the time saturates instead of wrapping: a stamp far ahead of the clock (a corrupt file, a
+    // clock reset to 1970) must not wrap round to a positive time and pay out bonuses.
+    const uint64_t stamp = it->second;
+    constexpr uint64_t kMax = static_cast<uint64_t>(std::numeric_limits<int32_t>::max());
+    if (now >= stamp) return now - stamp > kMax ? std::numeric_limits<int32_t>::max() : static_cast<int>(now - stamp);
+    return stamp - now > kMax + 1 ? std::numeric_limits<int32_t>::min() : static_cast<int>(-static_cast<int64_t>(stamp - now));
   }
   counters[name] = now;
   return 0;
@@ -182,9 +193,9 @@ void CounterManager::UpdateCounters() {
   if (PlayerManager::Instance().wasUpdateCounters) return;
   for (std::string_view name : kNames) {
     NetworkManager::Instance().GetCounter(
-        [this, asked = starts_](const BackendResponse& r) {
+        [this, name, asked = starts_](const BackendResponse& r) {
           if (const auto* answer = std::get_if<ResponseGetCounter>(&r)) {
-            OnGetCounterAnswer(*answer, asked);
+            OnGetCounterAnswer(*answer, name, asked);
           } else {
             OnResponseSuccees(r);
           }
@@ -196,11 +207,15 @@ void CounterManager::UpdateCounters() {
 
 void CounterManager::OnResponseSuccees(const BackendResponse& response) {
   // Without knowing when it was asked, an answer is taken as current.
-  if (const auto* answer = std::get_if<ResponseGetCounter>(&response)) OnGetCounterAnswer(*answer, starts_);
+  if (const auto* answer = std::get_if<ResponseGetCounter>(&response)) {
+    OnGetCounterAnswer(*answer, answer->Counter, starts_);
+  }
 }
 
-void CounterManager::OnGetCounterAnswer(const ResponseGetCounter& answer, const std::array<uint64_t, 4>& startsWhenAsked) {
-  const int index = IndexOf(answer.Counter);
+void CounterManager::OnGetCounterAnswer(const ResponseGetCounter& answer, std::string_view askedName,
+                                        const std::array<uint64_t, 4>& startsWhenAsked) {
+  // An answer about another counter than the one asked for is as untrustworthy as an unknown name.
+  const int index = answer.Counter == askedName ? IndexOf(answer.Counter) : -1;
   const uint64_t now = Timestamp();
   const bool known = index >= 0;
   const bool restartedSince = known && starts_[static_cast<std::size_t>(index)] != startsWhenAsked[static_cast<std::size_t>(index)];

@@ -84,7 +84,8 @@ class CounterManager : public host::Singleton<CounterManager>, public CourageCou
   static Profile& profile();
   static int IndexOf(std::string_view counterName);  // -1 for a name that is not one of the four
   void SetCounterOnBackend(std::string_view counterName, int offset);
-  void OnGetCounterAnswer(const ResponseGetCounter& answer, const std::array<uint64_t, 4>& startsWhenAsked);
+  void OnGetCounterAnswer(const ResponseGetCounter& answer, std::string_view askedName,
+                          const std::array<uint64_t, 4>& startsWhenAsked);
 
   int dailyCounter = counterStopped;
   int hourlyCounter = counterStopped;

@@ -31,10 +31,11 @@ void StatisticsManager::SendOldest() {
   const auto& queue = ProfileManager::Instance().Profile().statisticsQueue;
   if (queue.empty()) return;
   isSaving = true;
+  sentText = queue.front().Serialize();
   NetworkManager::Instance().SaveStatistics(
       [this](const BackendResponse& r) { OnResponseSuccees(r); },
       [this](const std::string& e, long code, ResponseType type) { OnResponseError(e, code, type); },
-      queue.front().Serialize(), this);
+      sentText, this);
 }
 
 void StatisticsManager::OnResponseSuccees(const BackendResponse& response) {
@@ -43,10 +44,13 @@ void StatisticsManager::OnResponseSuccees(const BackendResponse& response) {
   isSaving = false;
   ProfileManager& profiles = ProfileManager::Instance();
   auto& queue = profiles.Profile().statisticsQueue;
-  if (!queue.empty()) {
+  // A profile restored from a backup while the record was on its way brings a queue of its own:
+  // its oldest record was never sent and must not be dropped in place of the one that was.
+  if (!queue.empty() && queue.front().Serialize() == sentText) {
     queue.pop_front();
     profiles.SaveProfile();
   }
+  sentText.clear();
   if (!queue.empty()) {
     SendOldest();
   } else {

@@ -51,6 +51,7 @@ class StatisticsManager : public host::Singleton<StatisticsManager> {
   bool isSaving = false;
   SendStatisticsFinished sendStatisticsFinished;
   host::Ref<host::Component> sendStatisticsOwner;
+  std::string sentText;  // the text of the record in flight
   // -------------------------------------------------------------------------------------------------
 };
 

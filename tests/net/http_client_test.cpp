@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <chrono>
 #include <optional>
 #include <thread>
@@ -64,6 +65,20 @@ TEST_F(HttpClientTest, PostsAFormAndSendsHeadersAsGiven) {
   EXPECT_EQ(seenType, "application/x-www-form-urlencoded");
   EXPECT_EQ(seenId, "abc");
   EXPECT_EQ(seenValue, "A+/= x&y");
+}
+
+TEST_F(HttpClientTest, LoopbackRequestsNeverGoThroughAProxy) {
+  local.server.Get("/direct", [](const httplib::Request&, httplib::Response& res) { res.set_content("d", "text/plain"); });
+  local.Start();
+  // A proxy that would see the plain-text request (here one that is not even there).
+  ::setenv("http_proxy", "http://127.0.0.1:1", 1);
+  ::setenv("ALL_PROXY", "http://127.0.0.1:1", 1);
+  auto r = Complete(client, Get(local.Url("/direct")));
+  ::unsetenv("http_proxy");
+  ::unsetenv("ALL_PROXY");
+  ASSERT_TRUE(r);
+  EXPECT_TRUE(r->ok()) << r->error;
+  EXPECT_EQ(r->body, "d");
 }
 
 TEST_F(HttpClientTest, ReportsAnErrorStatusWithItsCodeAndBody) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <mutex>
 
@@ -128,13 +129,15 @@ TEST_F(CounterTest, CourageRefillsByWholePeriodsAndKeepsThePartialOne) {
 }
 
 TEST_F(CounterTest, BonusesAreReadyAfterTheirPeriodNotASecondBefore) {
-  struct Case { Type type; const char* name; int ago; bool ready; int left; };
+  struct Case { Type type; const char* name; int64_t ago; bool ready; int left; };
   const Case cases[] = {
       {Type::typeDaily, "dailyCounter", 86398, false, 1},
       {Type::typeDaily, "dailyCounter", 86399, true, -1},
       {Type::typeHourly, "hourlyCounter", 3598, false, 1},
       {Type::typeHourly, "hourlyCounter", 90000, true, -1},
       {Type::typeDaily, "dailyCounter", -50, false, 86449},  // the clock was set back before the stamp
+      // Further back than 32 bits reach: the elapsed time saturates rather than wrapping to "ready".
+      {Type::typeHourly, "hourlyCounter", -3'000'000'000LL, false, std::numeric_limits<int>::max()},
   };
   for (const auto& c : cases) {
     Stamp(c.name, c.ago);
@@ -142,8 +145,11 @@ TEST_F(CounterTest, BonusesAreReadyAfterTheirPeriodNotASecondBefore) {
     EXPECT_EQ(daily ? counters->IsReadyDailyBonusCounter() : counters->IsReadyHourlyBonusCounter(), c.ready) << c.ago;
     EXPECT_EQ(daily ? counters->DailyCounter() : counters->HourlyCounter(), c.left) << c.ago;
   }
-  Stamp("lifeCounter", -50);
-  EXPECT_EQ(counters->UpdateLifesCounter(), 0);
+  for (int64_t ago : {int64_t{-50}, int64_t{-3'000'000'000LL}}) {
+    Stamp("lifeCounter", ago);
+    EXPECT_EQ(counters->UpdateLifesCounter(), 0) << ago;
+    EXPECT_GT(counters->LifesCounter(), 1799) << ago;
+  }
 }
 
 TEST_F(CounterTest, MiningPaysAtMostTheWalletAndKeepsThePartialPeriod) {
@@ -213,6 +219,19 @@ TEST_F(CounterTest, BackendAnswersReplaceStampsUnlessStaleOrImpossible) {
   // Once synchronised, the backend is not asked again.
   counters->UpdateCounters();
   EXPECT_EQ(NetworkManager::Instance().pendingRequests(), 0u);
+
+  // An answer naming another of the four counters than the one asked for moves neither.
+  PlayerManager::Instance().wasUpdateCounters = false;
+  const uint64_t hourly = StampOf("hourlyCounter");
+  Answer("coinsCounter", R"({"Counter":"hourlyCounter","Passed":30})");
+  {
+    std::lock_guard lock(mutex);
+    answers.erase("hourlyCounter");  // only the misdirected answer can move the hourly stamp
+  }
+  counters->UpdateCounters();
+  Settle();
+  EXPECT_EQ(StampOf("hourlyCounter"), hourly);
+  EXPECT_EQ(StampOf("coinsCounter"), coinsBefore);
 }
 
 TEST_F(CounterTest, AnswerAheadOfTheClockOrMissingCounterLeavesTheStamp) {
@@ -250,6 +269,8 @@ TEST_F(CounterTest, LookupsAndFormatting) {
   EXPECT_EQ(CounterManager::CounterNameByType(other), "");
   EXPECT_EQ(counters->CounterByType(other), -1);
   EXPECT_EQ(CounterManager::CounterMaxByType(Type::typeDaily), 86399);
+  EXPECT_EQ(CounterManager::CounterMaxByType(Type::typeCoins), counters->CoinsCounterMax());
+  EXPECT_EQ(CounterManager::CounterMaxByType(Type::typeCoins), 60);
   EXPECT_EQ(CounterManager::CounterMaxByType(other), -1);
 }
 

@@ -155,6 +155,21 @@ TEST_F(StatisticsSendTest, AnEmptyQueueSendsNothingAndOfflineReportsOnce) {
   EXPECT_TRUE(Posts().empty());
 }
 
+TEST_F(StatisticsSendTest, AProfileReplacedWhileARecordIsOnItsWayKeepsItsOwnQueue) {
+  QueueThree();
+  Finished done;
+  stats->SendStatistics(done.callback());
+  // A backup restored meanwhile brings its own queue; its oldest record has never been sent.
+  Statistics restored;
+  restored.leaderbordStats.generalLeaderbordStats.currentStage = 9;
+  profile().statisticsQueue = {restored};
+  Settle();
+  ASSERT_EQ(Posts().size(), 2u);
+  EXPECT_EQ(Posts()[1], restored.Serialize());
+  EXPECT_TRUE(profile().statisticsQueue.empty());
+  EXPECT_EQ(done.calls, 1);
+}
+
 TEST_F(StatisticsSendTest, ACallbackOfADestroyedScreenIsDropped) {
   QueueThree();
   auto& screen = host::GameObject::Create("screen").AddComponent<host::Behaviour>();
