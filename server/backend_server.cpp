@@ -232,17 +232,26 @@ struct BackendServer::Impl {
     const std::string& typed = Field(form, "SecretCode");
     if (typed.size() > kMaxSecretCodeTyped) throw Refused{400, "SecretCode too long"};
     const int64_t now = Now();
-    if (const int64_t wait = throttle.RetryAfter(req.remote_addr, now); wait > 0) {
+    LookupThrottle::Ticket ticket;
+    if (const int64_t wait = throttle.Admit(req.remote_addr, now, ticket); wait > 0) {
       res.set_header("Retry-After", std::to_string(wait));
       throw Refused{429, "too many failed secret code look-ups; retry later"};
     }
+    // Finished on every way out; a database fault is no failed guess.
+    bool found = true;
+    struct Finisher {
+      LookupThrottle& throttle;
+      const std::string& address;
+      int64_t now;
+      const LookupThrottle::Ticket& ticket;
+      const bool& found;
+      ~Finisher() { throttle.Finish(address, now, ticket, found); }
+    } finisher{throttle, req.remote_addr, now, ticket, found};
     std::optional<std::string> data;
     if (const auto canonical = SecretCode::Normalize(typed)) {
       data = Database().FindBackup(SecretCode::Digest(*canonical));
     }
-    if (!data) {
-      throttle.RecordFailure(req.remote_addr, now);
-    }
+    found = data.has_value();
     Json(res, {{"Data", data ? *data : std::string()}});
   }
 
@@ -395,6 +404,22 @@ struct BackendServer::Impl {
         res.status = 431;
         res.set_content("headers too large", "text/plain");
         return httplib::Server::HandlerResponse::Handled;
+      }
+      // A length that is no number is answered now and the connection closed: the HTTP library
+      // would read it as a huge length and wait out its read time-out for a body that never
+      // comes, holding a worker. (A real length above the cap is still read and thrown away, so
+      // a well-behaved client gets its 413 instead of a broken connection.)
+      if (req.has_header("Content-Length")) {
+        const std::string declared = req.get_header_value("Content-Length");
+        uint64_t length = 0;
+        const char* end = declared.data() + declared.size();
+        const auto parsed = std::from_chars(declared.data(), end, length);
+        if (declared.empty() || parsed.ec != std::errc() || parsed.ptr != end) {
+          res.status = 400;
+          res.set_header("Connection", "close");
+          res.set_content("malformed Content-Length", "text/plain");
+          return httplib::Server::HandlerResponse::Handled;
+        }
       }
       // Unknown paths are answered before any body is read.
       const auto known = paths.find(req.path);

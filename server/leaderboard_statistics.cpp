@@ -16,6 +16,8 @@ using Definition = LeaderboardStatistics::Definition;
 constexpr double kIntMax = 2147483647.0;
 // The game writes its 64-bit counts through a float; anything near this is no real stage.
 constexpr double kWideMax = 1e12;
+// Totals saturate here (2^53): exact in a double, far inside a 64-bit integer.
+constexpr double kTotalMax = 9007199254740992.0;
 
 constexpr const char* kLb = "Leaderboards";
 constexpr const char* kGs = "General Stats";
@@ -119,7 +121,7 @@ LeaderboardStatistics::Parsed LeaderboardStatistics::Parse(std::string_view text
       return out;
     }
     const double v = value->get<double>();
-    if (!std::isfinite(v) || v < 0 || v > d.maxPerRecord) {
+    if (!std::isfinite(v)) {
       out.error = where + " is out of range";
       return out;
     }
@@ -127,7 +129,10 @@ LeaderboardStatistics::Parsed LeaderboardStatistics::Parse(std::string_view text
       out.error = where + " is not a whole number";
       return out;
     }
-    values[i] = v;
+    // The game sends its oldest record again and again until one is accepted, so refusing a
+    // record for one unbelievable count would hold back every later stage for good. Such a
+    // count (negative, or beyond any real stage) is dropped instead: it adds nothing.
+    values[i] = (v < 0 || v > d.maxPerRecord) ? 0.0 : v;
   }
   out.values = values;
   return out;
@@ -155,7 +160,8 @@ void LeaderboardStatistics::Apply(const Values& record, Totals& totals) {
     double& best = totals.best[i];
     switch (d.kind) {
       case Kind::Sum:
-        value += record[i];
+        // Kept where a double still counts in ones and the database's 64-bit columns hold it.
+        value = std::min(value + record[i], kTotalMax);
         best = std::max(best, record[i]);
         break;
       case Kind::Max:

@@ -29,7 +29,7 @@ class LeaderboardStatistics {
     const char* outputName;  // "Name" in the answer, as the profile screen's order tables spell it
     const char* column;      // database column holding the player's value (best: "b_" + column)
     Kind kind;
-    double maxPerRecord;     // larger posted values are malformed
+    double maxPerRecord;     // larger posted values are no real stage and count as 0
     bool fractional;         // seconds as a float; everything else must be a whole number
     int ratioKills = -1;     // for Ratio: indices of the summed kills and shots
     int ratioShots = -1;
@@ -42,8 +42,9 @@ class LeaderboardStatistics {
   // "General Stats" / "General".
   static const std::array<Definition, kCount>& Definitions();
 
-  // One posted record, or the reason it is malformed (a missing, non-numeric, negative,
-  // fractional or oversized value). Keys not in the table are ignored.
+  // One posted record, or the reason it is malformed (a missing or non-numeric value, or a
+  // fraction where a count belongs). A negative or unbelievably large count reads as 0. Keys not
+  // in the table are ignored.
   struct Parsed {
     std::optional<Values> values;
     std::string error;

@@ -18,13 +18,24 @@ class LookupThrottle {
   int64_t RetryAfter(const std::string& address, int64_t now);
   void RecordFailure(const std::string& address, int64_t now);
 
+  // One look-up from start to outcome. An address that has used up its free failures gets one
+  // look-up at a time: otherwise parallel guesses would all pass the check before the first of
+  // them records its failure and locks the address. Admit() = 0 lets it run; Finish() must follow.
+  struct Ticket {
+    bool counted = false;
+  };
+  int64_t Admit(const std::string& address, int64_t now, Ticket& ticket);
+  void Finish(const std::string& address, int64_t now, const Ticket& ticket, bool found);
+
  private:
   struct Entry {
     int failures = 0;
     int64_t lastFailure = 0;
     int64_t lockedUntil = 0;
+    int inFlight = 0;  // admitted look-ups not yet finished
   };
   void Prune(int64_t now);
+  void RecordFailureLocked(const std::string& address, int64_t now);
   int64_t ForgiveAfter() const { return 2 * maxLockSeconds_ + 600; }
 
   int freeFailures_;

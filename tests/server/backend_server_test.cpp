@@ -266,6 +266,30 @@ TEST_F(Backend, RecordsAddUpToTotalsRanksAndBestResults) {
   EXPECT_EQ(CountRows(config_.db).totals, 2);
 }
 
+// The game resends its oldest record until one is accepted: a record is never refused for an
+// unbelievable count (that would hold back every later stage), the count just adds nothing.
+TEST_F(Backend, UnbelievableCountsAddNothingButTheRecordIsAccepted) {
+  CreateUser("device-1");
+  const std::string lb = "Leaderboards/";
+  const std::string gs = "General Stats/General/";
+  std::string text = StatisticsText({{lb + "Weapons/gunKills", 7}, {lb + "Weapons/rifleKills", 3}});
+  for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+           {"\"gunBulletsShot\":0", "\"gunBulletsShot\":-5"},
+           {"\"rifleKills\":3", "\"rifleKills\":2147483648"},
+           {"\"tokensMined\":0", "\"tokensMined\":1.8446744E19"},
+           {"\"meshNetworkPowerOnTime\":0.0", "\"meshNetworkPowerOnTime\":-1.5"}}) {
+    ASSERT_NE(text.find(from), std::string::npos) << from;
+    text.replace(text.find(from), from.size(), to);
+  }
+  const auto doc = Json(Post("/api/v1/leaderboard/", {{"Leaderboards", text}}));
+  EXPECT_EQ(Stat(doc, "Leaderboards", "Weapons", "gunKills")["Value"], 7);
+  EXPECT_EQ(Stat(doc, "Leaderboards", "Weapons", "gunBulletsShot")["Value"], 0);
+  EXPECT_EQ(Stat(doc, "Leaderboards", "Weapons", "rifleKills")["Value"], 0);
+  EXPECT_EQ(Stat(doc, "Leaderboards", "General", "tokensMined")["Value"], 0);
+  EXPECT_EQ(Stat(doc, "General Stats", "General", "meshNetworkPowerOnTime")["Value"], 0);
+  EXPECT_EQ(CountRows(config_.db).totals, 1);
+}
+
 TEST_F(Backend, ConcurrentPostsFromManyPlayersAreAllCounted) {
   constexpr int kPlayers = 16;
   for (int i = 0; i < kPlayers; ++i) CreateUser("player-" + std::to_string(i));

@@ -90,6 +90,37 @@ TEST(LookupThrottleTest, LocksDoubleUpToTheCeilingAndAreForgivenLater) {
   EXPECT_EQ(throttle.RetryAfter(a, t), 0);
 }
 
+TEST(LookupThrottleTest, OnceTheFreeFailuresAreUsedLookupsRunOneAtATime) {
+  LookupThrottle throttle(1, 60);
+  const std::string a = "10.0.0.1";
+  const int64_t t = 1000;
+  LookupThrottle::Ticket first, second, third;
+  // Before any failure parallel look-ups all run.
+  EXPECT_EQ(throttle.Admit(a, t, first), 0);
+  EXPECT_EQ(throttle.Admit(a, t, second), 0);
+  throttle.Finish(a, t, first, /*found=*/true);
+  throttle.Finish(a, t, second, /*found=*/false);  // the one free failure
+  // Now a guess in flight holds back the next one, which would otherwise pass before it fails.
+  ASSERT_EQ(throttle.Admit(a, t, first), 0);
+  EXPECT_GT(throttle.Admit(a, t, second), 0);
+  throttle.Finish(a, t, first, /*found=*/false);
+  EXPECT_EQ(throttle.Admit(a, t, third), 1);  // and that failure locks the address
+  EXPECT_EQ(throttle.Admit(a, t + 1, third), 0);
+  throttle.Finish(a, t + 1, third, /*found=*/true);
+  EXPECT_EQ(throttle.Admit("10.0.0.2", t, second), 0);  // other addresses are not held back
+}
+
+TEST(LeaderboardStatisticsTest, TotalsSaturateInsteadOfOverflowing) {
+  LeaderboardStatistics::Totals totals;
+  LeaderboardStatistics::Values record{};
+  totals.value[4] = 9007199254740000.0;  // tokensMined, nearly at the ceiling
+  record[4] = 1e12;
+  LeaderboardStatistics::Apply(record, totals);
+  LeaderboardStatistics::Apply(record, totals);
+  EXPECT_EQ(totals.value[4], 9007199254740992.0);
+  EXPECT_EQ(LeaderboardStatistics::Shown(totals.value[4]), 2147483647);
+}
+
 TEST(LeaderboardStatisticsTest, RatiosAreRoundedWholePercentages) {
   const struct {
     double kills, shots;
