@@ -1,5 +1,7 @@
 // The shared document conventions and the errors a malformed document gives.
 #include <clocale>
+#include <cstdlib>
+#include <filesystem>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -67,14 +69,24 @@ TEST(DocumentNumbers, DocumentsReadTheSameUnderALocaleWithADecimalComma) {
     std::string saved = std::setlocale(LC_NUMERIC, nullptr);
     ~RestoreLocale() { std::setlocale(LC_NUMERIC, saved.c_str()); }
   } restore;
-  bool switched = false;
-  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8"}) {
-    if (std::setlocale(LC_NUMERIC, name) && std::localeconv()->decimal_point[0] == ',') {
-      switched = true;
-      break;
+  auto useCommaLocale = [] {
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8"}) {
+      if (std::setlocale(LC_NUMERIC, name) && std::localeconv()->decimal_point[0] == ',') return true;
     }
+    return false;
+  };
+  bool switched = useCommaLocale();
+  if (!switched) {
+    // Machines without compiled locales still have the sources: build one into a private folder.
+    const auto dir = std::filesystem::temp_directory_path() / "vexa-test-locales";
+    std::filesystem::create_directories(dir);
+    const std::string build = "localedef -i de_DE -f UTF-8 '" + (dir / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
+    // localedef may report warnings through its status and still write the locale: just try it.
+    [[maybe_unused]] const int status = std::system(build.c_str());
+    ::setenv("LOCPATH", dir.c_str(), 1);
+    switched = useCommaLocale();
   }
-  if (!switched) GTEST_SKIP() << "no locale with a decimal comma installed";
+  if (!switched) GTEST_SKIP() << "no locale with a decimal comma, and none could be built";
   const JsonValue v = JsonValue::Parse(R"({"value": 2.5, "minStage": 3.0, "exp": 100})");
   EXPECT_EQ(v.Find("value")->number().value, 2.5f);
   EXPECT_EQ(v.Find("minStage")->number().value, 3.0f);
