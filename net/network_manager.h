@@ -15,7 +15,8 @@
 #include "host/component.h"
 #include "host/ref.h"
 #include "host/singleton.h"
-#include "net/backend_responses.h"
+#include "profile/backend_requests.h"
+#include "profile/backend_responses.h"
 #include "net/base_url.h"
 #include "net/http_client.h"
 #include "net/network_settings.h"
@@ -23,7 +24,7 @@
 
 namespace vexa {
 
-class NetworkManager : public host::Singleton<NetworkManager> {
+class NetworkManager : public host::Singleton<NetworkManager>, public BackendRequests {
  public:
   static constexpr std::string_view kTypeName = "VEXA.NetworkManager";
   // Shipped document with the settings (data/network.json).
@@ -50,10 +51,10 @@ class NetworkManager : public host::Singleton<NetworkManager> {
   static constexpr std::string_view kCheckConnection = "Check internet connection";
   static constexpr std::string_view kNoConnection = "No internet connection";
   static constexpr std::string_view kUserNotCreated = "user not created";
-  static constexpr std::string_view kNotConfigured = "backend not configured";
+  static constexpr std::string_view kNotConfigured = BackendRequests::kNoBackend;
   static constexpr std::string_view kCancelled = "request cancelled";
 
-  using Owner = host::Ref<host::Component>;
+  using Owner = BackendRequests::Owner;
 
   NetworkManager();
   ~NetworkManager() override;
@@ -72,11 +73,11 @@ class NetworkManager : public host::Singleton<NetworkManager> {
                   Owner owner = {});
   void SaveProfile(OnResponseSuccees successListener, OnResponseError errorListener, Owner owner = {});
   void SetCounter(OnResponseSuccees successListener, OnResponseError errorListener, std::string counterName,
-                  int offset, Owner owner = {});
+                  int offset, Owner owner = {}) override;
   void GetCounter(OnResponseSuccees successListener, OnResponseError errorListener, std::string counterName,
-                  Owner owner = {});
+                  Owner owner = {}) override;
   void SaveStatistics(OnResponseSuccees successListener, OnResponseError errorListener, std::string data,
-                      Owner owner = {});
+                      Owner owner = {}) override;
   bool CheckReachability() const;
 
   // The requests as they go on the wire (exposed so their header order can be checked).

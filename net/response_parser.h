@@ -7,7 +7,7 @@
 #include <string_view>
 #include <variant>
 
-#include "net/backend_responses.h"
+#include "profile/backend_responses.h"
 
 namespace vexa::net {
 

@@ -10,7 +10,7 @@
 #include "host/log.h"
 #include "host/time.h"
 #include "host/utc_clock.h"
-#include "net/network_manager.h"
+#include "profile/backend_requests.h"
 #include "profile/player_manager.h"
 #include "profile/profile.h"
 #include "profile/profile_manager.h"
@@ -182,17 +182,25 @@ int64_t CounterManager::UpdateCoinsCounter() {
 }
 
 void CounterManager::SetCounterOnBackend(std::string_view counterName, int offset) {
-  NetworkManager::Instance().SetCounter([this](const BackendResponse& r) { OnResponseSuccees(r); },
-                                        [this](const std::string& e, long code, ResponseType type) {
-                                          OnResponseError(e, code, type);
-                                        },
-                                        std::string(counterName), offset, this);
+  BackendRequests* backend = BackendRequests::Find();
+  if (!backend) {
+    OnResponseError(std::string(BackendRequests::kNoBackend), 0, ResponseType::SetCounter);
+    return;
+  }
+  backend->SetCounter([this](const BackendResponse& r) { OnResponseSuccees(r); },
+                      [this](const std::string& e, long code, ResponseType type) { OnResponseError(e, code, type); },
+                      std::string(counterName), offset, this);
 }
 
 void CounterManager::UpdateCounters() {
   if (PlayerManager::Instance().wasUpdateCounters) return;
+  BackendRequests* backend = BackendRequests::Find();
   for (std::string_view name : kNames) {
-    NetworkManager::Instance().GetCounter(
+    if (!backend) {
+      OnResponseError(std::string(BackendRequests::kNoBackend), 0, ResponseType::GetCounter);
+      continue;
+    }
+    backend->GetCounter(
         [this, name, asked = starts_](const BackendResponse& r) {
           if (const auto* answer = std::get_if<ResponseGetCounter>(&r)) {
             OnGetCounterAnswer(*answer, name, asked);

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "host/singleton.h"
-#include "net/backend_responses.h"
+#include "profile/backend_responses.h"
 #include "profile/courage_counter.h"
 
 namespace vexa {

@@ -1,7 +1,7 @@
 #include "profile/statistics_manager.h"
 
 #include "host/game_object.h"
-#include "net/network_manager.h"
+#include "profile/backend_requests.h"
 #include "profile/profile_manager.h"
 
 namespace vexa {
@@ -32,7 +32,12 @@ void StatisticsManager::SendOldest() {
   if (queue.empty()) return;
   isSaving = true;
   sentText = queue.front().Serialize();
-  NetworkManager::Instance().SaveStatistics(
+  BackendRequests* backend = BackendRequests::Find();
+  if (!backend) {
+    OnResponseError(std::string(BackendRequests::kNoBackend), 0, ResponseType::SetStatistics);
+    return;
+  }
+  backend->SaveStatistics(
       [this](const BackendResponse& r) { OnResponseSuccees(r); },
       [this](const std::string& e, long code, ResponseType type) { OnResponseError(e, code, type); },
       sentText, this);

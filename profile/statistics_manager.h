@@ -10,7 +10,7 @@
 
 #include "host/ref.h"
 #include "host/singleton.h"
-#include "net/backend_responses.h"
+#include "profile/backend_responses.h"
 #include "profile/statistics.h"
 
 namespace vexa {

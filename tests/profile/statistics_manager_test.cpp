@@ -27,5 +27,21 @@ TEST_F(EconomyTest, CountsMadeBeforeTheManagersFirstFrameAreKept) {
   EXPECT_EQ(stats().generalStats.generalGeneralStats.batteriesUsed, 2u);
 }
 
+TEST_F(EconomyTest, SendingWithoutABackendClientKeepsTheQueueAndStillEnds) {
+  StatisticsManager& manager = StatisticsManager::Instance();
+  manager.currentStatistics.leaderbordStats.weaponsLeaderbordStats.rifleKills = 7;
+  manager.SaveCurrentStatistics();
+  int ends = 0;
+  bool answered = true;
+  manager.SendStatistics([&](const std::optional<ResponseSetStatistics>& response) {
+    ++ends;
+    answered = response.has_value();
+  });
+  EXPECT_EQ(ends, 1);
+  EXPECT_FALSE(answered);
+  ASSERT_EQ(Saved().statisticsQueue.size(), 1u);
+  EXPECT_EQ(Saved().statisticsQueue[0].leaderbordStats.weaponsLeaderbordStats.rifleKills, 7);
+}
+
 }  // namespace
 }  // namespace vexa::testing
