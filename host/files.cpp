@@ -54,8 +54,11 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, 
   static std::atomic<unsigned> counter{0};
   std::filesystem::path dir = path.parent_path();
   if (dir.empty()) dir = ".";
-  std::filesystem::path temp =
-      dir / ("." + path.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+  // Built by appending: GCC 12 at -O3 warns falsely about `"." + std::string`.
+  std::string name = ".";
+  name += path.filename().string();
+  name += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+  std::filesystem::path temp = dir / name;
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) {
     SetError(error, "cannot create", temp, errno);

@@ -49,7 +49,13 @@ std::string CoreTypeName() {
 
 template <class T>
 std::string TypeArgument() {
-  return "[" + CoreTypeName<T>() + ", " + std::string(kCoreLibrary) + "]";
+  // Built by appending: GCC 12 at -O3 warns falsely about `"[" + std::string`.
+  std::string argument = "[";
+  argument += CoreTypeName<T>();
+  argument += ", ";
+  argument += kCoreLibrary;
+  argument += "]";
+  return argument;
 }
 
 template <class K, class V>

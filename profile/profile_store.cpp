@@ -157,7 +157,12 @@ fs::path ProfileStore::MoveAside(const fs::path& path) const {
                          std::chrono::system_clock::now().time_since_epoch()).count();
   std::error_code ec;
   for (int n = 0; n < 1000; ++n) {
-    fs::path target(path.string() + ".bad-" + std::to_string(stamp) + (n ? "-" + std::to_string(n) : ""));
+    std::string name = path.string() + ".bad-" + std::to_string(stamp);
+    if (n) {
+      name += '-';
+      name += std::to_string(n);
+    }
+    fs::path target(name);
     if (fs::exists(target, ec)) continue;
     if (::rename(path.c_str(), target.c_str()) == 0) return target;
     break;
