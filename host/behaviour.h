@@ -11,6 +11,8 @@ namespace vexa::host {
 
 class Behaviour : public Component {
  public:
+  Behaviour() = default;
+
   bool enabled() const { return enabled_; }
   void SetEnabled(bool value);
   // The object is active in the hierarchy, the behaviour is enabled and it is not being destroyed.
@@ -33,6 +35,10 @@ class Behaviour : public Component {
   bool IsRoutineRunning(RoutineHandle handle) const;
 
   bool started() const { return started_; }
+
+ protected:
+  // A copy keeps only the enabled flag: it has its own Awake, OnEnable and Start still to come.
+  Behaviour(const Behaviour& original) : Component(original), enabled_(original.enabled_) {}
 
  private:
   friend class World;

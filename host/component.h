@@ -4,19 +4,20 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "host/life_token.h"
 
 namespace vexa::host {
 
 class GameObject;
+class ObjectCopier;
 class Transform;
 class World;
 
 class Component {
  public:
   Component();
-  Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
   virtual ~Component();
 
@@ -27,10 +28,21 @@ class Component {
   const LifePtr& lifeToken() const { return life_; }
   int executionOrder() const { return executionOrder_; }
   uint64_t creationIndex() const { return creationIndex_; }
+  // Whether GameObject::Instantiate can copy this component (its type is copy-constructible).
+  bool copyable() const { return cloner_ != nullptr; }
+
+ protected:
+  // Copies made by GameObject::Instantiate: the field values come from the derived class's copy
+  // constructor; the identity (life token, owner, creation index) is always fresh.
+  Component(const Component& original);
 
  private:
   friend class GameObject;
+  friend class ObjectCopier;
   friend class World;
+  using Cloner = std::unique_ptr<Component> (*)(const Component& original);
+
+  Cloner cloner_ = nullptr;  // set by AddComponent when the type can be copied
   GameObject* owner_ = nullptr;
   LifePtr life_;
   int executionOrder_ = 0;

@@ -1,6 +1,9 @@
 #include "host/game_object.h"
 
+#include <stdexcept>
+
 #include "host/engine.h"
+#include "host/object_copier.h"
 #include "host/world.h"
 
 namespace vexa::host {
@@ -27,9 +30,11 @@ void GameObject::SetActive(bool active) {
   if (!destroyed()) world_->RefreshTree(*this);
 }
 
-void GameObject::AttachComponent(std::unique_ptr<Component> component, int executionOrder) {
+void GameObject::AttachComponent(std::unique_ptr<Component> component, int executionOrder,
+                                 Component::Cloner cloner) {
   Component& c = *component;
   c.owner_ = this;
+  c.cloner_ = cloner;
   c.executionOrder_ = executionOrder;
   if (destroyed()) c.life_->alive = false;
   components_.push_back(std::move(component));
@@ -70,6 +75,23 @@ GameObject& GameObject::Instantiate(const ObjectTemplate& objectTemplate, Vec3 p
   root.transform().SetPosition(position);
   root.transform().SetRotation(rotation);
   return root;
+}
+
+GameObject& GameObject::Instantiate(const GameObject& original, Transform* parent) {
+  return ObjectCopier::Copy(original, parent, nullptr);
+}
+
+GameObject& GameObject::Instantiate(const GameObject& original, Vec3 position, Quaternion rotation, Transform* parent) {
+  ObjectCopier::Placement placement{position, rotation};
+  return ObjectCopier::Copy(original, parent, &placement);
+}
+
+Component& GameObject::CopyOf(const Component& original, GameObject& copyRoot) {
+  const auto& mine = original.gameObject().components_;
+  for (size_t i = 0; i < mine.size(); ++i) {
+    if (mine[i].get() == &original) return *copyRoot.components_.at(i);
+  }
+  throw std::logic_error("Instantiate: the component is not on its own object");
 }
 
 void GameObject::Destroy(GameObject& object) { object.world_->Destroy(object); }

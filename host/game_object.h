@@ -19,6 +19,7 @@
 
 namespace vexa::host {
 
+class ObjectCopier;
 class World;
 
 class GameObject {
@@ -60,7 +61,15 @@ class GameObject {
     T& result = *component;
     int order = 0;
     if constexpr (requires { T::kExecutionOrder; }) order = T::kExecutionOrder;
-    AttachComponent(std::move(component), order);
+    Component::Cloner cloner = nullptr;
+    // Remembered per component so that Instantiate can copy a live tree of mixed types; a type that
+    // cannot be copied makes such an Instantiate fail, naming it.
+    if constexpr (std::is_copy_constructible_v<T>) {
+      cloner = [](const Component& original) -> std::unique_ptr<Component> {
+        return std::make_unique<T>(static_cast<const T&>(original));
+      };
+    }
+    AttachComponent(std::move(component), order, cloner);
     return result;
   }
 
@@ -115,6 +124,26 @@ class GameObject {
   static GameObject& Instantiate(const ObjectTemplate& objectTemplate, Transform* parent = nullptr);
   static GameObject& Instantiate(const ObjectTemplate& objectTemplate, Vec3 position, Quaternion rotation,
                                  Transform* parent = nullptr);
+  // Copies a live object tree: every object (name, tag, layer, active flag, local transform, child
+  // order) and every component with its field values. Ref handles inside the copy whose target lies
+  // in the original tree are redirected to the copy; plain pointers and references are copied as
+  // they are. The copy's Awake/OnEnable run once it is complete, its Start next frame. Throws
+  // std::logic_error, creating nothing, when a component type of the tree cannot be copied.
+  static GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
+  // The same, placed at a world position and rotation (its local scale stays the original's).
+  static GameObject& Instantiate(const GameObject& original, Vec3 position, Quaternion rotation,
+                                 Transform* parent = nullptr);
+  // Copies the component's whole object tree and answers the matching component of the copy.
+  template <class T>
+    requires std::is_base_of_v<Component, T>
+  static T& Instantiate(const T& original, Transform* parent = nullptr) {
+    return static_cast<T&>(CopyOf(original, Instantiate(original.gameObject(), parent)));
+  }
+  template <class T>
+    requires std::is_base_of_v<Component, T>
+  static T& Instantiate(const T& original, Vec3 position, Quaternion rotation, Transform* parent = nullptr) {
+    return static_cast<T&>(CopyOf(original, Instantiate(original.gameObject(), position, rotation, parent)));
+  }
   static void Destroy(GameObject& object);
   static void Destroy(GameObject* object) {
     if (object) Destroy(*object);
@@ -151,8 +180,12 @@ class GameObject {
   static const std::vector<std::unique_ptr<GameObject>>& AllObjects();
 
  private:
+  friend class ObjectCopier;
   friend class World;
   friend class Transform;
+
+  // The component of `copyRoot`'s tree at the place `original` has in its own tree.
+  static Component& CopyOf(const Component& original, GameObject& copyRoot);
 
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
@@ -163,7 +196,7 @@ class GameObject {
     for (Transform* child : transform_.children()) child->gameObject().CollectInChildren<T>(out, includeInactive);
   }
 
-  void AttachComponent(std::unique_ptr<Component> component, int executionOrder);
+  void AttachComponent(std::unique_ptr<Component> component, int executionOrder, Component::Cloner cloner);
   void OnParentChanged();
 
   World* world_;

@@ -17,11 +17,22 @@
 #include <type_traits>
 #include <utility>
 
+#include "host/clone_context.h"
+
 namespace vexa::host {
 
 class AsyncOperation;
 
 struct RoutineHandle {
+  constexpr RoutineHandle() = default;
+  constexpr explicit RoutineHandle(uint64_t value) : id(value) {}
+  // A handle copied into an instantiated object comes out empty: the routine belongs to the original.
+  RoutineHandle(const RoutineHandle& other) : id(CloneContext::Current() ? 0 : other.id) {}
+  RoutineHandle& operator=(const RoutineHandle& other) {
+    id = CloneContext::Current() ? 0 : other.id;
+    return *this;
+  }
+
   uint64_t id = 0;
   explicit operator bool() const { return id != 0; }
   bool operator==(const RoutineHandle&) const = default;

@@ -11,6 +11,8 @@ Transform::~Transform() {
   for (Transform* c : children_) c->parent_ = nullptr;
 }
 
+const LifePtr& Transform::lifeToken() const { return owner_->lifeToken(); }
+
 Vec3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
 void Transform::SetPosition(Vec3 world) {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/life_token.h"
 #include "host/quaternion.h"
 #include "host/vec3.h"
 
@@ -22,6 +23,8 @@ class Transform {
   ~Transform();
 
   GameObject& gameObject() const { return *owner_; }
+  // The transform lives and dies with its object, so a Ref<Transform> shares the object's token.
+  const LifePtr& lifeToken() const;
 
   Vec3 localPosition() const { return localPosition_; }
   void SetLocalPosition(Vec3 p) { localPosition_ = p; }

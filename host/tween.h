@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "host/clone_context.h"
 #include "host/ease.h"
 
 namespace vexa::host {
@@ -22,6 +23,15 @@ struct TweenNode;
 class Tween {
  public:
   Tween() = default;
+  // A handle copied into an instantiated object comes out empty: the tween belongs to the original.
+  Tween(const Tween& other) : node_(CloneContext::Current() ? std::weak_ptr<detail::TweenNode>() : other.node_) {}
+  Tween(Tween&&) noexcept = default;
+  Tween& operator=(const Tween& other) {
+    node_ = CloneContext::Current() ? std::weak_ptr<detail::TweenNode>() : other.node_;
+    return *this;
+  }
+  Tween& operator=(Tween&&) noexcept = default;
+  ~Tween() = default;
 
   Tween& SetEase(Ease ease);
   // Number of plays; -1 repeats for ever (inside a sequence a tween plays once).
