@@ -48,7 +48,12 @@ void GameObject::OnParentChanged() {
 
 GameObject& GameObject::Create(std::string name) { return Engine::Current().world().Create(std::move(name)); }
 
-GameObject& GameObject::Instantiate(const ObjectTemplate& objectTemplate, Transform* parent) {
+namespace {
+
+// Builds a template's object inside one build scope, so that Awake sees the builder's values and
+// the placement, whichever overload asked.
+GameObject& BuildFromTemplate(const ObjectTemplate& objectTemplate, Transform* parent,
+                              const ObjectCopier::Placement* placement) {
   World& world = Engine::Current().world();
   world.BeginBuild();
   struct End {
@@ -58,23 +63,23 @@ GameObject& GameObject::Instantiate(const ObjectTemplate& objectTemplate, Transf
   GameObject& root = world.Create(objectTemplate.name());
   if (parent) root.transform().SetParent(parent, false);
   objectTemplate.Build(root);
+  if (placement) {
+    root.transform().SetPosition(placement->position);
+    root.transform().SetRotation(placement->rotation);
+  }
   return root;
+}
+
+}  // namespace
+
+GameObject& GameObject::Instantiate(const ObjectTemplate& objectTemplate, Transform* parent) {
+  return BuildFromTemplate(objectTemplate, parent, nullptr);
 }
 
 GameObject& GameObject::Instantiate(const ObjectTemplate& objectTemplate, Vec3 position, Quaternion rotation,
                                     Transform* parent) {
-  World& world = Engine::Current().world();
-  world.BeginBuild();
-  struct End {
-    World& w;
-    ~End() { w.EndBuild(); }
-  } end{world};
-  GameObject& root = world.Create(objectTemplate.name());
-  if (parent) root.transform().SetParent(parent, false);
-  objectTemplate.Build(root);
-  root.transform().SetPosition(position);
-  root.transform().SetRotation(rotation);
-  return root;
+  ObjectCopier::Placement placement{position, rotation};
+  return BuildFromTemplate(objectTemplate, parent, &placement);
 }
 
 GameObject& GameObject::Instantiate(const GameObject& original, Transform* parent) {
