@@ -10,7 +10,7 @@
 #include "host/game_object.h"
 #include "host/scene_manager.h"
 #include "host/test_host.h"
-#include "local_http_server.h"
+#include "stand_in_game_test.h"
 #include "net/network_manager.h"
 #include "profile/player_manager.h"
 #include "profile/profile.h"
@@ -25,15 +25,9 @@ using namespace std::chrono_literals;
 
 // A menu scene with the counter fixture catalogue (mining: 60 s per token at level 1, 0.5 s at
 // level 2, wallet 10; courage cap 5) and a stand-in backend that records every counter write.
-class CounterTest : public ::testing::Test {
+class CounterTest : public testing::StandInGameTest {
  protected:
-  static host::TestHostOptions Options() {
-    host::TestHostOptions options;
-    options.dataDir = std::string(VEXA_FIXTURES_DIR) + "/net/counters";
-    return options;
-  }
-
-  CounterTest() : host(Options()) {
+  CounterTest() {
     backend.server.Post("/api/v1/counter/", [this](const httplib::Request& req, httplib::Response& res) {
       std::lock_guard lock(mutex);
       writes.emplace_back(req.get_param_value("Counter"), std::stoi(req.get_param_value("Offset")));
@@ -48,38 +42,17 @@ class CounterTest : public ::testing::Test {
       }
       res.set_content(it->second, "application/json");
     });
-    backend.Start();
-
-    host.scenes().RegisterScene(host::kMenuSceneIndex, "Menu", [] {});
-    host.scenes().LoadScene(host::kMenuSceneIndex);
-    GameData::Instance();
-    ProfileManager::Instance();
-    host.Frames(1);
-    net::NetworkSettings settings;
-    settings.baseURL = backend.Url("/");
-    settings.requestIdOffset = 0;
-    NetworkManager::Instance().ApplySettings(settings);
-    profile().userCreated = true;
+    Boot();
     counters = &host::GameObject::Create("counters").AddComponent<CounterManager>();
     host.Frames(1);
   }
 
-  Profile& profile() { return ProfileManager::Instance().Profile(); }
   uint64_t now() { return static_cast<uint64_t>(host.clock().NowUnixSeconds()); }
   void Stamp(std::string_view name, int64_t secondsAgo) {
     profile().counters[std::string(name)] = static_cast<uint64_t>(static_cast<int64_t>(now()) - secondsAgo);
   }
   uint64_t StampOf(std::string_view name) { return profile().counters.at(std::string(name)); }
 
-  // Runs frames until the stand-in has answered everything that was sent.
-  void Settle() {
-    const auto end = std::chrono::steady_clock::now() + 5s;
-    while (NetworkManager::Instance().pendingRequests() > 0 && std::chrono::steady_clock::now() < end) {
-      host.Frames(1);
-      std::this_thread::sleep_for(1ms);
-    }
-    host.Frames(1);
-  }
   std::vector<std::pair<std::string, int>> TakeWrites() {
     Settle();
     std::lock_guard lock(mutex);
@@ -92,12 +65,8 @@ class CounterTest : public ::testing::Test {
     answers[name] = body;
   }
 
-  // Declared before the server so that they outlive its threads.
-  std::mutex mutex;
   std::vector<std::pair<std::string, int>> writes;
   std::map<std::string, std::string> answers;
-  net::testing::LocalHttpServer backend;
-  host::TestHost host;
   CounterManager* counters = nullptr;
 };
 

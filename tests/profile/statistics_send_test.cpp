@@ -7,7 +7,7 @@
 #include "host/game_object.h"
 #include "host/scene_manager.h"
 #include "host/test_host.h"
-#include "local_http_server.h"
+#include "stand_in_game_test.h"
 #include "net/network_manager.h"
 #include "profile/profile_manager.h"
 #include "profile/profile_store.h"
@@ -20,15 +20,9 @@ using namespace std::chrono_literals;
 
 // A running game whose backend is a stand-in that records each posted statistics text and can be
 // told to refuse the n-th post.
-class StatisticsSendTest : public ::testing::Test {
+class StatisticsSendTest : public testing::StandInGameTest {
  protected:
-  static host::TestHostOptions Options() {
-    host::TestHostOptions options;
-    options.dataDir = std::string(VEXA_FIXTURES_DIR) + "/net/counters";
-    return options;
-  }
-
-  StatisticsSendTest() : host(Options()) {
+  StatisticsSendTest() {
     backend.server.Post("/api/v1/leaderboard/", [this](const httplib::Request& req, httplib::Response& res) {
       std::lock_guard lock(mutex);
       posts.push_back(req.get_param_value("Leaderboards"));
@@ -38,22 +32,11 @@ class StatisticsSendTest : public ::testing::Test {
       }
       res.set_content("answer " + std::to_string(posts.size()), "text/plain");
     });
-    backend.Start();
-    host.scenes().RegisterScene(host::kMenuSceneIndex, "Menu", [] {});
-    host.scenes().LoadScene(host::kMenuSceneIndex);
-    GameData::Instance();
-    ProfileManager::Instance();
-    host.Frames(1);
-    net::NetworkSettings settings;
-    settings.baseURL = backend.Url("/");
-    settings.requestIdOffset = 0;
-    NetworkManager::Instance().ApplySettings(settings);
-    profile().userCreated = true;
+    Boot();
     stats = &StatisticsManager::Instance();
     host.Frames(1);
   }
 
-  Profile& profile() { return ProfileManager::Instance().Profile(); }
   Profile Saved() { return ProfileStore::ReadProfileFile(ProfileManager::Instance().profileFileName()); }
 
   // Queues three records told apart by their stage.
@@ -67,14 +50,6 @@ class StatisticsSendTest : public ::testing::Test {
     std::vector<int> out;
     for (const auto& s : p.statisticsQueue) out.push_back(s.leaderbordStats.generalLeaderbordStats.currentStage);
     return out;
-  }
-  void Settle() {
-    const auto end = std::chrono::steady_clock::now() + 5s;
-    while (NetworkManager::Instance().pendingRequests() > 0 && std::chrono::steady_clock::now() < end) {
-      host.Frames(1);
-      std::this_thread::sleep_for(1ms);
-    }
-    host.Frames(1);
   }
   std::vector<std::string> Posts() {
     std::lock_guard lock(mutex);
@@ -92,11 +67,8 @@ class StatisticsSendTest : public ::testing::Test {
     }
   };
 
-  std::mutex mutex;
   std::vector<std::string> posts;
   int failPost = 0;
-  net::testing::LocalHttpServer backend;
-  host::TestHost host;
   StatisticsManager* stats = nullptr;
 };
 
