@@ -37,6 +37,12 @@ class GameScenesTest : public ::testing::Test {
     ASSERT_TRUE(server_->Start()) << server_->error();
   }
 
+  // The game goes first: closing its connections lets the server stop without waiting them out.
+  void TearDown() override {
+    host_.Shutdown();
+    server_.reset();
+  }
+
   void Boot() {
     scenes::GameOptions options;
     options.network.emplace();
