@@ -8,6 +8,7 @@
 #include "config/resources_text_loader.h"
 #include "host/engine.h"
 #include "host/files.h"
+#include "net/network_manager.h"
 #include "net/network_settings.h"
 #include "profile/profile_tool.h"
 #include "scenes/game_scenes.h"
@@ -35,7 +36,7 @@ bool BackendSettings(const CommandLine& line, host::Engine& engine, std::optiona
   std::optional<std::string> text = host::ReadFile(local);
   std::string source = local.string();
   if (!text && (!line.backendUrl.empty() || line.requestOffset || !line.buildVersion.empty())) {
-    text = engine.resources().Text("network");
+    text = engine.resources().Text(NetworkManager::kSettingsResource);
     source = "the shipped network settings";
   }
   if (text) {
