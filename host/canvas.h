@@ -1,0 +1,68 @@
+// The root of a widget tree drawn over the screen. A canvas on a root object covers the whole
+// screen: its rectangle is the screen size divided by a scale factor that fits the 720 x 1280
+// portrait reference layout to the screen's aspect (the whole reference area always shows; the
+// longer side gains room). Canvases draw and take pointer events by sort order, higher on top.
+#pragma once
+
+#include "host/behaviour.h"
+#include "host/vec2.h"
+
+namespace vexa::host {
+
+class RectTransform;
+
+class Canvas : public Behaviour {
+ public:
+  // How the reference resolution is fitted to the screen.
+  enum class ScaleMode {
+    Expand,         // scale = min(screen / reference): the reference area fits, one side grows (default)
+    Shrink,         // scale = max(screen / reference): the reference area fills, one side is cut
+    MatchWidth,     // scale = screen width / reference width
+    MatchHeight,    // scale = screen height / reference height
+    ConstantPixel,  // scale = 1: canvas units are pixels
+  };
+  static constexpr Vec2 kReferenceResolution{720.0f, 1280.0f};
+
+  Canvas() = default;
+  Canvas(const Canvas&) = default;
+
+  // Higher sort orders draw later and take pointer events first. A nested canvas uses its own
+  // order only with overrideSorting; otherwise it belongs to its parent canvas.
+  int sortingOrder() const { return sortingOrder_; }
+  void SetSortingOrder(int order) { sortingOrder_ = order; }
+  bool overrideSorting() const { return overrideSorting_; }
+  void SetOverrideSorting(bool value) { overrideSorting_ = value; }
+  // The sort order this canvas's widgets take part in (a plain nested canvas answers its parent's).
+  int effectiveSortingOrder() const;
+
+  Vec2 referenceResolution() const { return referenceResolution_; }
+  void SetReferenceResolution(Vec2 value);
+  ScaleMode scaleMode() const { return scaleMode_; }
+  void SetScaleMode(ScaleMode mode) { scaleMode_ = mode; }
+
+  // True for a canvas on an object without a parent RectTransform: it covers the screen.
+  bool isRootCanvas() const;
+  // Screen pixels per canvas unit (1 for a nested canvas's own sake: it inherits its parent's).
+  float scaleFactor() const;
+  // The screen size in canvas units, e.g. 720 x 1560 on a 1080 x 2340 phone with Expand.
+  Vec2 canvasSize() const;
+  // The screen size in pixels this canvas fits itself to (the engine's display).
+  static Vec2 ScreenSize();
+
+  RectTransform& rectTransform() const;
+  // For the root canvas: places its RectTransform over the screen (RectTransform::Sync calls it).
+  void FitToScreen() const;
+
+  // Registration order among canvases of one sort order (later draws on top).
+  uint64_t canvasIndex() const { return creationIndex(); }
+
+  void Awake() override;
+
+ private:
+  int sortingOrder_ = 0;
+  bool overrideSorting_ = false;
+  Vec2 referenceResolution_ = kReferenceResolution;
+  ScaleMode scaleMode_ = ScaleMode::Expand;
+};
+
+}  // namespace vexa::host

@@ -1,0 +1,50 @@
+// Base of the widgets that draw something (images and texts): a colour, an optional material and
+// whether pointer events stop at it. Only an active, enabled graphic with raycastTarget set, inside
+// a canvas and not under a group that lets events through, can be the target of a pointer event.
+#pragma once
+
+#include <memory>
+
+#include "host/behaviour.h"
+#include "host/color.h"
+
+namespace vexa::host {
+
+class Canvas;
+class Material;
+class RectTransform;
+
+class Graphic : public Behaviour {
+ public:
+  Graphic() = default;
+  Graphic(const Graphic&) = default;
+
+  Color color() const { return color_; }
+  void SetColor(Color value) { color_ = value; }
+  float alpha() const { return color_.a; }
+  void SetAlpha(float value) { color_.a = value; }
+  // The opacity the window draws with: the colour's alpha times the enclosing opacity groups.
+  float drawnAlpha() const;
+
+  // Null draws with the default look; the window reads the named properties of a set material.
+  const std::shared_ptr<Material>& material() const { return material_; }
+  void SetMaterial(std::shared_ptr<Material> value) { material_ = std::move(value); }
+
+  bool raycastTarget() const { return raycastTarget_; }
+  void SetRaycastTarget(bool value) { raycastTarget_ = value; }
+  // True when a pointer at this screen point would stop here: active, enabled, raycastTarget,
+  // no enclosing opacity group lets pointers through, and the point lies inside the rectangle and
+  // inside every mask above it.
+  bool IsRaycastHit(Vec2 screenPoint) const;
+
+  // The object's RectTransform (added on first use when missing).
+  RectTransform& rectTransform() const;
+  Canvas* canvas() const;
+
+ private:
+  Color color_ = Color::white();
+  std::shared_ptr<Material> material_;
+  bool raycastTarget_ = true;
+};
+
+}  // namespace vexa::host

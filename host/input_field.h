@@ -1,0 +1,76 @@
+// A one-line text entry. A click selects and activates it; typed text (from the window, or from
+// tests through TypeText/Backspace/Submit) changes the text while it is focused. Every change of
+// the text, also one made by a value-changed listener, is reported again, so a listener that trims
+// the text sees its own change; an unchanged text is not reported. Leaving the field (Submit, a
+// press elsewhere, DeactivateInputField) reports onEndEdit with the text.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "host/pointer_handlers.h"
+#include "host/ref.h"
+#include "host/selectable.h"
+#include "host/widget_event.h"
+
+namespace vexa::host {
+
+class Graphic;
+class Text;
+
+class InputField : public Selectable, public PointerClickReceiver, public SelectReceiver {
+ public:
+  // Listeners that keep changing the text stop being re-run at this depth (an error is logged).
+  static constexpr int kMaxChangeDepth = 32;
+
+  InputField() = default;
+  InputField(const InputField&) = default;
+
+  WidgetEvent<std::string> onValueChanged;
+  WidgetEvent<std::string> onEndEdit;
+
+  const std::string& text() const { return text_; }
+  // Cut to characterLimit (whole UTF-8 characters); reported through onValueChanged when it changed.
+  void SetText(std::string value);
+  void SetTextWithoutNotify(std::string value);
+  // Characters (not bytes) allowed; 0 is no limit.
+  int characterLimit() const { return characterLimit_; }
+  void SetCharacterLimit(int value);
+
+  // Makes it the selected widget of the event system (it does not start editing by itself).
+  void Select();
+  // Starts editing; typed text goes here until it is deactivated.
+  void ActivateInputField();
+  // Ends editing and reports onEndEdit (only when it was editing).
+  void DeactivateInputField();
+  bool isFocused() const { return focused_; }
+
+  // Keyboard input while focused (ignored otherwise, or when not interactable): appends UTF-8
+  // text, removes the last character, or ends editing as the Enter key does.
+  void TypeText(std::string_view utf8);
+  void Backspace();
+  void Submit();
+
+  // The text widget that shows the text, and the placeholder shown while the text is empty.
+  Text* textComponent() const { return textComponent_.get(); }
+  void SetTextComponent(Text* text);
+  Graphic* placeholder() const { return placeholder_.get(); }
+  void SetPlaceholder(Graphic* graphic);
+
+  void OnPointerClick(const PointerEventData& event) override;
+  void OnDeselect() override;
+  void OnDisable() override;
+
+ private:
+  void Show();
+  void Change(std::string value, bool notify);
+
+  std::string text_;
+  int characterLimit_ = 0;
+  bool focused_ = false;
+  int changeDepth_ = 0;
+  Ref<Text> textComponent_;
+  Ref<Graphic> placeholder_;
+};
+
+}  // namespace vexa::host
