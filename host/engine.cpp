@@ -1,5 +1,6 @@
 #include "host/engine.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "host/behaviour.h"
@@ -29,6 +30,12 @@ Engine::Engine(EngineConfig config)
 
 Engine::~Engine() {
   Shutdown();
+  {
+    Engine* previous = gCurrent;
+    gCurrent = this;  // a service's destructor may still reach this engine
+    services_.Clear();
+    gCurrent = previous;
+  }
   if (gCurrent == this) gCurrent = previous_;
 }
 
@@ -70,27 +77,58 @@ void Engine::Post(const Behaviour& owner, std::function<void()> callback) {
   });
 }
 
+HookHandle Engine::Hook(FrameStage stage, std::function<void()> hook, FrameHookOptions options) {
+  auto token = std::make_shared<HookToken>();
+  HookEntry entry{stage, options.order, nextHookSequence_++, token, nullptr, nullptr, options.name, std::move(hook)};
+  if (options.owner) {
+    entry.ownerLife = options.owner->lifeToken();
+    entry.ownerBehaviour = dynamic_cast<Behaviour*>(const_cast<Component*>(options.owner));
+  }
+  auto pos = std::upper_bound(hooks_.begin(), hooks_.end(), entry, [](const HookEntry& a, const HookEntry& b) {
+    if (a.stage != b.stage) return a.stage < b.stage;
+    return a.order < b.order;  // equal orders keep registration order
+  });
+  hooks_.insert(pos, std::move(entry));
+  return HookHandle(token);
+}
+
 int Engine::AddFrameHook(FrameStage stage, std::function<void()> hook) {
   int id = nextHookId_++;
-  hooks_.push_back({id, stage, std::move(hook)});
+  legacyHooks_.emplace_back(id, Hook(stage, std::move(hook)));
   return id;
 }
 
 void Engine::RemoveFrameHook(int id) {
-  for (auto& h : hooks_) {
-    if (h.id == id) h.call = nullptr;  // removed after the current pass, so a hook may remove itself
-  }
+  std::erase_if(legacyHooks_, [id](const auto& h) { return h.first == id; });
 }
 
 void Engine::RunHooks(FrameStage stage) {
-  size_t count = hooks_.size();
-  for (size_t i = 0; i < count; ++i) {
-    if (hooks_[i].stage == stage && hooks_[i].call) {
-      auto call = hooks_[i].call;  // the hook may add hooks, which can reallocate the vector
-      world_.InvokeAs(nullptr, "frame hook", call);
-    }
+  // Only the hooks that exist now: a hook added during its stage waits for the next frame. They are
+  // found by token, since a hook may add or remove hooks (and so move the vector) while it runs.
+  std::vector<std::pair<size_t, std::shared_ptr<HookToken>>> due;
+  for (size_t i = 0; i < hooks_.size(); ++i) {
+    if (hooks_[i].stage == stage) due.emplace_back(i, hooks_[i].token);
   }
-  std::erase_if(hooks_, [](const Hook& h) { return !h.call; });
+  for (const auto& [index, token] : due) {
+    if (token->cancelled) continue;
+    auto it = hooks_.begin() + static_cast<std::ptrdiff_t>(std::min(index, hooks_.size()));
+    if (it == hooks_.end() || it->token != token) {
+      it = std::find_if(hooks_.begin(), hooks_.end(), [&](const HookEntry& h) { return h.token == token; });
+    }
+    if (it == hooks_.end()) continue;
+    if (it->ownerLife && !it->ownerLife->alive) {
+      token->cancelled = true;
+      continue;
+    }
+    auto call = it->call;
+    world_.InvokeAs(it->ownerBehaviour, it->name, call);
+  }
+  std::erase_if(hooks_, [](const HookEntry& h) { return h.token->cancelled || (h.ownerLife && !h.ownerLife->alive); });
+}
+
+void Engine::Fault(const std::string& message) {
+  log_.Error(message);
+  if (!config_.catchExceptions) throw std::logic_error(message);
 }
 
 // The frame order. Game code and tests rely on it; keep this list and the code below in step.
@@ -114,7 +152,18 @@ void Engine::RunHooks(FrameStage stage) {
 //  11. Draw-stage hooks (the window).
 // A Shutdown asked for during the frame is carried out after step 11.
 void Engine::Step(float realDt) {
-  if (shutDown_) return;
+  if (shutDown_ || shuttingDown_) {
+    Fault("Engine::Step called after Shutdown");
+    return;
+  }
+  if (inFrame_) {
+    Fault("Engine::Step called from inside a frame");
+    return;
+  }
+  if (world_.building()) {
+    Fault("Engine::Step called inside a scene or template build (an unbalanced BeginBuild)");
+    return;
+  }
   Engine* previous = gCurrent;
   gCurrent = this;
   struct RestoreCurrent {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <stdexcept>
 #include <type_traits>
 
 #include "host/clone_context.h"
@@ -51,8 +52,10 @@ class Ref {
   }
 
   T* get() const { return (life_ && life_->alive) ? target_ : nullptr; }
-  T* operator->() const { return get(); }
-  T& operator*() const { return *get(); }
+  // Reaching through an empty or dead handle is a fault that throws std::logic_error; test it
+  // (`if (ref)`) or use get() where absence is expected.
+  T* operator->() const { return &Checked(); }
+  T& operator*() const { return Checked(); }
   explicit operator bool() const { return get() != nullptr; }
   // Two handles are equal when they name the same target (dead handles compare by their old target).
   bool operator==(const Ref& o) const { return target_ == o.target_; }
@@ -67,6 +70,10 @@ class Ref {
   const LifePtr& lifeToken() const { return life_; }
 
  private:
+  T& Checked() const {
+    if (T* t = get()) return *t;
+    throw std::logic_error(target_ ? "Ref: its target has been destroyed" : "Ref: the handle is empty");
+  }
   // Registers the handle with the copy being made, if any; only handles that name something can
   // need redirecting.
   void Track() {

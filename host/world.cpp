@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
 
 #include "host/behaviour.h"
 #include "host/engine.h"
@@ -17,6 +18,8 @@ World::~World() {
     o->life_->alive = false;
     for (auto& c : o->components_) c->life_->alive = false;
   }
+  listOrder_.clear();
+  lists_.clear();
   ordered_.clear();
   objects_.clear();
 }
@@ -35,6 +38,9 @@ void World::MarkDestroyed(GameObject& object) {
     for (auto& c : object.components_) {
       c->life_->alive = false;
       if (auto* b = dynamic_cast<Behaviour*>(c.get())) engine_.routines().KillOwner(*b);
+    }
+    for (auto& c : object.components_) {
+      for (size_t i = 0; i < listOrder_.size(); ++i) listOrder_[i]->Withdraw(*c);
     }
   }
   for (Transform* child : object.transform().children()) MarkDestroyed(child->gameObject());
@@ -82,7 +88,8 @@ GameObject* World::Find(std::string_view name) const {
 void World::BeginBuild() { ++buildDepth_; }
 
 void World::EndBuild() {
-  if (buildDepth_ == 0 || --buildDepth_ > 0) return;
+  if (buildDepth_ == 0) throw std::logic_error("World::EndBuild without a matching BeginBuild");
+  if (--buildDepth_ > 0) return;
   std::vector<Component*> built;
   built.swap(pendingBuild_);
   for (Component* c : built) c->buildPending_ = false;
@@ -104,8 +111,18 @@ void World::ReleaseFromBuild(GameObject& object) {
   }
 }
 
+std::vector<Component*> World::AllComponents() const {
+  std::vector<Component*> out;
+  for (const auto& o : objects_) {
+    for (const auto& c : o->components_) out.push_back(c.get());
+  }
+  return out;
+}
+
 void World::OnComponentAdded(Component& component) {
   component.creationIndex_ = nextComponentIndex_++;
+  // A watcher may ask for a new list (and so grow listOrder_) while hearing of this component.
+  for (size_t i = 0; i < listOrder_.size(); ++i) listOrder_[i]->Offer(component);
   auto* b = dynamic_cast<Behaviour*>(&component);
   if (!b) return;
   auto pos = std::upper_bound(ordered_.begin(), ordered_.end(), b, [](const Behaviour* x, const Behaviour* y) {
@@ -244,6 +261,7 @@ void World::DisableAndDestroy(const std::vector<GameObject*>& roots) {
 }
 
 void World::RemoveDead() {
+  for (ComponentListBase* list : listOrder_) list->Compact();
   std::erase_if(ordered_, [](Behaviour* b) { return b->destroyed(); });
   std::erase_if(pendingBuild_, [](Component* c) { return c->destroyed(); });
   // Detach dead roots from live parents first so no live transform keeps a dangling child.
@@ -271,7 +289,15 @@ void World::FlushDestroyed() {
     DisableAndDestroy(roots);
   }
   // Past the round limit the rest is freed without callbacks; the queue must not outlive them.
-  destroyQueue_.clear();
+  if (!destroyQueue_.empty()) {
+    std::string first = destroyQueue_.front()->name();
+    size_t left = destroyQueue_.size();
+    destroyQueue_.clear();
+    RemoveDead();
+    engine_.Fault("destroy chain past 64 rounds of OnDestroy destroying further objects; " + std::to_string(left) +
+                  " object(s) (first \"" + first + "\") freed without their callbacks");
+    return;
+  }
   RemoveDead();
 }
 
@@ -294,6 +320,10 @@ void World::DestroyAll() {
     }
     for (GameObject* r : roots) Destroy(*r);
     FlushDestroyed();
+  }
+  if (!objects_.empty()) {
+    engine_.log().Error("teardown: OnDestroy kept creating objects for 8 rounds; " + std::to_string(objects_.size()) +
+                        " object(s) freed without their callbacks");
   }
 }
 

@@ -9,7 +9,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
+
+#include "host/component_list.h"
+#include "host/hook_handle.h"
 
 namespace vexa::host {
 
@@ -37,7 +42,24 @@ class World {
   std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
   GameObject* Find(std::string_view name) const;
 
-  // Builds nest; lifecycle calls for what was built run when the outermost build ends.
+  // Every live (not destroyed) component that is a T, active or not, in creation order. T may be a
+  // component type, a base of several or an interface the components implement. The list is kept
+  // up to date as components come and go; do not hold on to it across a call that can create or
+  // destroy one of them (copy it first).
+  template <class T>
+  const std::vector<T*>& ComponentsOf() {
+    return ListFor<T>().items();
+  }
+  // Calls `added` for each T added from now on (and, with replayExisting, at once for those that
+  // exist) and `removed` for each T destroyed (at the Destroy call, while it is still readable).
+  template <class T>
+  [[nodiscard]] HookHandle WatchComponents(std::function<void(T&)> added, std::function<void(T&)> removed = {},
+                                           bool replayExisting = true) {
+    return ListFor<T>().Watch(std::move(added), std::move(removed), replayExisting);
+  }
+
+  // Builds nest; lifecycle calls for what was built run when the outermost build ends. An EndBuild
+  // without its BeginBuild throws std::logic_error, and so does a frame stepped inside a build.
   void BeginBuild();
   void EndBuild();
   bool building() const { return buildDepth_ > 0; }
@@ -75,6 +97,18 @@ class World {
   void InvokeAs(Behaviour* b, const char* what, const std::function<void()>& call);
 
  private:
+  template <class T>
+  ComponentList<T>& ListFor() {
+    auto it = lists_.find(std::type_index(typeid(T)));
+    if (it != lists_.end()) return static_cast<ComponentList<T>&>(*it->second);
+    auto list = std::make_unique<ComponentList<T>>();
+    list->Fill(AllComponents());
+    ComponentList<T>& ref = *list;
+    lists_.emplace(std::type_index(typeid(T)), std::move(list));
+    listOrder_.push_back(&ref);
+    return ref;
+  }
+  std::vector<Component*> AllComponents() const;
   void MarkDestroyed(GameObject& object);
   void CollectBehaviours(GameObject& object, std::vector<Behaviour*>& out) const;
   void DisableAndDestroy(const std::vector<GameObject*>& roots);
@@ -91,6 +125,8 @@ class World {
   uint64_t nextObjectId_ = 1;
   uint64_t nextComponentIndex_ = 1;
   Behaviour* current_ = nullptr;
+  std::unordered_map<std::type_index, std::unique_ptr<ComponentListBase>> lists_;
+  std::vector<ComponentListBase*> listOrder_;  // the same lists, in a stable order for offers
 };
 
 }  // namespace vexa::host

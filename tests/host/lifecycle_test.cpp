@@ -257,7 +257,7 @@ TEST_F(LifecycleTest, ShutdownAskedForInsideAFrameLetsTheFrameFinish) {
                                               "quitter.OnDisable", "after.OnDisable", "quitter.OnDestroy",
                                               "after.OnDestroy"}));
   EXPECT_TRUE(host.isShutDown());
-  host.Frames(1);
+  EXPECT_THROW(host.Frames(1), std::logic_error) << "stepping a shut-down engine is a fault";
   EXPECT_TRUE(Take().empty());
 }
 
