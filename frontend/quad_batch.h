@@ -1,0 +1,78 @@
+// Batched 2D drawing in pixels (origin bottom-left, as the host's screen points): solid and
+// textured quads, glyphs from the atlas, rounded tiles and soft discs drawn by the shader, and
+// triangle fans for radial fills. Everything between two state changes (texture, clip, depth) goes
+// out as one draw call, so a whole canvas is a few draws. Colours are straight (unpremultiplied).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "frontend/gl_context.h"
+#include "frontend/shader_program.h"
+#include "host/color.h"
+#include "host/vec2.h"
+
+namespace vexa::frontend {
+
+struct PixelRect {
+  float x = 0, y = 0, w = 0, h = 0;  // bottom-left corner and size
+  bool Contains(host::Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
+  PixelRect Intersect(const PixelRect& o) const;
+};
+
+enum class QuadStyle : int { Solid = 0, Picture = 1, Glyph = 2, RoundedTile = 3, SoftDisc = 4, Ring = 5 };
+
+struct QuadVertex {
+  float x, y, z;
+  float u, v;
+  std::uint8_t rgba[4];
+  float style, radius, w, h;  // style (+16 when desaturated), corner radius and the quad's size in pixels
+};
+
+class QuadBatch {
+ public:
+  QuadBatch();
+  ~QuadBatch();
+  QuadBatch(const QuadBatch&) = delete;
+  QuadBatch& operator=(const QuadBatch&) = delete;
+
+  void Begin(PixelSize viewport);
+  void End() { Flush(); }
+  void Flush();
+
+  // 0 selects the built-in white texture.
+  void SetTexture(unsigned texture);
+  void SetClip(std::optional<PixelRect> clip);
+  // Depth-tested quads (billboards in the 3D view) carry their own NDC depth in `z`.
+  void SetDepthTest(bool on);
+  void SetDesaturate(bool on) { desaturate_ = on; }
+  void SetAdditive(bool on);
+
+  void Rect(const PixelRect& r, host::Color c, QuadStyle style = QuadStyle::Solid, float radius = 0);
+  void TexturedRect(const PixelRect& r, float u0, float v0, float u1, float v1, host::Color c, QuadStyle style);
+  // Four corners counter-clockwise from the bottom-left, with a depth for each.
+  void Quad(const host::Vec2 corners[4], float z, host::Color c, QuadStyle style, float radius, float w, float h);
+  // A filled convex fan around `centre` through `rim` (in order).
+  void Fan(host::Vec2 centre, const std::vector<host::Vec2>& rim, host::Color c);
+  void Line(host::Vec2 a, host::Vec2 b, float width, host::Color c, float z = 0);
+
+  int drawCalls() const { return drawCalls_; }
+  void ResetCounters() { drawCalls_ = 0; }
+
+ private:
+  void Push(float x, float y, float z, float u, float v, host::Color c, QuadStyle style, float radius, float w,
+            float h);
+
+  ShaderProgram program_;
+  unsigned vao_ = 0, vbo_ = 0, white_ = 0;
+  unsigned texture_ = 0;
+  int viewportUniform_ = -1;
+  std::optional<PixelRect> clip_;
+  bool depth_ = false, desaturate_ = false, additive_ = false;
+  PixelSize viewport_;
+  std::vector<QuadVertex> vertices_;
+  int drawCalls_ = 0;
+};
+
+}  // namespace vexa::frontend
