@@ -1,0 +1,68 @@
+// Moves every animator, clip player, audio source, mixer and video player of one engine in frame
+// step 8, in that order (creation order within each kind); clip events, state callbacks and the
+// video end fire there. One per engine, made on first use and kept in the engine's services.
+// PauseAnimators mirrors TweenManager::PauseAll: it stops the game-time animators and clip
+// players that exist when called, and PlayAnimators lets them go on.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "host/hook_handle.h"
+
+namespace vexa::host {
+
+class Animator;
+class AudioMixer;
+class AudioSource;
+class ClipPlayer;
+class Engine;
+class VideoPlayer;
+
+class MediaSystem {
+ public:
+  explicit MediaSystem(Engine& engine);
+  MediaSystem(const MediaSystem&) = delete;
+  MediaSystem& operator=(const MediaSystem&) = delete;
+  ~MediaSystem();
+
+  static MediaSystem& Of(Engine& engine);
+  // The current engine's media system.
+  static MediaSystem& Current();
+
+  // Battle pause: game-time animators and clip players stop where they are (interface ones on
+  // real time keep playing); audio, video and particles are not affected.
+  void PauseAnimators();
+  void PlayAnimators();
+
+  // Frame step 8.
+  void Update(float gameDt, float realDt);
+
+  // Registration, called by the media components themselves (Awake / OnDestroy).
+  void Add(Animator& a);
+  void Remove(Animator& a);
+  void Add(ClipPlayer& p);
+  void Remove(ClipPlayer& p);
+  void Add(AudioSource& s);
+  void Remove(AudioSource& s);
+  void Add(VideoPlayer& v);
+  void Remove(VideoPlayer& v);
+  void Add(const std::shared_ptr<AudioMixer>& mixer);
+
+  int animatorCount() const;
+
+ private:
+  template <class T>
+  static void Compact(std::vector<T*>& list);
+
+  Engine& engine_;
+  HookHandle hook_;
+  std::vector<Animator*> animators_;
+  std::vector<ClipPlayer*> clipPlayers_;
+  std::vector<AudioSource*> sources_;
+  std::vector<VideoPlayer*> videos_;
+  std::vector<std::weak_ptr<AudioMixer>> mixers_;
+  bool updating_ = false;
+};
+
+}  // namespace vexa::host
