@@ -23,6 +23,7 @@ Engine::Engine(EngineConfig config)
       world_(*this),
       routines_(*this),
       tweens_(*this),
+      physics_(world_),
       scenes_(*this),
       application_(*this, config_.persistentDir, config_.systemMemoryMB) {
   gCurrent = this;

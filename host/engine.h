@@ -18,7 +18,9 @@
 #include "host/hook_handle.h"
 #include "host/input.h"
 #include "host/log.h"
+#include "host/physics.h"
 #include "host/random.h"
+#include "host/ref.h"
 #include "host/resources.h"
 #include "host/routine_scheduler.h"
 #include "host/scene_manager.h"
@@ -35,6 +37,7 @@
 namespace vexa::host {
 
 class Behaviour;
+class Camera;
 class Component;
 
 struct EngineConfig {
@@ -110,6 +113,7 @@ class Engine {
   UtcClock& clock() { return *clock_; }
   World& world() { return world_; }
   RoutineScheduler& routines() { return routines_; }
+  Physics& physics() { return physics_; }
   // Services found by type (analytics, notifications, backend requests, a scene loader).
   ServiceRegistry& services() { return services_; }
   const EngineConfig& config() const { return config_; }
@@ -138,6 +142,7 @@ class Engine {
   void Fault(const std::string& message);
 
  private:
+  friend class Camera;
   struct HookEntry {
     FrameStage stage;
     int order;
@@ -162,6 +167,8 @@ class Engine {
   World world_;
   RoutineScheduler routines_;
   TweenManager tweens_;
+  Physics physics_;
+  Ref<Camera> mainCamera_;  // Camera::main's cache
   SceneManager scenes_;
   Application application_;
   std::mutex inboxMutex_;
