@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "server/form_fields.h"
+#include "server/guarded_http_server.h"
 #include "server/leaderboard_statistics.h"
 #include "server/lookup_throttle.h"
 #include "server/request_guard.h"
@@ -33,8 +34,7 @@ constexpr std::size_t kMaxCounterName = 64;
 constexpr std::size_t kMaxSecretCodeTyped = 64;
 constexpr std::size_t kMaxStatisticsText = 64u << 10;
 constexpr std::size_t kMaxHeaderCount = 64;
-constexpr time_t kKeepAliveSeconds = 1;
-constexpr std::size_t kKeepAliveMaxRequests = 20;
+constexpr int kKeepAliveMaxRequests = 20;
 
 // A refusal travels as an exception from deep inside a handler to the one place that answers it.
 struct Refused {
@@ -110,7 +110,7 @@ struct BackendServer::Impl {
   ServerConfig config;
   RequestGuard guard;
   LookupThrottle throttle;
-  std::unique_ptr<httplib::Server> http;
+  std::unique_ptr<GuardedHttpServer> http;
   std::thread thread;
   std::atomic<bool> listenDone{false};
   int port = 0;
@@ -384,19 +384,7 @@ struct BackendServer::Impl {
   }
 
   void Configure() {
-    const int threads = std::max(1, config.threads);
-    http->new_task_queue = [threads] { return std::make_unique<httplib::ThreadPool>(threads).release(); };
     http->set_payload_max_length(config.maxBodyBytes);
-    // Answers are small and written in pieces; without this, delayed ACKs add tens of ms to each.
-    http->set_tcp_nodelay(true);
-    http->set_read_timeout(10, 0);
-    http->set_write_timeout(10, 0);
-    // Each open connection holds a worker thread, idle or not. A short idle wait and a bounded
-    // number of requests per connection send the worker back to the queue soon, so more clients
-    // than workers take turns instead of waiting out someone else's silence.
-    http->set_keep_alive_timeout(kKeepAliveSeconds);
-    http->set_keep_alive_max_count(kKeepAliveMaxRequests);
-
     http->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
       std::size_t bytes = 0;
       for (const auto& [name, value] : req.headers) bytes += name.size() + value.size();
@@ -493,14 +481,23 @@ bool BackendServer::Start() {
   } catch (const std::exception& e) {
     return s.Fail(e.what());
   }
-  s.tls = !c.tlsCert.empty();
-  if (s.tls) {
-    auto ssl = std::make_unique<httplib::SSLServer>(c.tlsCert.c_str(), c.tlsKey.c_str());
-    if (!ssl->is_valid()) return s.Fail("cannot load the TLS certificate or key");
-    s.http = std::move(ssl);
-  } else {
-    s.http = std::make_unique<httplib::Server>();
+  ConnectionPolicy policy;
+  policy.threads = std::max(1, c.threads);
+  policy.requestTimeLimit = c.requestTimeLimit;
+  policy.busyRequestTimeLimit = c.busyRequestTimeLimit;
+  policy.keepAliveIdle = c.keepAliveIdle;
+  policy.maxRequestsPerConnection = kKeepAliveMaxRequests;
+  policy.maxConnectionsPerAddress = c.maxConnectionsPerAddress;
+  // Beyond this a client is cut off without an answer. Header lines are counted here, since the
+  // HTTP library caps each line but not their number; a body above the cap is still read (and
+  // thrown away) up to twice the cap, so an honest client that sent too much gets its 413.
+  policy.maxRequestBytes = 2 * c.maxBodyBytes + 2 * c.maxHeaderBytes + (16u << 10);
+  s.http = std::make_unique<GuardedHttpServer>(policy);
+  if (!c.tlsCert.empty()) {
+    std::string problem;
+    if (!s.http->UseTls(c.tlsCert, c.tlsKey, problem)) return s.Fail(problem);
   }
+  s.tls = s.http->tls();
   s.Configure();
   if (c.port == 0) {
     s.port = s.http->bind_to_any_port(c.host);

@@ -3,6 +3,7 @@
 // free loopback port in-process; vexa-server wraps it for the command line.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -23,8 +24,15 @@ struct ServerConfig {
   std::size_t maxBodyBytes = 2u << 20;  // larger bodies get 413 before they reach a handler
   std::size_t maxHeaderBytes = 16u << 10;  // all header names and values together; beyond: 431
   // Worker threads, each with its own database connection. An open connection holds one while
-  // it idles (up to a second), so leave room for more clients than are busy at once.
+  // it idles (up to keepAliveIdle, and not at all while others wait for a worker).
   int threads = 16;
+  // Headers and body of one request must have arrived this long after its first byte.
+  std::chrono::milliseconds requestTimeLimit{10000};
+  // While connections wait for a worker, a request still arriving after this long is cut off.
+  std::chrono::milliseconds busyRequestTimeLimit{1000};
+  std::chrono::milliseconds keepAliveIdle{1000};
+  // Connections one client address may have served at once; more get 503 and are closed.
+  int maxConnectionsPerAddress = 8;
   std::filesystem::path tlsCert;   // both set: HTTPS; both empty: plain HTTP
   std::filesystem::path tlsKey;
   // Failed secret-code look-ups from one address: this many are free, then each one locks the

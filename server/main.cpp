@@ -14,6 +14,7 @@ const char* kUsage =
     "usage: vexa-server --db FILE --request-offset N [--listen HOST:PORT] [--game-id ID]\n"
     "                   [--base-path /] [--tls-cert CERT --tls-key KEY] [--threads N]\n"
     "                   [--clock-window SECONDS] [--max-body BYTES]\n"
+    "                   [--request-time-limit SECONDS] [--connections-per-address N]\n"
     "environment: VEXA_SERVER_LISTEN, VEXA_SERVER_DB, VEXA_REQUEST_OFFSET, VEXA_GAME_ID,\n"
     "             VEXA_SERVER_BASE_PATH, VEXA_TLS_CERT, VEXA_TLS_KEY\n";
 
@@ -84,6 +85,12 @@ int main(int argc, char** argv) {
     } else if (flag == "--max-body") {
       if (!ParseInt(value, 1024, 1LL << 30, n)) return Usage("--max-body wants 1024 to 2^30 bytes");
       config.maxBodyBytes = static_cast<std::size_t>(n);
+    } else if (flag == "--request-time-limit") {
+      if (!ParseInt(value, 1, 3600, n)) return Usage("--request-time-limit wants 1 to 3600 seconds");
+      config.requestTimeLimit = std::chrono::seconds(n);
+    } else if (flag == "--connections-per-address") {
+      if (!ParseInt(value, 1, 4096, n)) return Usage("--connections-per-address wants 1 to 4096");
+      config.maxConnectionsPerAddress = static_cast<int>(n);
     } else {
       return Usage("unknown flag " + flag);
     }
