@@ -19,6 +19,17 @@ void Input::Tap(Vec2 position, int fingerId) {
   Batch(1).push_back({Event::kRelease, fingerId, {}});
 }
 
+void Input::Hover(Vec2 position) { Batch(0).push_back({Event::kHover, kMouseFinger, position}); }
+
+void Input::PressKey(KeyCode key) { Batch(0).push_back({Event::kKey, static_cast<int>(key), {}}); }
+
+bool Input::GetKeyDown(KeyCode key) const {
+  for (KeyCode k : keysDown_) {
+    if (k == key) return true;
+  }
+  return false;
+}
+
 bool Input::pending() const {
   return std::any_of(queue_.begin(), queue_.end(), [](const auto& batch) { return !batch.empty(); });
 }
@@ -50,10 +61,15 @@ void Input::Snapshot() {
     f.previous = f.position;
   }
   events_.clear();
+  keysDown_.clear();
   if (!queue_.empty()) {
     std::vector<Event> batch = std::move(queue_.front());
     queue_.pop_front();
     for (const Event& e : batch) {
+      if (e.kind == Event::kKey) {
+        keysDown_.push_back(static_cast<KeyCode>(e.fingerId));
+        continue;
+      }
       Finger& f = FingerFor(e.fingerId);
       switch (e.kind) {
         case Event::kPress:
@@ -67,6 +83,11 @@ void Input::Snapshot() {
           }
           f.held = true;
           f.position = e.position;
+          break;
+        case Event::kKey:
+          break;
+        case Event::kHover:
+          if (!f.held) f.position = e.position;  // a held button makes it a drag, which MoveTo injects
           break;
         case Event::kMove:
           if (!f.held || f.position == e.position) break;

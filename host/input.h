@@ -23,6 +23,9 @@ struct Touch {
 
 enum class PointerEventKind { Down, Move, Up, Cancel };
 
+// Keys the game reads: the device's back key (Escape on a desktop).
+enum class KeyCode { Escape };
+
 struct PointerEvent {
   PointerEventKind kind = PointerEventKind::Down;
   int fingerId = 0;
@@ -42,6 +45,11 @@ class Input {
   void Cancel(int fingerId = kMouseFinger);
   // Press in the next frame, release in the frame after.
   void Tap(Vec2 position, int fingerId = kMouseFinger);
+  // A mouse moving with no button held: only the mouse position follows (no touch, no event).
+  void Hover(Vec2 position);
+  // A key pressed and let go: down in the next frame's snapshot only.
+  void PressKey(KeyCode key);
+  void PressBackKey() { PressKey(KeyCode::Escape); }
 
   // The snapshot of the current frame. The mouse is finger 0: its button is down in the frame the
   // finger goes down, up in the frame it lifts, held in between; its position stays after a release.
@@ -50,6 +58,8 @@ class Input {
   bool GetMouseButton(int button = 0) const { return button == 0 && mouse_.held; }
   Vec2 mousePosition() const { return mouse_.position; }
   Vec2 mouseDelta() const { return mouse_.position - mouse_.previous; }
+  bool GetKeyDown(KeyCode key) const;
+  bool GetBackKeyDown() const { return GetKeyDown(KeyCode::Escape); }
   // Fingers down this frame or lifted this frame, in the order they went down.
   int touchCount() const { return static_cast<int>(touches_.size()); }
   // Index outside [0, touchCount) answers a default touch.
@@ -67,7 +77,7 @@ class Input {
 
  private:
   struct Event {
-    enum Kind { kPress, kMove, kRelease, kCancel } kind;
+    enum Kind { kPress, kMove, kRelease, kCancel, kHover, kKey } kind;
     int fingerId;
     Vec2 position;
   };
@@ -86,6 +96,7 @@ class Input {
   uint64_t nextPressOrder_ = 1;
   std::vector<Touch> touches_;
   std::vector<PointerEvent> events_;
+  std::vector<KeyCode> keysDown_;
 };
 
 }  // namespace vexa::host

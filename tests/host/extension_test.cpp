@@ -217,6 +217,17 @@ TEST(InputTest, FingersKeepTheirIdsPhasesAndEventOrder) {
   EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Canceled);
   host.Frames(1);
   EXPECT_EQ(in.touchCount(), 0);
+
+  // A hovering mouse moves the pointer only; the back key is down for one frame.
+  in.Hover({300, 40});
+  in.PressBackKey();
+  host.Frames(1);
+  EXPECT_EQ(in.mousePosition(), (Vec2{300, 40}));
+  EXPECT_EQ(in.touchCount(), 0);
+  EXPECT_TRUE(in.events().empty());
+  EXPECT_TRUE(in.GetBackKeyDown());
+  host.Frames(1);
+  EXPECT_FALSE(in.GetKeyDown(KeyCode::Escape));
 }
 
 struct Chain : Behaviour {
