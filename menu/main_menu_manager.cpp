@@ -1,0 +1,89 @@
+#include "menu/main_menu_manager.h"
+
+#include "host/button.h"
+#include "host/game_object.h"
+#include "host/text.h"
+#include "menu/activity_panel_manager.h"
+#include "menu/credits_rolling_menu_manager.h"
+#include "menu/menu_scene_link.h"
+#include "menu/pre_game_update_manager.h"
+#include "menu/profile_menu_manager.h"
+#include "menu/settings_menu_manager.h"
+#include "menu/story_panel_manager.h"
+#include "profile/player_manager.h"
+#include "profile/profile.h"
+#include "profile/profile_manager.h"
+
+namespace vexa {
+namespace {
+
+Profile& CurrentProfile() { return ProfileManager::Instance().Profile(); }
+
+}  // namespace
+
+std::string MainMenuManager::Greeting(const std::string& playerName) { return "Hi, " + playerName + "!"; }
+
+void MainMenuManager::SetPlayerName() {
+  // The greeting carries no markup of its own: with markup off, a "<" in a name (a restored
+  // profile is outside input) shows as written and can never open a tag.
+  if (nameText) nameText->SetSupportRichText(false);
+  menu_ui::SetText(nameText, Greeting(CurrentProfile().playerName.value_or("")));
+}
+
+void MainMenuManager::OpenPreGame() {
+  PreGameUpdateManager& preGame = PreGameUpdateManager::Instance();
+  preGame.prevoiusPanel = currentPanel;
+  preGame.OpenMenu();
+}
+
+void MainMenuManager::Init() {
+  if (buildVersionLabel) {
+    menu_ui::SetText(menu_ui::FirstText(buildVersionLabel.get()) ? menu_ui::FirstText(buildVersionLabel.get())
+                                                                  : buildVersionLabel->GetComponent<host::Text>(),
+                     "Build: " + ProfileManager::Instance().buildVersion.value_or(""));
+  }
+  // After a stage the pre-game screen opens itself; a new player first meets the name input.
+  const bool visible = CurrentProfile().IsPlayerCreated() && !MenuSceneLink::WasPlayed();
+  menu_ui::Show(currentPanel, visible);
+
+  menu_ui::OnClick(menu_ui::ButtonOf(settingsButton.get()), [] {
+    MenuSounds::Play(MenuSound::ButtonClick);
+    SettingsMenuManager::Instance().OpenMenu();
+  });
+  menu_ui::OnClick(menu_ui::ButtonOf(profileStatsButton.get()), [] {
+    MenuSounds::Play(MenuSound::ButtonClick);
+    ProfileMenuManager::Instance().OpenMenu();
+  });
+  menu_ui::OnClick(survButton, [this] {
+    MenuSounds::Play(MenuSound::ButtonClick);
+    CurrentProfile().gameMode = GameMode::Survival;
+    OpenPreGame();
+  });
+  menu_ui::OnClick(storyButton, [this] {
+    CurrentProfile().gameMode = GameMode::Story;
+    if (CurrentProfile().playerStage == 1) {
+      // The very first stage starts at once: no upgrade can be bought before it.
+      MenuSounds::Play(MenuSound::StageStartClick);
+      PlayerManager::Instance().PlayLevel();
+      return;
+    }
+    MenuSounds::Play(MenuSound::ButtonClick);
+    OpenPreGame();
+  });
+  menu_ui::OnClick(creditsButton, [] {
+    MenuSounds::Play(MenuSound::ButtonClick);
+    CreditsRollingMenuManager::Instance().OpenMenu();
+  });
+  menu_ui::OnClick(logoButton, [] { MenuSounds::Play(MenuSound::ButtonClick); });
+
+  // Screens that come with the next piece of the menus: their buttons stay disabled until then.
+  menu_ui::SetInteractable(menu_ui::ButtonOf(settingsButton.get()), SettingsMenuManager::Instance().IsBuilt());
+  menu_ui::SetInteractable(menu_ui::ButtonOf(profileStatsButton.get()), ProfileMenuManager::Instance().IsBuilt());
+  menu_ui::SetInteractable(creditsButton, CreditsRollingMenuManager::Instance().IsBuilt());
+  menu_ui::SetInteractable(logoButton, StoryPanelManager::Instance().IsBuilt());
+
+  if (visible) SetPlayerName();
+  MenuSounds::MenuEntered();
+}
+
+}  // namespace vexa

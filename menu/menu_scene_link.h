@@ -1,0 +1,17 @@
+// What the menu asks of the game's scene switcher: whether a scene load is under way, whether the
+// Menu scene was entered from a finished stage, and the way back from a stage. The switcher is
+// reached through the engine's services, so the menu never depends on the battle.
+#pragma once
+
+namespace vexa {
+
+class MenuSceneLink {
+ public:
+  static bool IsLoadingScene();
+  static bool WasPlayed();
+  // Marks the run as played and loads the Menu scene; false when no switcher is registered or a
+  // load is already under way.
+  static bool ReturnFromStage();
+};
+
+}  // namespace vexa

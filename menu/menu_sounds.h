@@ -1,0 +1,51 @@
+// The menu's sound cues and speech lines, reached through one door so the screens never depend on
+// how the sound manager holds its controllers. Sound output arrives with the audio work; until
+// then a cue is only counted (the scene tests read the counts) and nothing is heard.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "host/singleton.h"
+
+namespace vexa {
+
+enum class MenuSound : int32_t {
+  ButtonClick,
+  StageStartClick,
+  UpgradePurchase,
+  BonusAvailable,
+  DeniedAction,
+  kCount,
+};
+
+enum class MenuSpeech : int32_t {
+  DamageUpgrade,
+  ClipUpgrade,
+  MinerUpgrade,
+  PurchaseNoExperience,
+  LevelStartNoCourage,
+  kCount,
+};
+
+class MenuSounds : public host::Singleton<MenuSounds> {
+ public:
+  static constexpr std::string_view kTypeName = "VEXA.MenuSounds";
+
+  static void Play(MenuSound sound) { ++Instance().played_[static_cast<std::size_t>(sound)]; }
+  static void Speak(MenuSpeech line) { ++Instance().spoken_[static_cast<std::size_t>(line)]; }
+  // Tells the music player that the menu was entered.
+  static void MenuEntered() { ++Instance().menuEntered_; }
+
+  int PlayedCount(MenuSound sound) const { return played_[static_cast<std::size_t>(sound)]; }
+  int SpokenCount(MenuSpeech line) const { return spoken_[static_cast<std::size_t>(line)]; }
+  int MenuEnteredCount() const { return menuEntered_; }
+
+ private:
+  std::array<int, static_cast<std::size_t>(MenuSound::kCount)> played_{};
+  std::array<int, static_cast<std::size_t>(MenuSpeech::kCount)> spoken_{};
+  int menuEntered_ = 0;
+};
+
+}  // namespace vexa

@@ -1,0 +1,16 @@
+#include "menu/toggle_button.h"
+
+#include "host/game_object.h"
+#include "host/image.h"
+#include "host/text.h"
+#include "menu/menu_ui.h"
+
+namespace vexa {
+
+void ToggleButton::SetIsOn(bool value) {
+  if (auto* image = gameObject().GetComponent<host::Image>()) menu_ui::SetSprite(image, value ? onImage : offImage);
+  menu_ui::SetColor(menu_ui::FirstText(&gameObject()), value ? host::Color::black() : host::Color::white());
+  isOn = value;
+}
+
+}  // namespace vexa
