@@ -5,6 +5,11 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
+
+#include "host/camera.h"
+#include "host/game_object.h"
+#include "host/rect_transform.h"
 
 namespace vexa::host {
 
@@ -72,6 +77,46 @@ void TestHost::Seconds(double seconds, float dt) {
     elapsed += dt;
   }
 }
+
+void TestHost::Press(Vec2 screen, int fingerId) {
+  input().Press(screen, fingerId);
+  Step(kFrame);
+}
+
+void TestHost::MoveTo(Vec2 screen, int fingerId) {
+  input().MoveTo(screen, fingerId);
+  Step(kFrame);
+}
+
+void TestHost::Release(int fingerId) {
+  input().Release(fingerId);
+  Step(kFrame);
+}
+
+void TestHost::Tap(Vec2 screen, int fingerId) {
+  Press(screen, fingerId);
+  Release(fingerId);
+}
+
+void TestHost::Drag(Vec2 from, Vec2 to, int moves, int fingerId) {
+  Press(from, fingerId);
+  for (int i = 1; i <= moves; ++i) MoveTo(from + (to - from) * (static_cast<float>(i) / static_cast<float>(moves)), fingerId);
+  Release(fingerId);
+}
+
+Vec2 TestHost::ScreenPointOf(Vec3 world) const {
+  Camera* camera = Camera::main();
+  if (!camera) throw std::logic_error("TestHost: no main camera (an active, enabled Camera tagged \"MainCamera\")");
+  Vec3 screen = camera->WorldToScreenPoint(world);
+  if (screen.z <= camera->nearClipPlane) throw std::logic_error("TestHost: the world point is not in front of the main camera");
+  return {screen.x, screen.y};
+}
+
+void TestHost::DragWorld(Vec3 from, Vec3 to, int moves, int fingerId) {
+  Drag(ScreenPointOf(from), ScreenPointOf(to), moves, fingerId);
+}
+
+void TestHost::TapWidget(const RectTransform& widget, int fingerId) { Tap(widget.screenRect().center(), fingerId); }
 
 bool TestHost::Logged(std::string_view fragment, LogLevel level) const {
   for (const auto& l : *lines_) {

@@ -1,6 +1,7 @@
 // An engine for tests of every layer: a manual UTC clock, a fresh temporary persistent folder
 // (removed at the end), captured log lines, callback exceptions that fail the test where they
-// happen, and helpers that step whole frames at a fixed 1/60 s.
+// happen, helpers that step whole frames at a fixed 1/60 s, and a pointer driver that touches
+// screen points, widgets and world points (through the main camera) like a finger would.
 #pragma once
 
 #include <filesystem>
@@ -10,6 +11,8 @@
 #include <vector>
 
 #include "host/engine.h"
+#include "host/vec2.h"
+#include "host/vec3.h"
 
 namespace vexa::host {
 
@@ -29,6 +32,8 @@ struct TestHostOptions {
   bool echoLog = false;  // also print log lines to stderr
 };
 
+class RectTransform;
+
 class TestHost : public Engine {
  public:
   static constexpr float kFrame = 1.0f / 60.0f;
@@ -39,6 +44,25 @@ class TestHost : public Engine {
   void Frames(int count, float dt = kFrame);
   // Steps whole frames of `dt` until at least `seconds` of real time have passed.
   void Seconds(double seconds, float dt = kFrame);
+
+  // The pointer driver. Each call injects through input() (so the widget events and the game's
+  // touch input both see it) and steps the frames it needs: Press, MoveTo and Release one frame
+  // each, Tap two (down, then up), Drag a press, `moves` frames of movement and a release.
+  // Positions are pixels, origin bottom-left.
+  void Press(Vec2 screen, int fingerId = Input::kMouseFinger);
+  void MoveTo(Vec2 screen, int fingerId = Input::kMouseFinger);
+  void Release(int fingerId = Input::kMouseFinger);
+  void Tap(Vec2 screen, int fingerId = Input::kMouseFinger);
+  void Drag(Vec2 from, Vec2 to, int moves = 10, int fingerId = Input::kMouseFinger);
+  // The same at a world point, seen through the main camera. No main camera, or a point behind
+  // it, throws std::logic_error.
+  Vec2 ScreenPointOf(Vec3 world) const;
+  void PressWorld(Vec3 world, int fingerId = Input::kMouseFinger) { Press(ScreenPointOf(world), fingerId); }
+  void MoveToWorld(Vec3 world, int fingerId = Input::kMouseFinger) { MoveTo(ScreenPointOf(world), fingerId); }
+  void TapWorld(Vec3 world, int fingerId = Input::kMouseFinger) { Tap(ScreenPointOf(world), fingerId); }
+  void DragWorld(Vec3 from, Vec3 to, int moves = 10, int fingerId = Input::kMouseFinger);
+  // At the centre of a widget's rectangle on screen.
+  void TapWidget(const RectTransform& widget, int fingerId = Input::kMouseFinger);
 
   ManualUtcClock& manualClock() { return *manualClock_; }
   const std::vector<LogLine>& logLines() const { return *lines_; }

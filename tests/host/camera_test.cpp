@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "host/audio_listener.h"
 #include "host/box_collider.h"
@@ -112,6 +114,47 @@ TEST(CameraTest, MainCameraIsTheTaggedOneAndItsCacheDiesWithItsScene) {
   EXPECT_EQ(AudioListener::active(), nullptr);
   host.scenes().LoadScene(0);
   EXPECT_NE(Camera::main(), nullptr);
+}
+
+}  // namespace
+}  // namespace vexa::host
+
+namespace vexa::host {
+namespace {
+
+// Reads the touch the way the hero's aim does: a ray from the main camera through the pointer.
+struct TouchAim : Behaviour {
+  std::vector<std::string> hits;
+  void Update() override {
+    Input& in = Engine::Current().input();
+    if (!in.GetMouseButtonDown()) return;
+    auto hit = Engine::Current().physics().Raycast(Camera::main()->ScreenPointToRay(in.mousePosition()));
+    hits.push_back(hit ? hit->gameObject()->name() : "-");
+  }
+};
+
+TEST(TestHostPointerTest, WorldTapsReachTheGameThroughTheMainCamera) {
+  TestHost host(Portrait());
+  auto& aim = GameObject::Create("aim").AddComponent<TouchAim>();
+  GameObject& box = GameObject::Create("crate");
+  box.transform().SetPosition({-2, 0, 12});
+  box.AddComponent<BoxCollider>();
+  EXPECT_THROW(host.TapWorld({-2, 0, 12}), std::logic_error) << "no main camera yet";
+  MakeCamera();
+  host.TapWorld({-2, 0, 12});
+  host.TapWorld({8, 0, 12});
+  EXPECT_EQ(aim.hits, (std::vector<std::string>{"crate", "-"}));
+  EXPECT_THROW(host.TapWorld({1, 6, -40}), std::logic_error) << "behind the camera";
+
+  // A drag: down at the start, the finger followed, up at the end, one frame per step.
+  Vec2 from = host.ScreenPointOf({-2, 0, 12});
+  Vec2 to = host.ScreenPointOf({2, 0, 12});
+  int before = host.time().frameCount();
+  host.Drag(from, to, 4, 2);
+  EXPECT_EQ(host.time().frameCount() - before, 6);
+  EXPECT_EQ(host.input().FindTouch(2)->phase, TouchPhase::Ended);
+  EXPECT_NEAR(host.input().FindTouch(2)->position.x, to.x, 1e-3f);
+  EXPECT_EQ(aim.hits.size(), 2u) << "finger 2 is not the mouse";
 }
 
 }  // namespace
