@@ -45,7 +45,16 @@ void GameData::Start() {
   if (!isLoaded()) Load();
 }
 
-void GameData::Load() { GameDataStore::Load(ResourcesTextLoader(host::Engine::Current().resources())); }
+void GameData::Load() {
+  try {
+    GameDataStore::Load(ResourcesTextLoader(host::Engine::Current().resources()));
+    loadError_.clear();
+  } catch (const std::exception& e) {
+    // Kept for the application, which stops the game: nothing can run on missing catalogues.
+    loadError_ = e.what();
+    throw;
+  }
+}
 
 void GameData::Deserialize(const JsonValue& gameDataObject) {
   const TextLoader texts = ResourcesTextLoader(host::Engine::Current().resources());

@@ -3,6 +3,7 @@
 // catalogues from the shipped resources, before the profile manager starts.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "config/game_data_store.h"
@@ -23,8 +24,11 @@ class GameData : public host::Singleton<GameData>, public GameDataStore {
 
   using GameDataStore::Deserialize;
   using GameDataStore::Load;
-  // Loads "GameData/GameData" and its tables from the current engine's resources.
+  // Loads "GameData/GameData" and its tables from the current engine's resources. A failure is
+  // thrown and also kept in loadError().
   void Load();
+  // Why the last load failed; empty when it did not.
+  const std::string& loadError() const { return loadError_; }
   // Builds the catalogues from the object under "GameData"; tables come from the engine's resources.
   void Deserialize(const JsonValue& gameDataObject);
   // Development aid: writes {"GameData": Serialize()} as compact JSON to "GameData.json" in the
@@ -37,6 +41,9 @@ class GameData : public host::Singleton<GameData>, public GameDataStore {
   static void ApplyStartupDisplaySettings(host::Display& display, int systemMemoryMB);
 
   bool logEnabled = true;
+
+ private:
+  std::string loadError_;
 };
 
 }  // namespace vexa

@@ -1,5 +1,7 @@
 #include "config/upgrade_parameter_game_data.h"
 
+#include <algorithm>
+
 #include "config/game_data_store.h"
 #include "config/profile_source.h"
 
@@ -66,21 +68,28 @@ bool UpgradeParameterGameData::IsMaxedOut() const {
   return UpgradeLevel() >= static_cast<int>(parameterValues_.size());
 }
 
+int UpgradeParameterGameData::TableLevel() const {
+  // A level past the top (an old save, a table shortened by an update) reads the top entry; below 1
+  // reads the first. Buying refuses at the top, so this is the second line of defence.
+  const int top = static_cast<int>(parameterValues_.size());
+  return std::clamp(UpgradeLevel(), 1, std::max(1, top));
+}
+
 float UpgradeParameterGameData::CurrentValue() const {
   const int level = UpgradeLevel();
-  if (const UpgradeParameter* e = Entry(level - 1)) return e->value;
+  if (const UpgradeParameter* e = Entry(TableLevel() - 1)) return e->value;
   throw DataError(tableDocument_, "parameters", "",
                   "has no entry for level " + std::to_string(level) + " of " + std::string(EnumName(key)) +
                       " (" + std::to_string(parameterValues_.size()) + " levels)");
 }
 
 std::string UpgradeParameterGameData::CurrentValueDisplayString() const {
-  const UpgradeParameter* e = Entry(UpgradeLevel() - 1);
+  const UpgradeParameter* e = Entry(TableLevel() - 1);
   return e ? e->currentValueDisplayString : std::string();
 }
 
 std::string UpgradeParameterGameData::DeltaDisplayString() const {
-  const UpgradeParameter* e = Entry(UpgradeLevel() - 1);
+  const UpgradeParameter* e = Entry(TableLevel() - 1);
   return e ? e->deltaDisplayString : std::string();
 }
 

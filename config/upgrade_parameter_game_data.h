@@ -30,7 +30,8 @@ class UpgradeParameterGameData {
   int UpgradeLevel() const;
   bool IsValuesExists() const;
   bool IsMaxedOut() const;
-  // The value at the current level. A parameter without an entry there is a packaging fault (DataError).
+  // The value at the current level, read at the top entry past the top of the table. A parameter
+  // with an empty table is a packaging fault (DataError).
   float CurrentValue() const;
   std::string CurrentValueDisplayString() const;
   std::string DeltaDisplayString() const;
@@ -59,6 +60,8 @@ class UpgradeParameterGameData {
   std::string upgradeParameterFileName;
 
  private:
+  // The profile's level kept within the table, for the readings of the current value.
+  int TableLevel() const;
   // Entry i counted from 0, or nullptr outside the table.
   const UpgradeParameter* Entry(int i) const;
   void LoadTable(const RecordReader& obj);

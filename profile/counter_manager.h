@@ -30,7 +30,7 @@ class CounterManager : public host::Singleton<CounterManager>, public CourageCou
   static constexpr int counterStopped = -1;
   static constexpr int dailyCounterMax = 86399;
   static constexpr int hourlyCounterMax = 3599;
-  static constexpr int lifesCounterMax = 1799;
+  static constexpr int lifesCounterMax = CourageCounter::kPeriodSeconds;
 
   void Awake() override;
   void OnDestroy() override;

@@ -7,6 +7,9 @@ namespace vexa {
 
 class CourageCounter {
  public:
+  // Seconds per courage unit: the one home of the refill period.
+  static constexpr int kPeriodSeconds = 1799;
+
   virtual ~CourageCounter() = default;
   // Starts the one-unit refill countdown now (the counter of type typeLife).
   virtual void StartLifeCounter() = 0;

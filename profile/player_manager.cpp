@@ -9,6 +9,7 @@
 #include "host/engine.h"
 #include "host/game_object.h"
 #include "host/scene_manager.h"
+#include "profile/counter_manager.h"
 #include "profile/courage_counter.h"
 #include "profile/grenade_type.h"
 #include "profile/profile.h"
@@ -40,7 +41,7 @@ const GameDataStore& Store() { return GameData::Instance(); }
 
 Profile& PlayerManager::profile() { return ProfileManager::Instance().Profile(); }
 
-void PlayerManager::Save() { ProfileManager::Instance().SaveProfile(); }
+void PlayerManager::Save() { ProfileManager::Instance().MarkDirty(); }
 
 void PlayerManager::Awake() {
   // The catalogue's derived values read the live profile and this selection from now on.
@@ -225,8 +226,12 @@ void PlayerManager::BuyFullEMPGrenadeQuantity(uint64_t price) {
 
 // --- Upgrades ---
 
-void PlayerManager::BuyUpgrade(UpgradeParameterKeys profileLevelKey, uint64_t experiencePrice, uint64_t tokenPrice,
+bool PlayerManager::BuyUpgrade(UpgradeParameterKeys profileLevelKey, uint64_t experiencePrice, uint64_t tokenPrice,
                                uint64_t batteryPrice) {
+  // A level past the table has no value: every later reading of the parameter would fail.
+  const UpgradeParameterGameData* parameter = Store().upgrades().GetUpgradeParameterByKey(profileLevelKey);
+  if (parameter == nullptr || parameter->IsMaxedOut()) return false;
+
   auto& general = StatisticsManager::Instance().currentStatistics.generalStats.generalGeneralStats;
   general.experienceSpentOnUpgrades += experiencePrice;
   general.batteriesUsed += batteryPrice;
@@ -241,6 +246,7 @@ void PlayerManager::BuyUpgrade(UpgradeParameterKeys profileLevelKey, uint64_t ex
   level += 1;
   Save();
   Notify(Change::Resources);
+  return true;
 }
 
 void PlayerManager::WasViewedUpgradeParamByKey(UpgradeParameterKeys key) {
@@ -313,12 +319,16 @@ void PlayerManager::SendStageStartEvents() {
 
   AnalyticsValues perks{{"perk_1", std::string("NA")}, {"perk_2", std::string("NA")}, {"perk_3", std::string("NA")}};
   for (std::size_t i = 0; i < selectedPerks.size(); ++i) {
-    perks["perk_" + std::to_string(i + 1)] = std::string(EnumName(selectedPerks[i]));
+    perks["perk_" + std::to_string(i + 1)] = int64_t{static_cast<int32_t>(selectedPerks[i])};
   }
   Analytics::Send("perks_equip", perks);
 }
 
-void PlayerManager::PlayLevel() {
+bool PlayerManager::PlayLevel() {
+  host::Engine& engine = host::Engine::Current();
+  const int64_t frame = engine.time().frameCount();
+  if (engine.scenes().loadPending() || levelRequestedFrame_ == frame) return false;
+  levelRequestedFrame_ = frame;
   // The refill clock starts with the first unit spent from a full courage.
   if (IsCourageFull() && courageCounter_) courageCounter_->StartLifeCounter();
   SendStageStartEvents();
@@ -326,7 +336,8 @@ void PlayerManager::PlayLevel() {
   ApplyPerks();
   AddCourages(-1);
   // Until the scene switcher exists the host loads the level scene in place of the menu.
-  host::Engine::Current().scenes().LoadSceneAsync(host::kLevelSceneIndex);
+  engine.scenes().LoadSceneAsync(host::kLevelSceneIndex);
+  return true;
 }
 
 void PlayerManager::CountReplay() {
@@ -359,17 +370,33 @@ void PlayerManager::OnApplicationPause(bool paused) {
     const int courage = profile().playerCourage;
     if (courage <= 1) {
       const int seconds = courageCounter_ ? courageCounter_->FullCourageTime()
-                                          : (MaxCourage() - courage) * kCourageRefillSeconds;
+                                          : (MaxCourage() - courage) * CourageCounter::kPeriodSeconds;
       service->SendCourageNotification(seconds);
     }
-    if (courage == 0) {
-      // Without a running counter the next unit is a whole period away, as a fresh counter reads.
-      const int seconds = courageCounter_ ? courageCounter_->LifesCounter() : kCourageRefillSeconds;
-      service->SendFirstCourageNotification(seconds);
-    }
+    if (courage == 0) service->SendFirstCourageNotification(SecondsToNextCourage());
   }
   // The battle opens its pause panel so that the player comes back to a paused stage.
   Notify(Change::LevelPaused);
+}
+
+int PlayerManager::SecondsToNextCourage() const {
+  constexpr int period = CourageCounter::kPeriodSeconds;
+  const auto& counters = profile().counters;
+  const auto it = counters.find(std::string(CounterManager::lifesCounterName));
+  host::Engine* engine = host::Engine::TryCurrent();
+  if (it == counters.end() || engine == nullptr) return period;
+  const int64_t now = engine->clock().NowUnixSeconds();
+  const int64_t stamp = static_cast<int64_t>(std::min<uint64_t>(it->second, std::numeric_limits<int64_t>::max()));
+  // A clock set back before the stamp earns nothing until it passes the stamp again.
+  if (now < stamp) return static_cast<int>(std::min<int64_t>(stamp - now + period, std::numeric_limits<int32_t>::max()));
+  return period - static_cast<int>((now - stamp) % period);
+}
+
+void PlayerManager::OnProfileReplaced() {
+  selectedPerks.clear();
+  wasUpdateCounters = false;
+  Notify(Change::Courage);
+  Notify(Change::Resources);
 }
 
 void PlayerManager::OnApplicationFocus(bool focused) {

@@ -1,6 +1,7 @@
 // The one place where the player's resources are earned and spent: courage, experience and level,
-// tokens, batteries, grenades, courage boxes, upgrade levels and perk uses. Every change of the profile
-// is saved at once (the few marks that are not say so); no balance ever wraps below zero.
+// tokens, batteries, grenades, courage boxes, upgrade levels and perk uses. Every change marks the
+// profile for the save at the end of the frame (the few marks that do not say so); no balance ever
+// wraps below zero, and no upgrade goes past the top of its table.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +23,6 @@ struct Profile;
 class PlayerManager : public host::Singleton<PlayerManager>, public ProfileSource {
  public:
   static constexpr std::string_view kTypeName = "VEXA.PlayerManager";
-  static constexpr int kCourageRefillSeconds = 1799;
 
   // What the listeners hear: the menu header redraws courage or resources (told only while the menu
   // scene runs); the battle opens its pause panel when the application goes to the background during
@@ -70,8 +70,9 @@ class PlayerManager : public host::Singleton<PlayerManager>, public ProfileSourc
   void BuyFullExplosionGrenadeQuantity(uint64_t price);
   void BuyFullEMPGrenadeQuantity(uint64_t price);
 
-  // Upgrades
-  void BuyUpgrade(UpgradeParameterKeys profileLevelKey, uint64_t experiencePrice, uint64_t tokenPrice,
+  // Upgrades. Buying a parameter at the top of its table (or one without a table) is refused: the
+  // answer is false and nothing is spent.
+  bool BuyUpgrade(UpgradeParameterKeys profileLevelKey, uint64_t experiencePrice, uint64_t tokenPrice,
                   uint64_t batteryPrice);
   void WasViewedUpgradeParamByKey(UpgradeParameterKeys key);
   void ResetViewedUpgradeParamByKey(UpgradeParameterKeys key);
@@ -85,8 +86,9 @@ class PlayerManager : public host::Singleton<PlayerManager>, public ProfileSourc
   void ResetPerks() { selectedPerks.clear(); }
   void WasViewedPerks();
 
-  // Stages
-  void PlayLevel();
+  // Stages. PlayLevel answers false, and changes nothing, while a scene load is under way or a stage
+  // was already started this frame: a second press must not spend a second courage.
+  bool PlayLevel();
   void CountReplay();
   int MostReplayedLevel() const;
 
@@ -95,6 +97,10 @@ class PlayerManager : public host::Singleton<PlayerManager>, public ProfileSourc
   // whole periods.
   void SetCourageCounter(CourageCounter* counter) { courageCounter_ = counter; }
   CourageCounter* courageCounter() const { return courageCounter_; }
+
+  // The current profile was replaced by a restored one: the picks are dropped, the counters are read
+  // from the backend again and the header redraws.
+  void OnProfileReplaced();
 
   // The menu header and the battle listen while they exist; the returned id removes the listener.
   int AddChangeListener(ChangeListener listener);
@@ -119,10 +125,14 @@ class PlayerManager : public host::Singleton<PlayerManager>, public ProfileSourc
   static bool IsMenuScene();
   void Notify(Change change);
   void SendStageStartEvents();
+  // Seconds until the next courage unit, from the refill stamp in the profile (so it holds in a
+  // stage and before the menu's counter has run): a whole period when there is no stamp.
+  int SecondsToNextCourage() const;
 
   CourageCounter* courageCounter_ = nullptr;
   std::map<int, ChangeListener> listeners_;
   int nextListenerId_ = 1;
+  int64_t levelRequestedFrame_ = -1;
 };
 
 }  // namespace vexa

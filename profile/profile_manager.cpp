@@ -8,6 +8,7 @@
 #include "host/log.h"
 #include "profile/base64.h"
 #include "profile/nrbf_reader.h"
+#include "profile/player_manager.h"
 #include "profile/profile_serializer.h"
 
 namespace vexa {
@@ -21,13 +22,67 @@ GameData& LoadedGameData() {
   return data;
 }
 
+// Reads the catalogue at the levels of `p`, whatever source the store answers from otherwise.
+template <class F>
+auto AtLevelsOf(const vexa::Profile& p, F read) {
+  GameData& data = LoadedGameData();
+  FixedProfileSource levels;
+  for (const auto& [key, level] : p.upgradeLevels) {
+    if (key >= 0 && key < vexa::Profile::kUpgradeParameterCount) levels.upgradeLevels[static_cast<std::size_t>(key)] = level;
+  }
+  levels.playerStage = p.playerStage;
+  const ProfileSource* previous = &data.profile();
+  data.SetProfileSource(&levels);
+  struct Restore {
+    GameData& data;
+    const ProfileSource* previous;
+    ~Restore() { data.SetProfileSource(previous); }
+  } restore{data, previous};
+  return read(data);
+}
+
+ProfileLimits::GrenadeStocks StocksAtLevelsOf(const vexa::Profile& p) {
+  return AtLevelsOf(p, [](const GameData& data) {
+    return ProfileLimits::GrenadeStocks{data.gameObjects().ExplosionGrenades().MaxStock(),
+                                        data.gameObjects().EMPGrenades().MaxStock()};
+  });
+}
+
 }  // namespace
 
-ProfileManager::ProfileManager() { startingUpgradeLevels.fill(1); }
+BackendAccount* BackendAccount::Find() { return ProfileManager::TryInstance(); }
+
+ProfileManager::ProfileManager() {
+  // One home for the starting values: the fresh record's.
+  const vexa::Profile fresh;
+  musicMenuPosition = fresh.musicMenuPosition;
+  musicGamePosition = fresh.musicGamePosition;
+  musicEnabled = fresh.musicEnabled;
+  SFXEnabled = fresh.SFXEnabled;
+  userCreated = fresh.userCreated;
+  playerName = fresh.playerName;
+  playerLevel = fresh.playerLevel;
+  playerStage = fresh.playerStage;
+  playerExperience = fresh.playerExperience;
+  totalPlayerExperience = fresh.totalPlayerExperience;
+  playerTokens = fresh.playerTokens;
+  playerCourage = fresh.playerCourage;
+  startingUpgradeLevels.fill(1);
+  for (const auto& [key, level] : fresh.upgradeLevels) {
+    if (key >= 0 && key < vexa::Profile::kUpgradeParameterCount) startingUpgradeLevels[static_cast<std::size_t>(key)] = level;
+  }
+}
+
+void ProfileManager::Awake() {
+  // One save at the end of a frame that changed the profile, after every update, routine and
+  // scene load of that frame.
+  saveHook_ = host::Engine::Current().AddFrameHook(host::FrameStage::Draw, [this] {
+    if (dirty_ && ready_) SaveProfile();
+  });
+}
 
 void ProfileManager::Start() {
   host::GameObject::DontDestroyOnLoad(gameObject());
-  started_ = true;
   if (CheckForProfile()) {
     LoadProfile();
   } else {
@@ -36,9 +91,18 @@ void ProfileManager::Start() {
 }
 
 void ProfileManager::OnDestroy() {
-  // Before its first frame the manager holds no profile of the player's: saving then would
-  // replace the real one with a blank.
-  if (started_) SaveProfile();
+  if (saveHook_) {
+    if (auto* engine = host::Engine::TryCurrent()) engine->RemoveFrameHook(saveHook_);
+    saveHook_ = 0;
+  }
+  // A manager that never loaded or created a profile (its first frame failed, or never came) holds
+  // no profile of the player's: saving then would replace the real one with a blank.
+  if (ready_) SaveProfile();
+}
+
+void ProfileManager::OnApplicationPause(bool paused) {
+  // The system may end a paused application without another frame.
+  if (paused && ready_) SaveIfDirty();
 }
 
 ProfileStore& ProfileManager::Store() {
@@ -61,6 +125,7 @@ bool ProfileManager::CheckForProfile() {
 ProfileLimits ProfileManager::Limits() const {
   const GameData& data = LoadedGameData();
   ProfileLimits limits;
+  limits.grenadeStocks = StocksAtLevelsOf;
   limits.maxCourage = data.gameObjects().Player().MaxCourage();
   for (int key = 0; key < vexa::Profile::kUpgradeParameterCount; ++key) {
     if (const auto* parameter = data.upgrades().GetUpgradeParameterByKey(static_cast<UpgradeParameterKeys>(key))) {
@@ -78,11 +143,13 @@ void ProfileManager::LoadProfile() {
   switch (result.status) {
     case ProfileStore::LoadStatus::Loaded:
       profile_ = std::move(*result.profile);
+      ready_ = true;
       if (!result.repairs.empty()) SaveProfile();
       break;
     case ProfileStore::LoadStatus::LoadedFromBackup:
       host::LogWarning("Profile recovered: " + result.message);
       profile_ = std::move(*result.profile);
+      ready_ = true;
       SaveProfile();  // puts a good profile file back in place
       break;
     case ProfileStore::LoadStatus::Unreadable:
@@ -96,10 +163,24 @@ void ProfileManager::LoadProfile() {
 }
 
 bool ProfileManager::SaveProfile() {
+  if (!ready_) {
+    host::LogError("Profile not saved: no profile was loaded or created");
+    return false;
+  }
   std::string error;
-  if (Store().Save(profile_, &error)) return true;
+  if (Store().Save(profile_, &error)) {
+    dirty_ = false;
+    return true;
+  }
+  // Still dirty: the next frame tries again.
   host::LogError("Profile save failed: " + error);
   return false;
+}
+
+void ProfileManager::MarkBackendUserCreated() {
+  if (profile_.userCreated) return;
+  profile_.userCreated = true;
+  MarkDirty();
 }
 
 void ProfileManager::CreateNewProfile() {
@@ -123,22 +204,10 @@ void ProfileManager::CreateNewProfile() {
   }
 
   // The stock limits are read at the levels just set, whatever source the store answers from.
-  GameData& data = LoadedGameData();
-  FixedProfileSource levels;
-  for (int key = 0; key < vexa::Profile::kUpgradeParameterCount; ++key) {
-    levels.upgradeLevels[static_cast<std::size_t>(key)] = p.upgradeLevels[key];
-  }
-  levels.playerStage = p.playerStage;
-  const ProfileSource* previous = &data.profile();
-  data.SetProfileSource(&levels);
-  try {
-    p.empGrenadeQuantity = data.gameObjects().EMPGrenades().MaxStock();
-    p.explosionGrenadeQuantity = data.gameObjects().ExplosionGrenades().MaxStock();
-  } catch (...) {
-    data.SetProfileSource(previous);
-    throw;
-  }
-  data.SetProfileSource(previous);
+  const ProfileLimits::GrenadeStocks stocks = StocksAtLevelsOf(p);
+  p.empGrenadeQuantity = stocks.emp;
+  p.explosionGrenadeQuantity = stocks.explosion;
+  ready_ = true;
   SaveProfile();
 }
 
@@ -164,6 +233,8 @@ bool ProfileManager::FromBase64Profile(std::string_view text, std::string* error
   if (!check.accepted) return refuse("the backup profile is not usable: " + check.error);
   for (const std::string& repair : check.repairs) host::LogWarning("Restored profile repaired: " + repair);
   profile_ = std::move(restored);
+  // The picks and the counter readings belonged to the profile that was replaced.
+  if (PlayerManager* players = PlayerManager::TryInstance()) players->OnProfileReplaced();
   return true;
 }
 

@@ -1,7 +1,8 @@
 // Owns the one current profile: loads it from the persistent folder on its first frame (or creates
-// and saves a new one from its settings), saves it on request and when it is destroyed, and turns it
-// into and out of the backup text. A restored or loaded profile is checked before it becomes current;
-// a failed restore leaves the current profile as it was.
+// and saves a new one from its settings), saves it once at the end of any frame that changed it, at
+// once on pause and when it is destroyed, and turns it into and out of the backup text. A profile that
+// was neither loaded nor created is never written. A restored or loaded profile is checked before it
+// becomes current; a failed restore leaves the current profile as it was.
 #pragma once
 
 #include <array>
@@ -15,13 +16,14 @@
 
 #include "config/upgrade_parameter_keys.h"
 #include "host/singleton.h"
+#include "profile/backend_account.h"
 #include "profile/profile.h"
 #include "profile/profile_store.h"
 #include "profile/profile_validator.h"
 
 namespace vexa {
 
-class ProfileManager : public host::Singleton<ProfileManager> {
+class ProfileManager : public host::Singleton<ProfileManager>, public BackendAccount {
  public:
   static constexpr std::string_view kTypeName = "VEXA.ProfileManager";
   static constexpr int kExecutionOrder = -90;
@@ -34,28 +36,32 @@ class ProfileManager : public host::Singleton<ProfileManager> {
   // Development settings: both stay off unless set on purpose.
   bool removeProfile = false;  // ignore the profile on disk and start a new one (the old one stays as the backup)
   bool godMode = false;
-  std::optional<std::string> buildVersion;
+  std::optional<std::string> buildVersion{std::string(kDefaultBuildLabel)};
 
-  // Starting values of a new profile.
-  int32_t musicMenuPosition = 0;
-  int32_t musicGamePosition = 0;
-  bool musicEnabled = true;
-  bool SFXEnabled = true;
-  bool userCreated = false;
+  // Starting values of a new profile: those of a fresh record (set in the constructor), except the
+  // batteries a new player is given.
+  static constexpr uint64_t kStartingBatteries = 10;
+  int32_t musicMenuPosition;
+  int32_t musicGamePosition;
+  bool musicEnabled;
+  bool SFXEnabled;
+  bool userCreated;
   std::optional<std::string> playerName;
-  int32_t playerLevel = 1;
-  int32_t playerStage = 1;
-  uint64_t playerExperience = 0;
-  uint64_t totalPlayerExperience = 0;
-  uint64_t playerTokens = 0;
-  uint64_t playerBatteries = 10;
-  int32_t playerCourage = 5;
+  int32_t playerLevel;
+  int32_t playerStage;
+  uint64_t playerExperience;
+  uint64_t totalPlayerExperience;
+  uint64_t playerTokens;
+  uint64_t playerBatteries = kStartingBatteries;
+  int32_t playerCourage;
   // Starting level of each upgrade parameter, indexed by UpgradeParameterKeys.
   std::array<int32_t, vexa::Profile::kUpgradeParameterCount> startingUpgradeLevels{};
   int32_t& StartingLevel(UpgradeParameterKeys key) { return startingUpgradeLevels.at(static_cast<std::size_t>(key)); }
 
+  void Awake() override;
   void Start() override;
   void OnDestroy() override;
+  void OnApplicationPause(bool paused) override;
 
   // The current profile.
   vexa::Profile& Profile() { return profile_; }
@@ -64,16 +70,33 @@ class ProfileManager : public host::Singleton<ProfileManager> {
   // Reads the file (falling back to the backup) and makes its profile current; when nothing can be
   // read, the unreadable files are kept aside and a new profile is created.
   void LoadProfile();
-  // Writes the current profile; false (and an error in the log) when it could not be written, in
-  // which case the file on disk still holds the previous save.
+  // Writes the current profile now; false (and an error in the log) when it could not be written, in
+  // which case the file on disk still holds the previous save. Refused while no profile was loaded
+  // or created: the current one would then be a blank.
   bool SaveProfile();
+  // The profile has changed: it is saved once, at the end of this frame (or at once on pause, quit
+  // and destroy). Each save syncs the file and its folder, so the menus, which change it many times
+  // per press, mark it instead of saving.
+  void MarkDirty() { dirty_ = true; }
+  bool dirty() const { return dirty_; }
+  // Saves now if the profile has changed since the last save.
+  bool SaveIfDirty() { return !dirty_ || SaveProfile(); }
+  // A profile of the player's is current (loaded, recovered or created).
+  bool profileReady() const { return ready_; }
   // A new current profile from the settings, with both grenade stocks full, saved at once.
   void CreateNewProfile();
 
   std::string ToBase64Profile() const;
   // Makes the profile in a backup text current (without saving). On any failure the current profile
-  // is unchanged, the answer is false and `error` says why.
+  // is unchanged, the answer is false and `error` says why. On success the perk selection is cleared
+  // and the counters are to be read from the backend again.
   bool FromBase64Profile(std::string_view text, std::string* error = nullptr);
+
+  // BackendAccount
+  bool BackendUserCreated() const override { return profile_.userCreated; }
+  void MarkBackendUserCreated() override;
+  std::string BackupText() const override { return ToBase64Profile(); }
+  std::string BuildLabel() const override { return buildVersion.value_or(std::string()); }
 
   const std::filesystem::path& profileFileName() const { return profileFileName_; }
   // How the last load went, and what the log was told about it.
@@ -89,7 +112,9 @@ class ProfileManager : public host::Singleton<ProfileManager> {
   vexa::Profile profile_;
   std::filesystem::path profileFileName_;
   std::unique_ptr<ProfileStore> store_;
-  bool started_ = false;
+  bool ready_ = false;
+  bool dirty_ = false;
+  int saveHook_ = 0;
   ProfileStore::LoadStatus loadStatus_ = ProfileStore::LoadStatus::NoProfile;
   std::string loadMessage_;
 };

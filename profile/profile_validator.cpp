@@ -57,6 +57,17 @@ ProfileCheck ProfileValidator::Check(Profile& p, const ProfileLimits& limits) {
   for (auto& [key, uses] : p.perks) AtLeastZero(uses, "perks[" + std::to_string(key) + "]", repairs);
   AtLeastZero(p.explosionGrenadeQuantity, "explosionGrenadeQuantity", repairs);
   AtLeastZero(p.empGrenadeQuantity, "empGrenadeQuantity", repairs);
+  if (limits.grenadeStocks) {
+    // A stock above its limit would let the battle throw grenades the gear cannot carry.
+    const ProfileLimits::GrenadeStocks top = limits.grenadeStocks(p);
+    auto cap = [&](int32_t& stock, int limit, const char* name) {
+      if (stock <= limit) return;
+      repairs.push_back(std::string(name) + ": " + std::to_string(stock) + " lowered to the stock limit " + std::to_string(limit));
+      stock = limit;
+    };
+    cap(p.explosionGrenadeQuantity, std::max(0, top.explosion), "explosionGrenadeQuantity");
+    cap(p.empGrenadeQuantity, std::max(0, top.emp), "empGrenadeQuantity");
+  }
   AtLeastZero(p.courageBoxCount, "courageBoxCount", repairs);
   AtLeastZero(p.playerCourage, "playerCourage", repairs);
   if (limits.maxCourage > 0 && p.playerCourage > limits.maxCourage) {

@@ -3,6 +3,7 @@
 // repaired (an enumeration number this game does not know) refuses the profile.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,6 +17,12 @@ namespace vexa {
 struct ProfileLimits {
   int maxCourage = 0;
   std::map<int, int> upgradeLevelCounts;  // UpgradeParameterKeys -> entries in the parameter's table
+  // The grenade stock limits at the profile's own (already checked) upgrade levels; absent: not known.
+  struct GrenadeStocks {
+    int explosion = 0;
+    int emp = 0;
+  };
+  std::function<GrenadeStocks(const Profile&)> grenadeStocks;
 };
 
 struct ProfileCheck {

@@ -107,9 +107,25 @@ TEST_F(RecordsTest, GrenadesAreAvailableFromTheirStage) {
   EXPECT_TRUE(g().EMPGrenades().IsAvailable());
 }
 
-TEST_F(RecordsTest, ParameterBeyondItsTableIsAPackagingFault) {
-  profile().SetLevel(UK::GunClipSizeKey, 2);  // the clip table has one level
-  EXPECT_THROW(g().Gun().ClipSize(), DataError);
+TEST_F(RecordsTest, ALevelOutsideItsTableReadsTheNearestEnd) {
+  const UpgradeParameterGameData& damage = *f.store->upgrades().GetUpgradeParameterByKey(UK::GunDamageKey);
+  const int top = static_cast<int>(damage.parameterValues().size());
+  ASSERT_GT(top, 1);
+  const float first = damage.parameterValues().front().value;
+  const float last = damage.parameterValues().back().value;
+  ASSERT_NE(first, last);
+  struct Case {
+    int level;
+    float value;
+  };
+  for (const Case& c : {Case{0, first}, Case{1, first}, Case{top, last}, Case{top + 1, last}, Case{top + 50, last}}) {
+    profile().SetLevel(UK::GunDamageKey, c.level);
+    EXPECT_FLOAT_EQ(damage.CurrentValue(), c.value) << "level " << c.level;
+    EXPECT_EQ(damage.CurrentValueDisplayString(), c.level >= top ? damage.parameterValues().back().currentValueDisplayString
+                                                                 : damage.parameterValues().front().currentValueDisplayString);
+  }
+  profile().SetLevel(UK::GunClipSizeKey, 2);  // the clip table has one level: its value stays readable
+  EXPECT_NO_THROW(g().Gun().ClipSize());
 }
 
 // --- upgrade tables ---

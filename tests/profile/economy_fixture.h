@@ -77,8 +77,11 @@ class EconomyTest : public ::testing::Test {
   }
 
   Profile& profile() { return ProfileManager::Instance().Profile(); }
-  // What the last save left on disk.
-  Profile Saved() { return ProfileStore::ReadProfileFile(ProfileManager::Instance().profileFileName()); }
+  // What is on disk once this frame has ended: a change is saved at the end of its frame.
+  Profile Saved() {
+    host.Frames(1);
+    return ProfileStore::ReadProfileFile(ProfileManager::Instance().profileFileName());
+  }
   Statistics& stats() { return StatisticsManager::Instance().currentStatistics; }
 
   // Declared before the host so that they outlive its shutdown, which destroys every manager.

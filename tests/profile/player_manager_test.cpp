@@ -15,6 +15,11 @@ std::string Text(const AnalyticsValues& values, const std::string& key) {
   return it == values.end() ? "<absent>" : std::get<std::string>(it->second);
 }
 
+int64_t Number(const AnalyticsValues& values, const std::string& key) {
+  auto it = values.find(key);
+  return it == values.end() ? -1 : std::get<int64_t>(it->second);
+}
+
 TEST_F(EconomyTest, NewProfileStartsWithTheEconomyValues) {
   EXPECT_EQ(player->Courages(), 5);
   EXPECT_TRUE(player->IsCourageFull());
@@ -184,9 +189,12 @@ TEST_F(EconomyTest, PlayLevelSpendsCourageCountsAndLoadsTheLevel) {
   EXPECT_EQ(events[1].name, "grenade_equip");
   EXPECT_EQ(Text(events[1].values, "grenadetype"), "ExplosionGrenade");
   EXPECT_EQ(events[2].name, "perks_equip");
-  EXPECT_EQ(Text(events[2].values, "perk_1"), "ReloadSpeedBoostPerkKey");
-  EXPECT_EQ(Text(events[2].values, "perk_2"), "GunDamageBoostPerkKey");
-  EXPECT_EQ(Text(events[2].values, "perk_4"), "EnemyHPDownPerkKey");
+  // Each pick goes out as its key's number.
+  EXPECT_EQ(Number(events[2].values, "perk_1"), static_cast<int64_t>(ProfilePerkKeys::ReloadSpeedBoostPerkKey));
+  EXPECT_EQ(Number(events[2].values, "perk_2"), static_cast<int64_t>(ProfilePerkKeys::GunDamageBoostPerkKey));
+  EXPECT_EQ(Number(events[2].values, "perk_3"), static_cast<int64_t>(ProfilePerkKeys::ReloadSpeedBoostPerkKey));
+  EXPECT_EQ(Number(events[2].values, "perk_4"), static_cast<int64_t>(ProfilePerkKeys::EnemyHPDownPerkKey));
+  EXPECT_NE(static_cast<int>(ProfilePerkKeys::ReloadSpeedBoostPerkKey), static_cast<int>(ProfilePerkKeys::GunDamageBoostPerkKey));
 
   host.Frames(2);
   EXPECT_EQ(host.scenes().activeScene().buildIndex, host::kLevelSceneIndex);
@@ -207,8 +215,9 @@ TEST_F(EconomyTest, PlayLevelWithoutGrenadesOrFullCourage) {
   EXPECT_EQ(Text(events[1].values, "perk_4"), "<absent>");
 
   // Stage 1 from the main menu with no courage: the sum below zero gives the cap.
+  host.Frames(1);  // the level has loaded: a stage may start again
   profile().playerCourage = 0;
-  player->PlayLevel();
+  EXPECT_TRUE(player->PlayLevel());
   EXPECT_EQ(Saved().playerCourage, 5);
 }
 
@@ -243,7 +252,9 @@ TEST_F(EconomyTest, UpgradeMarksResetOnlyWhereNothingCanBeBought) {
 }
 
 TEST_F(EconomyTest, BackgroundSchedulesCourageRemindersByCourageLeft) {
-  counter.lifesCounter = 799;
+  // The next unit is read from the refill stamp, not from the counter's cache.
+  counter.lifesCounter = 5;
+  profile().counters["lifeCounter"] = static_cast<uint64_t>(host.manualClock().NowUnixSeconds() - 1000);
   struct Case {
     int courage;
     bool full, first;
@@ -300,6 +311,109 @@ TEST_F(EconomyTest, ListenersHearChangesOnlyInTheirScene) {
   host.application().PostPause(true);
   host.Frames(1);
   EXPECT_EQ(heard.size(), 1u);
+}
+
+}  // namespace
+}  // namespace vexa::testing
+
+namespace vexa::testing {
+namespace {
+
+TEST_F(EconomyTest, PlayLevelIsRefusedWhileALoadIsUnderWay) {
+  profile().playerCourage = 5;
+  ASSERT_TRUE(player->PlayLevel());
+  EXPECT_FALSE(player->PlayLevel());  // a second press in the same frame
+  EXPECT_EQ(profile().playerCourage, 4);
+  EXPECT_EQ(profile().countReplay.at(1), 1);
+  EXPECT_EQ(events.size(), 2u);  // one stage_launch and one perks_equip
+  // Another load asked for elsewhere also holds the stage back until it is done.
+  host.Frames(1);
+  host.scenes().LoadSceneAsync(host::kMenuSceneIndex);
+  EXPECT_FALSE(player->PlayLevel());
+  host.Frames(1);
+  EXPECT_TRUE(player->PlayLevel());
+  EXPECT_EQ(profile().playerCourage, 3);
+}
+
+TEST_F(EconomyTest, BuyingAtTheTopLevelIsRefusedAndSpendsNothing) {
+  const auto key = UpgradeParameterKeys::GunDamageKey;
+  const int top = static_cast<int>(GameData::Instance().upgrades().GetUpgradeParameterByKey(key)->parameterValues().size());
+  ASSERT_GT(top, 1);
+  profile().playerTokens = 1000;
+  for (int level = 1; level < top; ++level) ASSERT_TRUE(player->BuyUpgrade(key, 0, 1, 0)) << level;
+  EXPECT_EQ(player->UpgradeLevel(key), top);
+  EXPECT_FALSE(player->BuyUpgrade(key, 0, 1, 0));
+  EXPECT_EQ(player->UpgradeLevel(key), top);
+  EXPECT_EQ(profile().playerTokens, 1000u - static_cast<uint64_t>(top - 1));
+  EXPECT_NO_THROW(GameData::Instance().gameObjects().Gun().Damage());
+  // A parameter without a table cannot be bought at all.
+  EXPECT_FALSE(player->BuyUpgrade(static_cast<UpgradeParameterKeys>(9999), 0, 1, 0));
+}
+
+TEST_F(EconomyTest, TheFirstCourageReminderCountsFromTheStampInAStage) {
+  player->SetCourageCounter(nullptr);  // in a stage there is no counter
+  profile().playerCourage = 0;
+  struct Case {
+    int64_t stampAgo;
+    int seconds;
+  };
+  // 3 700 s is two whole periods and 102 s into the third.
+  for (const Case& c : {Case{0, 1799}, Case{1000, 799}, Case{3700, 1697}, Case{-60, 1859}}) {
+    profile().counters["lifeCounter"] = static_cast<uint64_t>(host.manualClock().NowUnixSeconds() - c.stampAgo);
+    host.application().PostPause(true);
+    host.Frames(1);
+    ASSERT_NE(notifications->Find(Kind::FirstCourage), nullptr);
+    EXPECT_EQ(notifications->Find(Kind::FirstCourage)->seconds, c.seconds) << c.stampAgo;
+  }
+}
+
+TEST_F(EconomyTest, ChangesAreSavedOnceAtTheEndOfTheFrame) {
+  const auto file = ProfileManager::Instance().profileFileName();
+  const auto before = ProfileStore::ReadProfileFile(file);
+  for (int i = 0; i < 20; ++i) player->AddTokens(1);
+  player->AddBatteries(2);
+  EXPECT_TRUE(ProfileManager::Instance().dirty());
+  EXPECT_EQ(ProfileStore::ReadProfileFile(file), before) << "nothing is written during the frame";
+  host.Frames(1);
+  EXPECT_FALSE(ProfileManager::Instance().dirty());
+  EXPECT_EQ(ProfileStore::ReadProfileFile(file).playerTokens, before.playerTokens + 20);
+  // The backup is the save before: one save for the whole frame, not one per change.
+  EXPECT_EQ(ProfileStore::ReadProfileFile(ProfileStore(file.parent_path()).backupFile()), before);
+
+  // Going to the background saves at once: the system may end the game without another frame.
+  player->AddTokens(5);
+  ProfileManager::Instance().OnApplicationPause(true);
+  EXPECT_EQ(ProfileStore::ReadProfileFile(file).playerTokens, before.playerTokens + 25);
+
+  // So does the end of the game.
+  player->AddTokens(7);
+  host.Shutdown();
+  EXPECT_EQ(ProfileStore::ReadProfileFile(file).playerTokens, before.playerTokens + 32);
+}
+
+TEST_F(EconomyTest, ARestoredProfileDropsThePicksAndRereadsTheCounters) {
+  std::vector<PlayerManager::Change> heard;
+  player->AddChangeListener([&heard](PlayerManager::Change c) { heard.push_back(c); });
+  Profile other = profile();
+  other.playerTokens = 31;
+  other.explosionGrenadeQuantity = 500;  // more than the gear can carry
+  other.empGrenadeQuantity = -4;
+  ProfileManager& manager = ProfileManager::Instance();
+  const Profile mine = profile();
+  manager.Profile() = other;
+  const std::string text = manager.ToBase64Profile();
+  manager.Profile() = mine;
+
+  player->selectedPerks = {ProfilePerkKeys::GunDamageBoostPerkKey};
+  player->wasUpdateCounters = true;
+  std::string error;
+  ASSERT_TRUE(manager.FromBase64Profile(text, &error)) << error;
+  EXPECT_EQ(profile().playerTokens, 31u);
+  EXPECT_EQ(profile().explosionGrenadeQuantity, GameData::Instance().gameObjects().ExplosionGrenades().MaxStock());
+  EXPECT_EQ(profile().empGrenadeQuantity, 0);
+  EXPECT_TRUE(player->selectedPerks.empty());
+  EXPECT_FALSE(player->wasUpdateCounters);
+  EXPECT_EQ(heard, (std::vector{PlayerManager::Change::Courage, PlayerManager::Change::Resources}));
 }
 
 }  // namespace

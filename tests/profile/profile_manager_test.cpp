@@ -31,10 +31,13 @@ ProfileManager& StartManagers(host::TestHost& host, bool removeProfile = false) 
   return manager;
 }
 
-// A full profile whose upgrade levels exist in every shipped table, so the load checks keep it as it is.
+// A full profile whose upgrade levels exist in every shipped table and whose grenade stocks fit
+// the gear at those levels, so the load checks keep it as it is.
 Profile Rich() {
   Profile p = testing::RichProfile();
   for (auto& [key, level] : p.upgradeLevels) level = 1;
+  p.explosionGrenadeQuantity = 1;
+  p.empGrenadeQuantity = 1;
   return p;
 }
 
