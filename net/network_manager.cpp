@@ -4,13 +4,13 @@
 
 #include "host/application.h"
 #include "host/engine.h"
+#include "host/files.h"
 #include "host/game_object.h"
 #include "host/log.h"
 #include "host/resources.h"
 #include "host/utc_clock.h"
 #include "net/request_id.h"
 #include "net/response_parser.h"
-#include "profile/profile_manager.h"
 
 namespace vexa {
 namespace {
@@ -41,20 +41,30 @@ void NetworkManager::Awake() {
   });
   pollerRegistered_ = true;
 
-  // The application may already have applied its command-line settings; the document only fills in.
+  // The application may already have handed its settings; the documents only fill in.
   if (baseUri_ || settings_.configured()) return;
-  const auto text = engine.resources().Text(kSettingsResource);
-  if (!text) {
-    host::LogWarning("Backend is not configured: no network settings");
-    return;
-  }
+  std::optional<net::NetworkSettings> settings;
   std::string error;
-  auto settings = net::NetworkSettings::FromJson(*text, &error);
-  if (!settings) {
+  if (!ResolveSettings(engine, {}, settings, &error)) {
     host::LogError(error);
     return;
   }
+  if (!settings) {
+    host::LogWarning("Backend is not configured: no network settings");
+    return;
+  }
   ApplySettings(std::move(*settings));
+}
+
+bool NetworkManager::ResolveSettings(host::Engine& engine, const net::NetworkSettingsOverrides& overrides,
+                                     std::optional<net::NetworkSettings>& out, std::string* error) {
+  net::NetworkSettingsSources sources;
+  const auto local = engine.application().persistentDataPath() / kLocalSettingsFile;
+  sources.localText = host::ReadFile(local);
+  sources.localName = local.string();
+  if (!sources.localText) sources.shippedText = engine.resources().Text(kSettingsResource);
+  sources.overrides = overrides;
+  return net::ResolveNetworkSettings(sources, out, error);
 }
 
 void NetworkManager::OnDestroy() { ShutDown(); }
@@ -105,8 +115,8 @@ bool NetworkManager::CheckReachability() const {
 
 std::string NetworkManager::BuildVersion() const {
   if (!settings_.buildVersion.empty()) return settings_.buildVersion;
-  auto* profiles = ProfileManager::TryInstance();
-  return profiles && profiles->buildVersion ? *profiles->buildVersion : std::string();
+  if (const BackendAccount* a = account()) return a->BuildLabel();
+  return std::string(BackendAccount::kDefaultBuildLabel);
 }
 
 net::KeyValueList NetworkManager::SignatureHeaders() const {
@@ -173,6 +183,7 @@ void NetworkManager::HandleResponse(int requestId, net::HttpResponse response) {
   if (it == pending_.end()) return;
   const Pending p = std::move(it->second);
   pending_.erase(it);
+  if (response.received) ++responsesReceived_;
 
   if (!response.ok()) {
     // The log gets the transport's text only: the body could echo what was sent.
@@ -193,20 +204,30 @@ void NetworkManager::HandleResponse(int requestId, net::HttpResponse response) {
 
 void NetworkManager::ActionWithCheckUser(const Listeners& listeners, std::function<void()> action,
                                          ResponseType type) {
-  auto* profiles = ProfileManager::TryInstance();
-  if (profiles && profiles->Profile().userCreated) {
+  if (const BackendAccount* a = account(); a && a->BackendUserCreated()) {
     action();
     return;
   }
-  // Creating the user does not set userCreated: only the name screen does, after its own call.
+  // A user created on the way is remembered, so that later requests go straight to their work.
   Listeners inner = listeners;
-  inner.success = [action = std::move(action)](const BackendResponse&) { action(); };
+  inner.success = [this, action = std::move(action)](const BackendResponse&) {
+    if (BackendAccount* a = account()) a->MarkBackendUserCreated();
+    action();
+  };
   inner.error = [this, listeners, type](const std::string&, long, ResponseType) {
     ReportError(listeners, ToString(kUserNotCreated), 0, type);
   };
   Send(net::HttpRequest::Method::Post, createUserApi,
        {{ToString(ParamKeyUserId), host::Engine::Current().application().deviceUniqueIdentifier()}},
        ResponseType::CreateUser, std::move(inner));
+}
+
+void NetworkManager::SendChecked(net::HttpRequest::Method method, std::string_view path,
+                                 std::function<net::KeyValueList()> params, ResponseType type, Listeners listeners) {
+  ActionWithCheckUser(
+      listeners,
+      [this, method, path, params = std::move(params), type, listeners] { Send(method, path, params(), type, listeners); },
+      type);
 }
 
 void NetworkManager::CreateUser(OnResponseSuccees successListener, OnResponseError errorListener, Owner owner) {
@@ -222,54 +243,41 @@ void NetworkManager::GetProfile(OnResponseSuccees successListener, OnResponseErr
 }
 
 void NetworkManager::SaveProfile(OnResponseSuccees successListener, OnResponseError errorListener, Owner owner) {
-  auto listeners = MakeListeners(std::move(successListener), std::move(errorListener), std::move(owner));
-  ActionWithCheckUser(
-      listeners,
-      [this, listeners] {
-        // The backup text is taken now, when the request is built, not when SaveProfile was called.
-        auto* profiles = ProfileManager::TryInstance();
-        Send(net::HttpRequest::Method::Post, profileApi,
-             {{ToString(ParamKeyProfile), profiles ? profiles->ToBase64Profile() : std::string()}},
-             ResponseType::SaveProfile, listeners);
+  // The backup text is taken when the request is built, not when SaveProfile was called.
+  SendChecked(
+      net::HttpRequest::Method::Post, profileApi,
+      [this] {
+        const BackendAccount* a = account();
+        return net::KeyValueList{{ToString(ParamKeyProfile), a ? a->BackupText() : std::string()}};
       },
-      ResponseType::SaveProfile);
+      ResponseType::SaveProfile, MakeListeners(std::move(successListener), std::move(errorListener), std::move(owner)));
 }
 
 void NetworkManager::SetCounter(OnResponseSuccees successListener, OnResponseError errorListener,
                                 std::string counterName, int offset, Owner owner) {
-  auto listeners = MakeListeners(std::move(successListener), std::move(errorListener), std::move(owner));
-  ActionWithCheckUser(
-      listeners,
-      [this, listeners, counterName = std::move(counterName), offset] {
-        Send(net::HttpRequest::Method::Post, counterApi,
-             {{ToString(ParamKeyCounter), counterName}, {ToString(ParamKeyOffsetCounter), std::to_string(offset)}},
-             ResponseType::SetCounter, listeners);
+  SendChecked(
+      net::HttpRequest::Method::Post, counterApi,
+      [counterName = std::move(counterName), offset] {
+        return net::KeyValueList{{ToString(ParamKeyCounter), counterName},
+                                 {ToString(ParamKeyOffsetCounter), std::to_string(offset)}};
       },
-      ResponseType::SetCounter);
+      ResponseType::SetCounter, MakeListeners(std::move(successListener), std::move(errorListener), std::move(owner)));
 }
 
 void NetworkManager::GetCounter(OnResponseSuccees successListener, OnResponseError errorListener,
                                 std::string counterName, Owner owner) {
-  auto listeners = MakeListeners(std::move(successListener), std::move(errorListener), std::move(owner));
-  ActionWithCheckUser(
-      listeners,
-      [this, listeners, counterName = std::move(counterName)] {
-        Send(net::HttpRequest::Method::Get, counterApi, {{ToString(ParamKeyCounter), counterName}},
-             ResponseType::GetCounter, listeners);
-      },
-      ResponseType::GetCounter);
+  SendChecked(
+      net::HttpRequest::Method::Get, counterApi,
+      [counterName = std::move(counterName)] { return net::KeyValueList{{ToString(ParamKeyCounter), counterName}}; },
+      ResponseType::GetCounter, MakeListeners(std::move(successListener), std::move(errorListener), std::move(owner)));
 }
 
 void NetworkManager::SaveStatistics(OnResponseSuccees successListener, OnResponseError errorListener,
                                     std::string data, Owner owner) {
-  auto listeners = MakeListeners(std::move(successListener), std::move(errorListener), std::move(owner));
-  ActionWithCheckUser(
-      listeners,
-      [this, listeners, data = std::move(data)] {
-        Send(net::HttpRequest::Method::Post, statisticsApi, {{ToString(ParamKeyStatistics), data}},
-             ResponseType::SetStatistics, listeners);
-      },
-      ResponseType::SetStatistics);
+  SendChecked(
+      net::HttpRequest::Method::Post, statisticsApi,
+      [data = std::move(data)] { return net::KeyValueList{{ToString(ParamKeyStatistics), data}}; },
+      ResponseType::SetStatistics, MakeListeners(std::move(successListener), std::move(errorListener), std::move(owner)));
 }
 
 }  // namespace vexa

@@ -15,6 +15,7 @@
 #include "host/component.h"
 #include "host/ref.h"
 #include "host/singleton.h"
+#include "profile/backend_account.h"
 #include "profile/backend_requests.h"
 #include "profile/backend_responses.h"
 #include "net/base_url.h"
@@ -29,6 +30,8 @@ class NetworkManager : public host::Singleton<NetworkManager>, public BackendReq
   static constexpr std::string_view kTypeName = "VEXA.NetworkManager";
   // Shipped document with the settings (data/network.json).
   static constexpr std::string_view kSettingsResource = "network";
+  // The player's own settings in the data folder, which replace the shipped document.
+  static constexpr std::string_view kLocalSettingsFile = "network.json";
 
   static constexpr std::string_view createUserApi = "api/v1/user/";
   static constexpr std::string_view profileApi = "api/v1/user/profile/";
@@ -67,6 +70,18 @@ class NetworkManager : public host::Singleton<NetworkManager>, public BackendReq
   void ApplySettings(net::NetworkSettings settings);
   const net::NetworkSettings& settings() const { return settings_; }
   bool configured() const { return baseUri_.has_value() && settings_.requestIdOffset.has_value(); }
+  // The settings the game runs with in `engine`: the data folder's file, else the shipped document,
+  // with `overrides` on top (see net::ResolveNetworkSettings). False, with the reason, for a bad file.
+  static bool ResolveSettings(host::Engine& engine, const net::NetworkSettingsOverrides& overrides,
+                              std::optional<net::NetworkSettings>& out, std::string* error);
+
+  // The profile the client serves: the user flag, the backup text and the build label. Without one
+  // handed here the client serves the running game's account; null hands nothing.
+  void SetAccount(BackendAccount* account) { account_ = account; }
+  BackendAccount* account() const { return account_ ? account_ : BackendAccount::Find(); }
+
+  // The backend has answered at least once (with any status) since the client started.
+  bool backendReached() const { return responsesReceived_ > 0; }
 
   void CreateUser(OnResponseSuccees successListener, OnResponseError errorListener, Owner owner = {});
   void GetProfile(OnResponseSuccees successListener, OnResponseError errorListener, std::string secretCode,
@@ -103,6 +118,10 @@ class NetworkManager : public host::Singleton<NetworkManager>, public BackendReq
 
   static Listeners MakeListeners(OnResponseSuccees success, OnResponseError error, Owner owner);
   void ActionWithCheckUser(const Listeners& listeners, std::function<void()> action, ResponseType type);
+  // A request that needs the backend user: its parameters are taken when it is built, which is after
+  // the user creation when one goes first.
+  void SendChecked(net::HttpRequest::Method method, std::string_view path, std::function<net::KeyValueList()> params,
+                   ResponseType type, Listeners listeners);
   void Send(net::HttpRequest::Method method, std::string_view path, net::KeyValueList params, ResponseType type,
             Listeners listeners);
   void HandleResponse(int requestId, net::HttpResponse response);
@@ -115,6 +134,8 @@ class NetworkManager : public host::Singleton<NetworkManager>, public BackendReq
   std::optional<net::BaseUrl> baseUri_;
   std::unique_ptr<net::HttpClient> client_;
   std::map<int, Pending> pending_;
+  BackendAccount* account_ = nullptr;
+  int responsesReceived_ = 0;
   int pollerId_ = 0;
   bool pollerRegistered_ = false;
   bool shutDown_ = false;

@@ -47,4 +47,26 @@ std::optional<NetworkSettings> NetworkSettings::FromJson(std::string_view text, 
   return s;
 }
 
+bool ResolveNetworkSettings(const NetworkSettingsSources& sources, std::optional<NetworkSettings>& out,
+                            std::string* error) {
+  out.reset();
+  const std::optional<std::string>& text = sources.localText ? sources.localText : sources.shippedText;
+  if (text) {
+    std::string why;
+    out = NetworkSettings::FromJson(*text, &why);
+    if (!out) {
+      if (error) *error = (sources.localText ? sources.localName : std::string("the shipped network settings")) + ": " + why;
+      return false;
+    }
+  }
+  const NetworkSettingsOverrides& o = sources.overrides;
+  if (o.any()) {
+    if (!out) out.emplace();
+    if (!o.baseURL.empty()) out->baseURL = o.baseURL;
+    if (o.requestIdOffset) out->requestIdOffset = o.requestIdOffset;
+    if (!o.buildVersion.empty()) out->buildVersion = o.buildVersion;
+  }
+  return true;
+}
+
 }  // namespace vexa::net

@@ -17,7 +17,7 @@ struct NetworkSettings {
   std::string baseURL;                       // https://…/ (http only for a loopback host)
   std::optional<int64_t> requestIdOffset;    // seconds subtracted before the request id digest
   std::string gameId = "vexa";
-  std::string buildVersion;                  // empty: the profile manager's build label is sent
+  std::string buildVersion;                  // empty: the game's own build label is sent
   HttpClientOptions transport;
 
   // The backend can be reached only with both a base URL and the offset.
@@ -28,5 +28,26 @@ struct NetworkSettings {
   // refused so that a misspelt setting is noticed rather than silently ignored.
   static std::optional<NetworkSettings> FromJson(std::string_view text, std::string* error = nullptr);
 };
+
+// What the command line may set on top of the documents.
+struct NetworkSettingsOverrides {
+  std::string baseURL;
+  std::optional<int64_t> requestIdOffset;
+  std::string buildVersion;
+  bool any() const { return !baseURL.empty() || requestIdOffset.has_value() || !buildVersion.empty(); }
+};
+
+// The one rule for which settings the game runs with: the data folder's "network.json" when there
+// is one, else the shipped document, then the overrides on top. Nothing anywhere answers an empty
+// optional (no backend); a document that does not parse is an error naming `localName` or the
+// shipped document.
+struct NetworkSettingsSources {
+  std::optional<std::string> localText;
+  std::string localName;  // the local file's path, for messages
+  std::optional<std::string> shippedText;
+  NetworkSettingsOverrides overrides;
+};
+bool ResolveNetworkSettings(const NetworkSettingsSources& sources, std::optional<NetworkSettings>& out,
+                            std::string* error);
 
 }  // namespace vexa::net

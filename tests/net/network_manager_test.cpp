@@ -9,6 +9,7 @@
 #include "host/game_object.h"
 #include "local_http_server.h"
 #include "net/request_id.h"
+#include "profile/profile_store.h"
 #include "profile/statistics.h"
 
 namespace vexa {
@@ -29,13 +30,15 @@ TEST_F(NetworkManagerTest, BackupIsRestoredByteForByteFromItsCode) {
   profile().userCreated = false;  // SaveProfile creates the backend user first
   profile().playerName = "Jack & Jill +/=";
   profile().playerTokens = 4242;
-  const std::string backup = ProfileManager::Instance().ToBase64Profile();
 
   Replies saved;
   net().SaveProfile(saved.success(), saved.error());
   ASSERT_TRUE(RunUntil([&] { return !saved.calls.empty(); }));
   ASSERT_EQ(saved.calls.size(), 1u);
   ASSERT_TRUE(saved.calls[0].success) << saved.calls[0].error;
+  // The text was taken once the user existed, so it carries the mark that it does.
+  ASSERT_TRUE(profile().userCreated);
+  const std::string backup = ProfileManager::Instance().ToBase64Profile();
   const std::string code = As<ResponseSaveProfile>(saved.calls[0]).SecretCode;
   ASSERT_FALSE(code.empty());
 
@@ -255,8 +258,17 @@ TEST_F(StandInBackendTest, CheckedOperationCreatesTheUserFirstAndStopsWhenThatFa
   ASSERT_TRUE(replies.calls[0].success) << replies.calls[0].error;
   EXPECT_EQ(As<ResponseSaveProfile>(replies.calls[0]).SecretCode, "ABCD");
   EXPECT_EQ(Paths(), (std::vector<std::string>{"POST /base/api/v1/user/", "POST /base/api/v1/user/profile/"}));
-  EXPECT_FALSE(profile().userCreated);  // only the name screen sets it
+  // The user made on the way is remembered and kept: the next checked call goes straight to work.
+  EXPECT_TRUE(profile().userCreated);
+  host().Frames(1);
+  EXPECT_TRUE(ProfileStore::ReadProfileFile(ProfileManager::Instance().profileFileName()).userCreated);
+  Replies again;
+  net().SaveProfile(again.success(), again.error());
+  ASSERT_TRUE(RunUntil([&] { return !again.calls.empty(); }));
+  EXPECT_EQ(Paths().size(), 3u);
+  EXPECT_EQ(Paths().back(), "POST /base/api/v1/user/profile/");
 
+  profile().userCreated = false;
   userWorks = false;
   Replies failed;
   net().SaveProfile(failed.success(), failed.error());
@@ -266,7 +278,8 @@ TEST_F(StandInBackendTest, CheckedOperationCreatesTheUserFirstAndStopsWhenThatFa
   EXPECT_EQ(failed.calls[0].error, "user not created");
   EXPECT_EQ(failed.calls[0].code, 0);
   EXPECT_EQ(failed.calls[0].type, ResponseType::SaveProfile);
-  EXPECT_EQ(Paths().size(), 3u);  // the profile was not posted
+  EXPECT_EQ(Paths().size(), 4u);  // the profile was not posted
+  EXPECT_FALSE(profile().userCreated);
 }
 
 TEST_F(StandInBackendTest, BadAnswersReachTheErrorListener) {
