@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "net/base_url.h"
+
 namespace vexa::app {
 namespace {
 
@@ -55,6 +57,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (!value(line.resourcesDir) || line.resourcesDir.empty()) return fail("--resources needs a folder");
     } else if (a == "--backend-url") {
       if (!value(line.backendUrl) || line.backendUrl.empty()) return fail("--backend-url needs an address");
+      std::string why;
+      if (!net::BaseUrl::Parse(line.backendUrl, &why)) return fail("--backend-url " + line.backendUrl + ": " + why);
     } else if (a == "--build-version") {
       if (!value(line.buildVersion) || line.buildVersion.empty()) return fail("--build-version needs a label");
     } else if (a == "--request-offset") {

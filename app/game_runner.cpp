@@ -1,8 +1,14 @@
 #include "app/game_runner.h"
 
+#include <chrono>
 #include <exception>
+#include <filesystem>
+#include <iomanip>
 
+#include "app/data_folder_lock.h"
+#include "app/stop_signals.h"
 #include "config/data_error.h"
+#include "config/game_data.h"
 #include "config/game_data_parameters.h"
 #include "config/game_data_store.h"
 #include "config/resources_text_loader.h"
@@ -10,11 +16,14 @@
 #include "host/files.h"
 #include "net/network_manager.h"
 #include "net/network_settings.h"
+#include "profile/profile_manager.h"
 #include "profile/profile_tool.h"
 #include "scenes/game_scenes.h"
 
 namespace vexa::app {
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
 
@@ -26,53 +35,106 @@ host::EngineConfig MakeConfig(const CommandLine& line) {
   return config;
 }
 
-constexpr const char* kNetworkSettingsFile = "network.json";
-
-// Backend settings: "network.json" in the data folder, else the shipped document, with the command
-// line on top. Nothing set anywhere leaves the choice to the backend client.
-bool BackendSettings(const CommandLine& line, host::Engine& engine, std::optional<net::NetworkSettings>& out,
-                     std::ostream& err) {
-  const auto local = engine.application().persistentDataPath() / kNetworkSettingsFile;
-  std::optional<std::string> text = host::ReadFile(local);
-  std::string source = local.string();
-  if (!text && (!line.backendUrl.empty() || line.requestOffset || !line.buildVersion.empty())) {
-    text = engine.resources().Text(NetworkManager::kSettingsResource);
-    source = "the shipped network settings";
-  }
-  if (text) {
-    std::string error;
-    out = net::NetworkSettings::FromJson(*text, &error);
-    if (!out) {
-      err << "vexa: " << source << ": " << error << "\n";
-      return false;
-    }
-  }
-  if (!line.backendUrl.empty() || line.requestOffset || !line.buildVersion.empty()) {
-    if (!out) out.emplace();
-    if (!line.backendUrl.empty()) out->baseURL = line.backendUrl;
-    if (line.requestOffset) out->requestIdOffset = line.requestOffset;
-    if (!line.buildVersion.empty()) out->buildVersion = line.buildVersion;
-  }
-  return true;
+// The shipped documents must be there before anything starts: without them no profile can be
+// loaded or created, and the game must not run on and save a blank one.
+bool CheckResources(const host::EngineConfig& config, std::ostream& err) {
+  std::error_code ec;
+  if (fs::is_directory(config.dataDir, ec)) return true;
+  err << "vexa: the game-data folder " << config.dataDir.string() << " does not exist\n";
+  return false;
 }
 
-int RunHeadless(const CommandLine& line, std::ostream& out, std::ostream& err) {
-  host::Engine engine(MakeConfig(line));
+net::NetworkSettingsOverrides Overrides(const CommandLine& line) {
+  net::NetworkSettingsOverrides o;
+  o.baseURL = line.backendUrl;
+  o.requestIdOffset = line.requestOffset;
+  o.buildVersion = line.buildVersion;
+  return o;
+}
+
+std::string ProfileSummary() {
+  const ProfileManager* profiles = ProfileManager::TryInstance();
+  if (profiles == nullptr || !profiles->profileReady()) return "no profile loaded";
+  switch (profiles->loadStatus()) {
+    case ProfileStore::LoadStatus::Loaded: return "profile loaded";
+    case ProfileStore::LoadStatus::LoadedFromBackup: return "profile recovered";
+    case ProfileStore::LoadStatus::Unreadable: return "profile created (the unreadable files were kept aside)";
+    case ProfileStore::LoadStatus::NoProfile: break;
+  }
+  return "profile created";
+}
+
+std::string BackendSummary() {
+  const NetworkManager* network = NetworkManager::TryInstance();
+  if (network == nullptr || !network->configured()) return "no backend configured";
+  return network->backendReached() ? "backend reached" : "backend not reached";
+}
+
+}  // namespace
+
+std::optional<int> CheckGameFrame(host::Engine& engine, std::ostream& err) {
+  const GameData* data = GameData::TryInstance();
+  if (data == nullptr || data->isLoaded() || data->loadError().empty()) return std::nullopt;
+  err << "vexa: the game data in " << engine.config().dataDir.string() << " cannot be loaded: " << data->loadError()
+      << "\n";
+  return 1;
+}
+
+int RunGame(const CommandLine& line, std::ostream& out, std::ostream& err, const GameLoop& loop) {
+  // Before anything else, so that every thread started later holds the two signals back too.
+  StopSignals stop;
+  const host::EngineConfig config = MakeConfig(line);
+  if (!CheckResources(config, err)) return 1;
+  const fs::path dataDir = config.persistentDir.empty() ? host::Application::DefaultPersistentDir() : config.persistentDir;
+  const DataFolderLock lock(dataDir);
+  if (!lock.locked()) {
+    err << "vexa: " << lock.error() << "\n";
+    return 1;
+  }
+
+  host::Engine engine(config);
   scenes::GameOptions options;
-  if (!BackendSettings(line, engine, options.network, err)) return 1;
+  std::string error;
+  if (!NetworkManager::ResolveSettings(engine, Overrides(line), options.network, &error)) {
+    err << "vexa: " << error << "\n";
+    return 1;
+  }
   scenes::RegisterGameScenes(engine, options);
   engine.scenes().LoadScene(host::kSplashSceneIndex);
-  for (int i = 0; i < line.frames; ++i) engine.Step(kHeadlessFrame);
-  out << "vexa: ran " << engine.time().frameCount() << " frames headless ("
-      << engine.time().unscaledTime() << " s); data folder "
-      << engine.application().persistentDataPath().string() << "\n";
+
+  const auto wallStart = std::chrono::steady_clock::now();
+  const int status = loop(engine, [&] { return stop.Requested(); }, err);
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+
+  if (stop.signal() != 0) out << "vexa: " << (stop.signal() == SIGINT ? "SIGINT" : "SIGTERM") << ": stopping\n";
+  const std::string scene = engine.scenes().activeScene().name;
+  out << "vexa: ran " << engine.time().frameCount() << " frames, " << std::fixed << std::setprecision(2)
+      << engine.time().unscaledTime() << " game seconds in " << wall << " s; scene "
+      << (scene.empty() ? std::string("none") : "\"" + scene + "\"") << " reached; " << ProfileSummary() << "; "
+      << BackendSummary() << "; data folder " << engine.application().persistentDataPath().string() << "\n";
+  // The orderly shutdown: every destroy handler runs and the profile is saved.
   engine.Shutdown();
-  return 0;
+  return status;
+}
+
+namespace {
+
+int RunHeadless(const CommandLine& line, std::ostream& out, std::ostream& err) {
+  return RunGame(line, out, err, [&line](host::Engine& engine, const std::function<bool()>& stopRequested,
+                                         std::ostream& errors) {
+    for (int i = 0; i < line.frames && !stopRequested(); ++i) {
+      engine.Step(kHeadlessFrame);
+      if (auto failed = CheckGameFrame(engine, errors)) return *failed;
+    }
+    return 0;
+  });
 }
 
 // Loads the shipped documents without a scene and writes the derived values at starting levels.
 int RunDumpParameters(const CommandLine& line, std::ostream& out, std::ostream& err) {
-  host::Engine engine(MakeConfig(line));
+  const host::EngineConfig config = MakeConfig(line);
+  if (!CheckResources(config, err)) return 1;
+  host::Engine engine(config);
   GameDataStore store;
   store.Load(ResourcesTextLoader(engine.resources()));
   const auto folder = engine.application().persistentDataPath();

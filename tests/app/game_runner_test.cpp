@@ -4,11 +4,18 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <iterator>
+#include <pthread.h>
+#include <signal.h>
 #include <string>
 #include <unistd.h>
 
 #include "app/command_line.h"
+#include "app/data_folder_lock.h"
 #include "app/game_runner.h"
+#include "host/engine.h"
+#include "profile/profile_manager.h"
+#include "profile/profile_store.h"
 
 namespace vexa::app {
 namespace {
@@ -33,9 +40,95 @@ class GameRunnerTest : public ::testing::Test {
     return app::Run(*parsed.line, out_, err_);
   }
 
+  CommandLine Line(std::vector<std::string> args) {
+    ParseResult parsed = ParseCommandLine(args);
+    EXPECT_TRUE(parsed.line.has_value()) << parsed.error;
+    return parsed.line.value_or(CommandLine{});
+  }
+
+  static std::string Bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
   fs::path dir_;
   std::ostringstream out_, err_;
 };
+
+// A player's saved game, then a start whose shipped documents are missing or damaged: the game
+// stops with a message naming the folder, and neither the profile nor its backup is touched.
+TEST_F(GameRunnerTest, MissingOrDamagedGameDataStopsTheGameAndKeepsTheProfile) {
+  const fs::path data = dir_ / "data";
+  ASSERT_EQ(RunArgs({"--headless", "--frames", "3", "--data-dir", data.string()}), 0) << err_.str();
+  ASSERT_EQ(RunArgs({"--headless", "--frames", "3", "--data-dir", data.string()}), 0) << err_.str();
+  const std::string profile = Bytes(data / "profile.vexa");
+  const std::string backup = Bytes(data / "profile.vexa.bak");
+  ASSERT_FALSE(profile.empty());
+  ASSERT_FALSE(backup.empty());
+
+  fs::create_directories(dir_ / "damaged" / "GameData");
+  std::ofstream(dir_ / "damaged" / "GameData" / "GameData.json") << "{ this is not JSON";
+  struct Case {
+    fs::path resources;
+    std::string message;
+  };
+  for (const Case& c : {Case{dir_ / "nowhere", "the game-data folder " + (dir_ / "nowhere").string() + " does not exist"},
+                        Case{dir_ / "damaged", (dir_ / "damaged").string() + " cannot be loaded"}}) {
+    for (int start = 0; start < 2; ++start) {
+      err_.str("");
+      EXPECT_EQ(RunArgs({"--headless", "--frames", "5", "--data-dir", data.string(), "--resources", c.resources.string()}), 1);
+      EXPECT_NE(err_.str().find(c.message), std::string::npos) << err_.str();
+    }
+    EXPECT_EQ(Bytes(data / "profile.vexa"), profile) << c.resources;
+    EXPECT_EQ(Bytes(data / "profile.vexa.bak"), backup) << c.resources;
+  }
+}
+
+// SIGTERM and Ctrl-C end the game through its orderly shutdown: the profile, changed in memory
+// only, is on disk afterwards and the run counts as a success.
+TEST_F(GameRunnerTest, StopSignalsSaveTheProfileAndExitCleanly) {
+  for (int sig : {SIGTERM, SIGINT}) {
+    const fs::path data = dir_ / std::to_string(sig);
+    int stepped = 0;
+    const int status = RunGame(Line({"--headless", "--data-dir", data.string()}), out_, err_,
+                               [&](host::Engine& engine, const std::function<bool()>& stopRequested, std::ostream&) {
+                                 while (!stopRequested()) {
+                                   engine.Step(1.0f / 60.0f);
+                                   if (++stepped == 3) {
+                                     ProfileManager::Instance().Profile().playerTokens = 4321;
+                                     pthread_kill(pthread_self(), sig);
+                                   }
+                                   if (stepped > 100) return 3;  // the signal was lost
+                                 }
+                                 return 0;
+                               });
+    EXPECT_EQ(status, 0) << err_.str();
+    EXPECT_EQ(stepped, 3);
+    EXPECT_EQ(ProfileStore::ReadProfileFile(data / "profile.vexa").playerTokens, 4321u);
+  }
+}
+
+TEST_F(GameRunnerTest, ASecondGameOnTheSameDataFolderRefusesToStart) {
+  const fs::path data = dir_ / "data";
+  DataFolderLock first(data);
+  ASSERT_TRUE(first.locked()) << first.error();
+  EXPECT_EQ(RunArgs({"--headless", "--frames", "5", "--data-dir", data.string()}), 1);
+  EXPECT_NE(err_.str().find("already running"), std::string::npos) << err_.str();
+  EXPECT_FALSE(fs::exists(data / "profile.vexa"));
+}
+
+TEST_F(GameRunnerTest, SummarySaysWhatHappened) {
+  ASSERT_EQ(RunArgs({"--headless", "--frames", "6", "--data-dir", dir_.string()}), 0) << err_.str();
+  const std::string first = out_.str();
+  EXPECT_NE(first.find("ran 6 frames, 0.10 game seconds in "), std::string::npos) << first;
+  EXPECT_NE(first.find("scene \"Splash\" reached; profile created; "), std::string::npos) << first;
+  out_.str("");
+  ASSERT_EQ(RunArgs({"--headless", "--frames", "6", "--data-dir", dir_.string(), "--backend-url", "http://127.0.0.1:9/",
+                     "--request-offset", "5"}),
+            0)
+      << err_.str();
+  EXPECT_NE(out_.str().find("profile loaded; backend not reached"), std::string::npos) << out_.str();
+}
 
 TEST_F(GameRunnerTest, HeadlessRunStepsTheRequestedFrames) {
   ASSERT_EQ(RunArgs({"--headless", "--frames", "30", "--data-dir", dir_.string(), "--seed", "7"}), 0) << err_.str();
@@ -61,7 +154,8 @@ TEST_F(GameRunnerTest, DamagedShippedDocumentFailsWithItsName) {
 
 TEST(CommandLineTest, RefusesBadOptions) {
   for (const auto& args : std::vector<std::vector<std::string>>{
-           {"--frames"}, {"--frames", "-3"}, {"--frames", "ten"}, {"--seed", "1x"}, {"--bogus"}, {"--data-dir"}}) {
+           {"--frames"}, {"--frames", "-3"}, {"--frames", "ten"}, {"--seed", "1x"}, {"--bogus"}, {"--data-dir"},
+           {"--backend-url", "localhost:8080"}, {"--backend-url", "ftp://example.org/"}}) {
     ParseResult parsed = ParseCommandLine(args);
     EXPECT_FALSE(parsed.line.has_value()) << args[0];
     EXPECT_FALSE(parsed.error.empty());
