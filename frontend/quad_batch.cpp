@@ -54,6 +54,12 @@ void main() {
     float r = length(v_uv - 0.5) * 2.0;
     float edge = 1.0 - v_style.y;
     c.a *= smoothstep(edge - 0.08, edge, r) * (1.0 - smoothstep(0.92, 1.0, r));
+  } else if (style == 6) {
+    float r = length((v_uv - 0.5) * 2.0);
+    c.a *= smoothstep(0.45, 1.4, r);
+  } else if (style == 7) {
+    float n = fract(sin(dot(gl_FragCoord.xy + vec2(v_style.y * 17.0, v_style.y * 3.0), vec2(12.9898, 78.233))) * 43758.5453);
+    c.rgb = vec3(n);
   }
   if (desaturate) {
     float grey = dot(c.rgb, vec3(0.299, 0.587, 0.114));
@@ -117,13 +123,16 @@ void QuadBatch::Begin(PixelSize viewport) {
 
 void QuadBatch::Flush() {
   if (vertices_.empty()) return;
+  if (beforeFlush_) beforeFlush_();
   program_.Use();
   glUniform2f(viewportUniform_, static_cast<float>(viewport_.width), static_cast<float>(viewport_.height));
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture_);
   glUniform1i(program_.Uniform("u_texture"), 0);
   glEnable(GL_BLEND);
-  if (additive_) {
+  if (blendSource_) {
+    glBlendFunc(blendSource_, blendDestination_);
+  } else if (additive_) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
   } else {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -153,6 +162,13 @@ void QuadBatch::Flush() {
   glDepthMask(GL_TRUE);
   vertices_.clear();
   ++drawCalls_;
+}
+
+void QuadBatch::FlushWithBlend(unsigned sourceFactor, unsigned destinationFactor) {
+  blendSource_ = sourceFactor;
+  blendDestination_ = destinationFactor;
+  Flush();
+  blendSource_ = blendDestination_ = 0;
 }
 
 void QuadBatch::SetTexture(unsigned texture) {
@@ -205,8 +221,7 @@ void QuadBatch::TexturedRect(const PixelRect& r, float u0, float v0, float u1, f
 
 void QuadBatch::Rect(const PixelRect& r, host::Color c, QuadStyle style, float radius) {
   if (r.w <= 0 || r.h <= 0 || c.a <= 0) return;
-  if (style != QuadStyle::Picture && style != QuadStyle::Glyph) SetTexture(0);
-  radius = std::min(radius, std::min(r.w, r.h) * 0.5f);
+  if (style == QuadStyle::RoundedTile) radius = std::min(radius, std::min(r.w, r.h) * 0.5f);
   const float x0 = r.x, y0 = r.y, x1 = r.x + r.w, y1 = r.y + r.h;
   Push(x0, y0, 0, 0, 0, c, style, radius, r.w, r.h);
   Push(x1, y0, 0, 1, 0, c, style, radius, r.w, r.h);
@@ -218,7 +233,6 @@ void QuadBatch::Rect(const PixelRect& r, host::Color c, QuadStyle style, float r
 
 void QuadBatch::Quad(const host::Vec2 k[4], float z, host::Color c, QuadStyle style, float radius, float w, float h) {
   if (c.a <= 0) return;
-  SetTexture(0);
   Push(k[0].x, k[0].y, z, 0, 0, c, style, radius, w, h);
   Push(k[1].x, k[1].y, z, 1, 0, c, style, radius, w, h);
   Push(k[2].x, k[2].y, z, 1, 1, c, style, radius, w, h);
@@ -229,7 +243,6 @@ void QuadBatch::Quad(const host::Vec2 k[4], float z, host::Color c, QuadStyle st
 
 void QuadBatch::Fan(host::Vec2 centre, const std::vector<host::Vec2>& rim, host::Color c) {
   if (rim.size() < 2 || c.a <= 0) return;
-  SetTexture(0);
   for (size_t i = 0; i + 1 < rim.size(); ++i) {
     Push(centre.x, centre.y, 0, 0, 0, c, QuadStyle::Solid, 0, 1, 1);
     Push(rim[i].x, rim[i].y, 0, 0, 0, c, QuadStyle::Solid, 0, 1, 1);

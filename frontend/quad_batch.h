@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -21,7 +22,9 @@ struct PixelRect {
   PixelRect Intersect(const PixelRect& o) const;
 };
 
-enum class QuadStyle : int { Solid = 0, Picture = 1, Glyph = 2, RoundedTile = 3, SoftDisc = 4, Ring = 5 };
+// Ring: `radius` is the ring's thickness as a fraction of its radius. Vignette darkens towards the
+// corners; Grain is per-pixel noise seeded by `radius`.
+enum class QuadStyle : int { Solid = 0, Picture = 1, Glyph = 2, RoundedTile = 3, SoftDisc = 4, Ring = 5, Vignette = 6, Grain = 7 };
 
 struct QuadVertex {
   float x, y, z;
@@ -40,12 +43,17 @@ class QuadBatch {
   void Begin(PixelSize viewport);
   void End() { Flush(); }
   void Flush();
+  // Sends what is batched with a blend of its own (the colour lift's screen and multiply passes).
+  void FlushWithBlend(unsigned sourceFactor, unsigned destinationFactor);
 
-  // 0 selects the built-in white texture.
+  // 0 selects the built-in white texture. Only Picture and Glyph quads read the texture, so shapes
+  // and text share one draw call.
   void SetTexture(unsigned texture);
   void SetClip(std::optional<PixelRect> clip);
   // Depth-tested quads (billboards in the 3D view) carry their own NDC depth in `z`.
   void SetDepthTest(bool on);
+  // Runs before every draw call (the glyph atlas uploads the glyphs rendered since the last one).
+  void SetBeforeFlush(std::function<void()> call) { beforeFlush_ = std::move(call); }
   void SetDesaturate(bool on) { desaturate_ = on; }
   void SetAdditive(bool on);
 
@@ -72,7 +80,9 @@ class QuadBatch {
   bool depth_ = false, desaturate_ = false, additive_ = false;
   PixelSize viewport_;
   std::vector<QuadVertex> vertices_;
+  unsigned blendSource_ = 0, blendDestination_ = 0;  // 0: the batch's usual blend
   int drawCalls_ = 0;
+  std::function<void()> beforeFlush_;
 };
 
 }  // namespace vexa::frontend

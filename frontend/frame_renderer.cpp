@@ -1,0 +1,45 @@
+#include "frontend/frame_renderer.h"
+
+#include <epoxy/gl.h>
+
+#include "host/camera.h"
+#include "host/engine.h"
+#include "host/game_object.h"
+#include "host/post_process_volume.h"
+
+namespace vexa::frontend {
+
+FrameRenderer::FrameRenderer() : widgets_(atlas_, sprites_) {
+  batch_.SetBeforeFlush([this] { atlas_.Texture(); });
+}
+
+void FrameRenderer::Render(host::Engine& engine, GlContext& target) {
+  target.MakeCurrent();
+  const PixelSize size = target.size();
+  glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer());
+  glViewport(0, 0, size.width, size.height);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  stats_ = {};
+  host::Camera* camera = host::Camera::main();
+  const host::Color sky = camera ? camera->backgroundColor : host::Color(0.08f, 0.09f, 0.12f, 1);
+  glClearColor(sky.r, sky.g, sky.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  batch_.ResetCounters();
+  if (camera) {
+    stats_.hadCamera = true;
+    const host::Transform& t = camera->gameObject().transform();
+    const CameraView view = CameraView::Perspective(t.position(), t.rotation(), camera->fieldOfView,
+                                                    camera->nearClipPlane, camera->farClipPlane, size);
+    scene_.Draw(engine, view, batch_, sprites_);
+    stats_.scene = scene_.stats();
+    if (auto* volume = camera->gameObject().GetComponent<host::PostProcessVolume>())
+      scene_.DrawPostProcessing(*volume, view, batch_, static_cast<unsigned>(engine.time().frameCount()));
+  }
+  batch_.ResetCounters();
+  glClear(GL_DEPTH_BUFFER_BIT);
+  widgets_.Draw(engine, size, batch_);
+  stats_.widgets = widgets_.stats();
+}
+
+}  // namespace vexa::frontend

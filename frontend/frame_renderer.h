@@ -1,0 +1,46 @@
+// One frame of the window from the host's state: clears to the main camera's background, draws
+// the scene through the main camera, its post-processing, then every canvas. The same object
+// serves the desktop window and the offscreen framebuffer; it owns the GL resources it needs and
+// must live while its context is current. Headless runs never make one, so they draw nothing.
+#pragma once
+
+#include <memory>
+
+#include "frontend/gl_context.h"
+#include "frontend/glyph_atlas.h"
+#include "frontend/quad_batch.h"
+#include "frontend/scene_renderer.h"
+#include "frontend/sprite_cache.h"
+#include "frontend/widget_renderer.h"
+
+namespace vexa::host {
+class Engine;
+}
+
+namespace vexa::frontend {
+
+struct FrameStats {
+  SceneStats scene;
+  WidgetStats widgets;
+  bool hadCamera = false;
+};
+
+class FrameRenderer {
+ public:
+  // Needs a current GL 3.3 context; throws std::runtime_error when shaders or fonts fail.
+  FrameRenderer();
+
+  void Render(host::Engine& engine, GlContext& target);
+  const FrameStats& stats() const { return stats_; }
+  GlyphAtlas& atlas() { return atlas_; }
+
+ private:
+  GlyphAtlas atlas_;
+  SpriteCache sprites_;
+  QuadBatch batch_;
+  SceneRenderer scene_;
+  WidgetRenderer widgets_;
+  FrameStats stats_;
+};
+
+}  // namespace vexa::frontend

@@ -1,0 +1,138 @@
+#include "frontend/mesh_library.h"
+
+#include <epoxy/gl.h>
+
+#include <cmath>
+#include <vector>
+
+#include "frontend/scene_instance.h"
+
+namespace vexa::frontend {
+namespace {
+
+struct Vertex {
+  float px, py, pz, nx, ny, nz;
+};
+
+struct Geometry {
+  std::vector<Vertex> vertices;
+  std::vector<unsigned> indices;
+};
+
+constexpr float kPi = 3.14159265358979f;
+
+Geometry Box() {
+  Geometry g;
+  // Normal, then two axes spanning the face.
+  const float faces[6][9] = {{1, 0, 0, 0, 1, 0, 0, 0, 1},  {-1, 0, 0, 0, 1, 0, 0, 0, 1}, {0, 1, 0, 1, 0, 0, 0, 0, 1},
+                             {0, -1, 0, 1, 0, 0, 0, 0, 1}, {0, 0, 1, 1, 0, 0, 0, 1, 0},  {0, 0, -1, 1, 0, 0, 0, 1, 0}};
+  for (const auto& f : faces) {
+    const unsigned base = static_cast<unsigned>(g.vertices.size());
+    const float su[4] = {-1, 1, 1, -1}, sv[4] = {-1, -1, 1, 1};
+    for (int k = 0; k < 4; ++k) {
+      g.vertices.push_back({0.5f * (f[0] + su[k] * f[3] + sv[k] * f[6]), 0.5f * (f[1] + su[k] * f[4] + sv[k] * f[7]),
+                            0.5f * (f[2] + su[k] * f[5] + sv[k] * f[8]), f[0], f[1], f[2]});
+    }
+    g.indices.insert(g.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  }
+  return g;
+}
+
+// A sphere of radius 0.5 whose middle is stretched by `middle` (0 for a sphere): a capsule of
+// total height 1 when the caps are scaled into it.
+Geometry Rounded(float middle, int rings = 12, int segments = 20) {
+  Geometry g;
+  const float capScale = middle > 0 ? (1.0f - middle) : 1.0f;
+  for (int r = 0; r <= rings; ++r) {
+    const float phi = kPi * r / rings;  // 0 at the top
+    const float y = std::cos(phi), s = std::sin(phi);
+    const float offset = middle > 0 ? (r <= rings / 2 ? middle * 0.5f : -middle * 0.5f) : 0.0f;
+    for (int k = 0; k <= segments; ++k) {
+      const float theta = 2 * kPi * k / segments;
+      const float x = s * std::cos(theta), z = s * std::sin(theta);
+      g.vertices.push_back({0.5f * x, 0.5f * y * capScale + offset, 0.5f * z, x, y, z});
+    }
+  }
+  for (int r = 0; r < rings; ++r)
+    for (int k = 0; k < segments; ++k) {
+      const unsigned a = r * (segments + 1) + k, b = a + segments + 1;
+      g.indices.insert(g.indices.end(), {a, b, a + 1, a + 1, b, b + 1});
+    }
+  return g;
+}
+
+Geometry Cylinder(int segments = 20) {
+  Geometry g;
+  for (int side = 0; side < 2; ++side)
+    for (int k = 0; k <= segments; ++k) {
+      const float t = 2 * kPi * k / segments;
+      const float x = std::cos(t), z = std::sin(t);
+      g.vertices.push_back({0.5f * x, side ? 0.5f : -0.5f, 0.5f * z, x, 0, z});
+    }
+  for (int k = 0; k < segments; ++k) {
+    const unsigned a = k, b = k + segments + 1;
+    g.indices.insert(g.indices.end(), {a, b, a + 1, a + 1, b, b + 1});
+  }
+  for (int cap = 0; cap < 2; ++cap) {
+    const float y = cap ? 0.5f : -0.5f, ny = cap ? 1.0f : -1.0f;
+    const unsigned centre = static_cast<unsigned>(g.vertices.size());
+    g.vertices.push_back({0, y, 0, 0, ny, 0});
+    for (int k = 0; k <= segments; ++k) {
+      const float t = 2 * kPi * k / segments;
+      g.vertices.push_back({0.5f * std::cos(t), y, 0.5f * std::sin(t), 0, ny, 0});
+    }
+    for (int k = 0; k < segments; ++k) g.indices.insert(g.indices.end(), {centre, centre + 1 + k, centre + 2 + k});
+  }
+  return g;
+}
+
+Geometry Quad() {
+  Geometry g;
+  g.vertices = {{-0.5f, -0.5f, 0, 0, 0, -1}, {0.5f, -0.5f, 0, 0, 0, -1}, {0.5f, 0.5f, 0, 0, 0, -1}, {-0.5f, 0.5f, 0, 0, 0, -1}};
+  g.indices = {0, 1, 2, 0, 2, 3};
+  return g;
+}
+
+}  // namespace
+
+MeshLibrary::MeshLibrary() {
+  glGenBuffers(1, &instances_);
+  const Geometry shapes[kShapes] = {Box(), Rounded(0), Rounded(0.5f), Cylinder(), Quad()};
+  for (int i = 0; i < kShapes; ++i) {
+    Mesh& m = meshes_[i];
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.ibo);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shapes[i].vertices.size() * sizeof(Vertex)),
+                 shapes[i].vertices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(3 * sizeof(float)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(shapes[i].indices.size() * sizeof(unsigned)),
+                 shapes[i].indices.data(), GL_STATIC_DRAW);
+    m.indexCount = static_cast<int>(shapes[i].indices.size());
+    glBindBuffer(GL_ARRAY_BUFFER, instances_);
+    for (int a = 0; a < SceneInstance::kVec4Count; ++a) {
+      glEnableVertexAttribArray(2 + a);
+      glVertexAttribPointer(2 + a, 4, GL_FLOAT, GL_FALSE, sizeof(SceneInstance),
+                            reinterpret_cast<void*>(static_cast<size_t>(a) * 4 * sizeof(float)));
+      glVertexAttribDivisor(2 + a, 1);
+    }
+    glBindVertexArray(0);
+  }
+}
+
+MeshLibrary::~MeshLibrary() {
+  for (Mesh& m : meshes_) {
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+    glDeleteVertexArrays(1, &m.vao);
+  }
+  glDeleteBuffers(1, &instances_);
+}
+
+}  // namespace vexa::frontend

@@ -1,0 +1,371 @@
+#include "frontend/scene_renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+
+#include "frontend/sprite_cache.h"
+#include "host/engine.h"
+#include "host/game_object.h"
+#include "host/line_renderer.h"
+#include "host/material.h"
+#include "host/mesh_renderer.h"
+#include "host/particle_effect.h"
+#include "host/post_process_volume.h"
+#include "host/sprite_renderer.h"
+
+namespace vexa::frontend {
+namespace {
+
+const char* kVertex = R"(
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec4 i_m0;
+layout(location = 3) in vec4 i_m1;
+layout(location = 4) in vec4 i_m2;
+layout(location = 5) in vec4 i_m3;
+layout(location = 6) in vec4 i_base;
+layout(location = 7) in vec4 i_mask;
+layout(location = 8) in vec4 i_flash;
+layout(location = 9) in vec4 i_params;
+layout(location = 10) in vec4 i_edge;
+uniform mat4 u_viewProj;
+out vec3 v_normal;
+out vec3 v_local;
+out vec3 v_world;
+flat out vec4 v_base;
+flat out vec4 v_mask;
+flat out vec4 v_flash;
+flat out vec4 v_params;
+flat out vec4 v_edge;
+void main() {
+  mat4 model = mat4(i_m0, i_m1, i_m2, i_m3);
+  vec4 world = model * vec4(a_pos, 1.0);
+  v_normal = transpose(inverse(mat3(model))) * a_normal;
+  v_local = a_pos;
+  v_world = world.xyz;
+  v_base = i_base;
+  v_mask = i_mask;
+  v_flash = i_flash;
+  v_params = i_params;
+  v_edge = i_edge;
+  gl_Position = u_viewProj * world;
+}
+)";
+
+// The paint is a band around the body's middle: the marking that tells the enemies' colours apart.
+const char* kFragment = R"(
+in vec3 v_normal;
+in vec3 v_local;
+in vec3 v_world;
+flat in vec4 v_base;
+flat in vec4 v_mask;
+flat in vec4 v_flash;
+flat in vec4 v_params;
+flat in vec4 v_edge;
+uniform vec3 u_sun;
+uniform vec3 u_eye;
+uniform vec3 u_haze;
+out vec4 o_colour;
+float Hash(vec3 p) {
+  p = fract(p * 0.3183099 + vec3(0.1, 0.2, 0.3));
+  p *= 17.0;
+  return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+void main() {
+  if (v_params.w > 0.5) {
+    float r = length(v_local.xy) * 2.0;
+    float a = v_base.a * clamp(1.0 - r * r, 0.0, 1.0);
+    if (a <= 0.002) discard;
+    o_colour = vec4(v_base.rgb, a);
+    return;
+  }
+  float level = v_params.x;
+  float noise = Hash(floor(v_local * 14.0 + 0.5));
+  bool dissolving = v_params.z > 0.5;
+  if (level > 0.0) {
+    if (dissolving && noise < level) discard;
+    if (!dissolving && noise < level * 0.45) discard;
+  }
+  vec3 n = normalize(v_normal);
+  if (!gl_FrontFacing) n = -n;
+  vec3 colour = v_base.rgb;
+  if (v_mask.a > 0.0 && v_local.y > -0.18 && v_local.y < 0.28) colour = v_mask.rgb;
+  vec3 lit = colour;
+  if (v_params.y < 0.5) {
+    float sun = max(dot(n, u_sun), 0.0);
+    float sky = 0.5 + 0.5 * n.y;
+    lit = colour * (0.22 + 0.28 * sky + 0.62 * sun);
+  }
+  lit += v_flash.rgb;
+  if (level > 0.0) {
+    if (dissolving && noise < level + 0.1) lit = v_edge.rgb * 1.4;
+    if (!dissolving) lit *= 1.0 - 0.45 * level;
+  }
+  float dist = length(v_world - u_eye);
+  lit = mix(lit, u_haze, clamp((dist - 25.0) / 110.0, 0.0, 0.55));
+  o_colour = vec4(lit, v_base.a);
+}
+)";
+
+bool Contains(const std::string& text, const char* word) {
+  std::string lower(text);
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  return lower.find(word) != std::string::npos;
+}
+
+void Put(float out[4], host::Color c) {
+  out[0] = c.r;
+  out[1] = c.g;
+  out[2] = c.b;
+  out[3] = c.a;
+}
+
+// A deterministic spread for particle i of one play: the same frame always scatters the same way.
+float Hash01(unsigned a, unsigned b) {
+  unsigned h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u) * 0x85EBCA77u;
+  h ^= h >> 15;
+  h *= 0x2C1B3C6Du;
+  h ^= h >> 12;
+  return static_cast<float>(h & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
+}
+
+const host::Vec3 kSun = host::Vec3{0.35f, 0.85f, -0.4f}.normalized();
+const host::Color kHaze{0.55f, 0.63f, 0.72f, 1};
+
+}  // namespace
+
+SceneRenderer::SceneRenderer() : program_("scene", kVertex, kFragment) {}
+
+void SceneRenderer::Draw(host::Engine& engine, const CameraView& view, QuadBatch& batch, SpriteCache& sprites) {
+  stats_ = {};
+  for (auto& list : opaque_) list.clear();
+  for (auto& list : transparent_) list.clear();
+  static const int kColor = host::Material::PropertyToID("_Color");
+  static const int kMask = host::Material::PropertyToID("_MaskColor");
+  static const int kFlash = host::Material::PropertyToID("_LuminanceColor");
+  static const int kLevel = host::Material::PropertyToID("_Level");
+  static const int kEdge = host::Material::PropertyToID("_EdgeColour2");
+  for (host::MeshRenderer* r : engine.world().ComponentsOf<host::MeshRenderer>()) {
+    if (!r->isVisible()) continue;
+    const host::Transform& t = r->gameObject().transform();
+    const host::Vec3 size = r->size();
+    host::Vec3 shapeSize = size;
+    if (r->shape() == host::PrimitiveShape::Sphere) shapeSize = {size.x, size.x, size.x};
+    const Mat4 model = Mat4::TRS(t.position(), t.rotation(), t.lossyScale()) *
+                       Mat4::TRS(r->center(), host::Quaternion::identity(), shapeSize);
+    SceneInstance inst{};
+    std::memcpy(inst.model, model.m.data(), sizeof inst.model);
+    host::Color base = host::Color::white(), mask = host::Color::clear(), flash = host::Color::black();
+    host::Color edge{1.0f, 0.55f, 0.1f, 1};
+    float level = 0;
+    bool unlit = false, first = true;
+    for (const auto& m : r->materials()) {
+      if (first) {
+        if (m->HasProperty(kColor)) base = m->GetColor(kColor);
+        if (m->HasProperty(kMask)) mask = m->GetColor(kMask);
+        if (m->HasProperty(kEdge)) edge = m->GetColor(kEdge);
+        unlit = Contains(m->shader(), "unlit") || Contains(m->shader(), "emissive");
+        first = false;
+      }
+      if (m->HasProperty(kFlash)) {
+        const host::Color f = m->GetColor(kFlash);
+        flash = {std::max(flash.r, f.r), std::max(flash.g, f.g), std::max(flash.b, f.b), 1};
+      }
+      if (m->HasProperty(kLevel)) level = std::max(level, m->GetFloat(kLevel));
+    }
+    const bool skinned = dynamic_cast<host::SkinnedMeshRenderer*>(r) != nullptr;
+    if (skinned && level >= 0.999f) continue;
+    Put(inst.base, base);
+    if (mask.a > 0) mask.a = 1;
+    Put(inst.mask, mask);
+    Put(inst.flash, flash);
+    inst.params[0] = std::clamp(level, 0.0f, 1.0f);
+    inst.params[1] = unlit ? 1.0f : 0.0f;
+    inst.params[2] = skinned ? 1.0f : 0.0f;
+    Put(inst.edge, edge);
+    const int shape = static_cast<int>(r->shape());
+    (base.a < 0.999f ? transparent_ : opaque_)[shape].push_back(inst);
+    ++stats_.meshes;
+    if (skinned) {
+      // A soft disc on the ground under every animated body anchors it to the field.
+      const host::Vec3 ls = t.lossyScale();
+      const float radius = std::max(shapeSize.x * std::fabs(ls.x), shapeSize.z * std::fabs(ls.z)) * 0.75f *
+                           (1.0f - std::clamp(level, 0.0f, 1.0f));
+      host::Vec3 p = t.TransformPoint(r->center());
+      p.y = 0.02f;
+      const Mat4 disc = Mat4::TRS(p, host::Quaternion::Euler(90, 0, 0), {radius * 2, radius * 2, 1});
+      SceneInstance s{};
+      std::memcpy(s.model, disc.m.data(), sizeof s.model);
+      Put(s.base, host::Color(0.05f, 0.06f, 0.08f, 0.45f));
+      s.params[3] = 1;
+      transparent_[static_cast<int>(host::PrimitiveShape::Quad)].push_back(s);
+    }
+  }
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  DrawInstances(view, false);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  DrawInstances(view, true);
+  glDepthMask(GL_TRUE);
+  DrawBillboards(engine, view, batch, sprites);
+}
+
+void SceneRenderer::DrawInstances(const CameraView& view, bool transparent) {
+  auto* lists = transparent ? transparent_ : opaque_;
+  bool any = false;
+  for (int s = 0; s < MeshLibrary::kShapes; ++s) any = any || !lists[s].empty();
+  if (!any) return;
+  program_.Use();
+  glUniformMatrix4fv(program_.Uniform("u_viewProj"), 1, GL_FALSE, view.viewProjection.m.data());
+  glUniform3f(program_.Uniform("u_sun"), kSun.x, kSun.y, kSun.z);
+  glUniform3f(program_.Uniform("u_eye"), view.eye.x, view.eye.y, view.eye.z);
+  glUniform3f(program_.Uniform("u_haze"), kHaze.r, kHaze.g, kHaze.b);
+  for (int s = 0; s < MeshLibrary::kShapes; ++s) {
+    const auto& list = lists[s];
+    if (list.empty()) continue;
+    const auto& mesh = meshes_.Get(static_cast<host::PrimitiveShape>(s));
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, meshes_.instanceBuffer());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(SceneInstance)), list.data(),
+                 GL_STREAM_DRAW);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(list.size()));
+    ++stats_.drawCalls;
+  }
+  glBindVertexArray(0);
+}
+
+void SceneRenderer::DrawBillboards(host::Engine& engine, const CameraView& view, QuadBatch& batch,
+                                   SpriteCache& sprites) {
+  batch.Begin(view.size);
+  batch.SetDepthTest(true);
+  // World sprites (the ram's waves): a flat picture in the object's x-y plane, lowest sort order first.
+  std::vector<host::SpriteRenderer*> worldSprites;
+  for (host::SpriteRenderer* s : engine.world().ComponentsOf<host::SpriteRenderer>())
+    if (s->isVisible() && s->color().a > 0) worldSprites.push_back(s);
+  std::stable_sort(worldSprites.begin(), worldSprites.end(),
+                   [](auto* a, auto* b) { return a->sortingOrder() < b->sortingOrder(); });
+  for (host::SpriteRenderer* s : worldSprites) {
+    const host::Transform& t = s->gameObject().transform();
+    const host::Vec2 half = s->size() * 0.5f;
+    const host::Vec3 local[4] = {{-half.x, -half.y, 0}, {half.x, -half.y, 0}, {half.x, half.y, 0}, {-half.x, half.y, 0}};
+    host::Vec2 corners[4];
+    float depth = 0;
+    bool visible = true;
+    for (int k = 0; k < 4 && visible; ++k) {
+      auto p = view.Project(t.TransformPoint(local[k]));
+      if (!p) visible = false; else { corners[k] = {p->x, p->y}; depth += p->depth * 0.25f; }
+    }
+    if (!visible) continue;
+    const SpriteCache::Entry& picture = sprites.Get(engine, s->sprite().path);
+    if (picture.texture) {
+      batch.SetTexture(picture.texture);
+      batch.Quad(corners, depth, s->color(), QuadStyle::Picture, 0, 1, 1);
+    } else {
+      // No picture: a soft ring in the sprite's colour still shows the wave's place and size.
+      batch.Quad(corners, depth, s->color(), QuadStyle::Ring, 0.35f, 1, 1);
+    }
+  }
+  // Particle bursts: each particle flies out from the effect's place on a fixed spread and fades.
+  batch.SetAdditive(false);
+  for (host::ParticleEffect* e : engine.world().ComponentsOf<host::ParticleEffect>()) {
+    if (!e->gameObject().activeInHierarchy() || !e->isPlaying()) continue;
+    const float life = std::max(e->lifetime(), 0.05f);
+    const float now = e->time();
+    const host::Vec3 origin = e->gameObject().transform().position();
+    const host::Color colour = e->startColor();
+    const int count = std::min(e->burstCount(), 400);
+    const unsigned seed = static_cast<unsigned>(e->gameObject().id() * 131 + e->playCount());
+    for (int i = 0; i < count; ++i) {
+      float age = now;
+      if (e->loop()) {
+        age = std::fmod(now + life * static_cast<float>(i) / std::max(count, 1), life);
+      } else if (e->duration() > 0) {
+        age = now - e->duration() * 0.5f * Hash01(seed, i * 7 + 5);  // emitted over the first half
+      }
+      if (age < 0 || age > life) continue;
+      const float u = Hash01(seed, i * 7), v = Hash01(seed, i * 7 + 1), w = Hash01(seed, i * 7 + 2);
+      const float theta = u * 6.2831853f, cy = 0.1f + 0.9f * v, r = std::sqrt(std::max(0.0f, 1 - cy * cy));
+      const host::Vec3 dir{r * std::cos(theta), cy, r * std::sin(theta)};
+      const float speed = e->startSpeed() * (0.4f + 0.6f * w);
+      const float k = age / life;
+      const host::Vec3 p = origin + dir * (speed * age * (1.0f - 0.4f * k));
+      auto sp = view.Project(p);
+      if (!sp) continue;
+      const float px = std::max(2.0f, e->startSize() * (1.0f - 0.5f * k) * view.PixelsPerUnitAt(sp->w));
+      host::Color c = colour;
+      c.a *= 1.0f - k * k;
+      const host::Vec2 q[4] = {{sp->x - px, sp->y - px}, {sp->x + px, sp->y - px}, {sp->x + px, sp->y + px},
+                               {sp->x - px, sp->y + px}};
+      batch.Quad(q, sp->depth, c, QuadStyle::SoftDisc, 0, px * 2, px * 2);
+      ++stats_.particles;
+    }
+  }
+  // Lines (mesh-mode links, tracers): width in world units at each end, colour blended along.
+  for (host::LineRenderer* l : engine.world().ComponentsOf<host::LineRenderer>()) {
+    if (!l->isVisible() || l->positionCount() < 2) continue;
+    const host::Transform& t = l->gameObject().transform();
+    std::vector<host::Vec3> pts = l->points();
+    if (!l->useWorldSpace())
+      for (auto& p : pts) p = t.TransformPoint(p);
+    if (l->loop()) pts.push_back(pts.front());
+    const size_t segments = pts.size() - 1;
+    for (size_t i = 0; i < segments; ++i) {
+      auto a = view.Project(pts[i]), b = view.Project(pts[i + 1]);
+      if (!a || !b) continue;
+      const float f = (static_cast<float>(i) + 0.5f) / static_cast<float>(segments);
+      const float width = l->startWidth() + (l->endWidth() - l->startWidth()) * f;
+      const float px = std::max(1.5f, width * view.PixelsPerUnitAt((a->w + b->w) * 0.5f));
+      batch.Line({a->x, a->y}, {b->x, b->y}, px, host::Color::LerpUnclamped(l->startColor(), l->endColor(), f),
+                 std::min(a->depth, b->depth));
+    }
+  }
+  batch.End();
+  stats_.drawCalls += batch.drawCalls();
+}
+
+void SceneRenderer::DrawPostProcessing(const host::PostProcessVolume& volume, const CameraView& view,
+                                       QuadBatch& batch, unsigned frameSeed) {
+  if (!volume.enabled() || !volume.profile() || volume.weight() <= 0) return;
+  const host::PostProcessProfile& p = *volume.profile();
+  const float weight = volume.weight();
+  const PixelRect screen{0, 0, static_cast<float>(view.size.width), static_cast<float>(view.size.height)};
+  batch.Begin(view.size);
+  if (p.colorGrading.enabled) {
+    // The lift brightens (or darkens) the shadows towards its tint; the highlights keep their colour.
+    const host::Vec4& l = p.colorGrading.lift;
+    const float up[3] = {std::clamp((l.x - 1 + l.w) * weight, 0.0f, 1.0f), std::clamp((l.y - 1 + l.w) * weight, 0.0f, 1.0f),
+                         std::clamp((l.z - 1 + l.w) * weight, 0.0f, 1.0f)};
+    const float down[3] = {std::clamp(1 + (l.x - 1 + l.w) * weight, 0.0f, 1.0f), std::clamp(1 + (l.y - 1 + l.w) * weight, 0.0f, 1.0f),
+                           std::clamp(1 + (l.z - 1 + l.w) * weight, 0.0f, 1.0f)};
+    batch.Flush();
+    if (up[0] > 0 || up[1] > 0 || up[2] > 0) {
+      batch.Rect(screen, host::Color(up[0], up[1], up[2], 1));
+      batch.FlushWithBlend(GL_ONE_MINUS_DST_COLOR, GL_ONE);
+    }
+    if (down[0] < 1 || down[1] < 1 || down[2] < 1) {
+      batch.Rect(screen, host::Color(down[0], down[1], down[2], 1));
+      batch.FlushWithBlend(GL_DST_COLOR, GL_ZERO);
+    }
+  }
+  if (p.vignette.enabled && p.vignette.intensity > 0) {
+    host::Color c = p.vignette.color;
+    c.a = std::clamp(p.vignette.intensity * weight, 0.0f, 1.0f);
+    batch.Rect(screen, c, QuadStyle::Vignette);
+  }
+  if (p.grain.enabled && p.grain.intensity > 0) {
+    batch.Rect(screen, host::Color(0.5f, 0.5f, 0.5f, std::clamp(p.grain.intensity * weight * 0.35f, 0.0f, 1.0f)),
+               QuadStyle::Grain, static_cast<float>(frameSeed % 1024));
+  }
+  batch.End();
+}
+
+}  // namespace vexa::frontend

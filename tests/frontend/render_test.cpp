@@ -1,0 +1,253 @@
+// The renderer draws what the host holds where the host says it is: paints of primitives where the
+// main camera projects them, hit flash and dissolve from the materials, widget fills, texts and
+// clipping inside their rectangles, canvases in sort order, and the same frame twice gives the
+// same pixels. All offscreen, at fixed frames.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+
+#include "frontend/egl_offscreen_context.h"
+#include "frontend/frame_renderer.h"
+#include "frontend/png_writer.h"
+#include "host/camera.h"
+#include "host/canvas.h"
+#include "host/canvas_group.h"
+#include "host/game_object.h"
+#include "host/image.h"
+#include "host/material.h"
+#include "host/mesh_renderer.h"
+#include "host/particle_effect.h"
+#include "host/rect_mask.h"
+#include "host/rect_transform.h"
+#include "host/scroll_rect.h"
+#include "host/test_host.h"
+#include "host/text.h"
+
+namespace vexa::frontend {
+namespace {
+
+using host::Color;
+using host::Vec2;
+using host::Vec3;
+
+constexpr PixelSize kSize{360, 640};
+
+struct Rgb {
+  int r, g, b;
+};
+
+class Frame : public ::testing::Test {
+ protected:
+  Frame() : context_(kSize) {
+    host_.display().SetScreenSize(kSize.width, kSize.height);
+    renderer_ = std::make_unique<FrameRenderer>();
+  }
+  void Render() {
+    renderer_->Render(host_, context_);
+    pixels_ = context_.ReadPixels();
+    // Set VEXA_TEST_FRAMES to a folder to look at what a test saw.
+    if (const char* dir = std::getenv("VEXA_TEST_FRAMES")) {
+      const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+      WritePng(std::string(dir) + "/" + info->name() + ".png", kSize.width, kSize.height, pixels_);
+    }
+  }
+  // x, y in host screen pixels (origin bottom-left).
+  Rgb At(float x, float y) const {
+    const int px = static_cast<int>(x), py = kSize.height - 1 - static_cast<int>(y);
+    const size_t i = (static_cast<size_t>(py) * kSize.width + px) * 4;
+    return {pixels_[i], pixels_[i + 1], pixels_[i + 2]};
+  }
+  static bool Near(Rgb a, Rgb b, int tolerance) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+  }
+  // Pixels in a rectangle that differ from `background` by more than `tolerance` in any channel.
+  int InkIn(float x0, float y0, float x1, float y1, Rgb background, int tolerance = 40) const {
+    int ink = 0;
+    for (float y = y0; y < y1; ++y)
+      for (float x = x0; x < x1; ++x)
+        if (!Near(At(x, y), background, tolerance)) ++ink;
+    return ink;
+  }
+  host::Camera& MakeCamera(Vec3 position, Vec3 euler) {
+    host::GameObject& cam = host::GameObject::Create("Main Camera");
+    cam.SetTag("MainCamera");
+    cam.transform().SetPosition(position);
+    cam.transform().SetEulerAngles(euler);
+    auto& c = cam.AddComponent<host::Camera>();
+    c.backgroundColor = Color(0.1f, 0.1f, 0.1f, 1);
+    return c;
+  }
+  host::SkinnedMeshRenderer& MakeBody(Vec3 position, Color paint) {
+    host::GameObject& body = host::GameObject::Create("Enemy");
+    body.transform().SetPosition(position);
+    auto& r = body.AddComponent<host::SkinnedMeshRenderer>(host::PrimitiveShape::Capsule, Vec3{0.8f, 1.8f, 0.8f});
+    r.material().SetColor("_Color", Color::white());
+    r.material().SetColor("_MaskColor", paint);
+    r.material().SetColor("_LuminanceColor", Color::black());
+    r.material().SetFloat("_Level", 0);
+    return r;
+  }
+  host::Canvas& MakeCanvas(int order = 0) {
+    host::RectTransform& root = host::RectTransform::Create("Canvas");
+    auto& canvas = root.gameObject().AddComponent<host::Canvas>();
+    canvas.SetSortingOrder(order);
+    return canvas;
+  }
+  // A widget with both anchors at the parent's lower-left corner: position and size in canvas units.
+  static host::RectTransform& Widget(const char* name, host::RectTransform& parent, Vec2 lowerLeft, Vec2 size) {
+    host::RectTransform& rt = host::RectTransform::Create(name, &parent);
+    rt.SetAnchors({0, 0}, {0, 0});
+    rt.SetPivot({0, 0});
+    rt.SetSizeDelta(size);
+    rt.SetAnchoredPosition(lowerLeft);
+    return rt;
+  }
+
+  host::TestHost host_;
+  EglOffscreenContext context_;
+  std::unique_ptr<FrameRenderer> renderer_;
+  std::vector<std::uint8_t> pixels_;
+};
+
+TEST_F(Frame, EachBodyShowsItsPaintWhereTheMainCameraProjectsIt) {
+  host::Camera& camera = MakeCamera({0, 3, -8}, {12, 0, 0});
+  const std::array<std::pair<Vec3, Color>, 3> bodies = {{{{-2.5f, 0.9f, 2}, Color(1, 0, 0)},
+                                                        {{0, 0.9f, 4}, Color(0, 1, 0)},
+                                                        {{2.5f, 0.9f, 2}, Color(0, 0, 1)}}};
+  for (const auto& [p, c] : bodies) MakeBody(p, c);
+  host_.Frames(1);
+  Render();
+  ASSERT_TRUE(renderer_->stats().hadCamera);
+  for (const auto& [p, c] : bodies) {
+    const Vec3 s = camera.WorldToScreenPoint(p);
+    const Rgb seen = At(s.x, s.y);
+    // Lit paint keeps its hue: the painted channel clearly dominates.
+    const int want[3] = {static_cast<int>(c.r), static_cast<int>(c.g), static_cast<int>(c.b)};
+    const int got[3] = {seen.r, seen.g, seen.b};
+    for (int k = 0; k < 3; ++k) {
+      if (want[k]) EXPECT_GT(got[k], 90) << "paint channel " << k << " at " << s.x << "," << s.y;
+      else EXPECT_LT(got[k], 60) << "other channel " << k << " at " << s.x << "," << s.y;
+    }
+  }
+  // Between the bodies the background shows.
+  const Vec3 gap = camera.WorldToScreenPoint({-1.25f, 2.6f, 2});
+  EXPECT_TRUE(Near(At(gap.x, gap.y), {26, 26, 26}, 3));
+}
+
+TEST_F(Frame, HitFlashBrightensAndAFinishedDissolveHidesTheBody) {
+  host::Camera& camera = MakeCamera({0, 1, -6}, {0, 0, 0});
+  auto& flashed = MakeBody({-1.2f, 1, 0}, Color(0.5f, 0, 0));
+  auto& gone = MakeBody({1.2f, 1, 0}, Color(0, 0, 0.6f));
+  host_.Frames(1);
+  Render();
+  const Vec3 a = camera.WorldToScreenPoint({-1.2f, 1, 0});
+  const Rgb before = At(a.x, a.y);
+  flashed.SetColorOnAll(host::Material::PropertyToID("_LuminanceColor"), Color(0.5f, 0.5f, 0.5f));
+  gone.SetFloatOnAll(host::Material::PropertyToID("_Level"), 1.0f);
+  Render();
+  const Rgb after = At(a.x, a.y);
+  EXPECT_GT(after.g, before.g + 100) << "the grey flash is added to the lit colour";
+  const Vec3 b = camera.WorldToScreenPoint({1.2f, 1, 0});
+  EXPECT_TRUE(Near(At(b.x, b.y), {26, 26, 26}, 3)) << "a fully dissolved body is not drawn";
+}
+
+TEST_F(Frame, PlayingParticlesDrawAndStoppedOnesDoNot) {
+  MakeCamera({0, 0, -5}, {0, 0, 0});
+  host::GameObject& fx = host::GameObject::Create("Explosion");
+  auto& effect = fx.AddComponent<host::ParticleEffect>();
+  effect.SetBurstCount(60);
+  effect.SetStartColor(Color(1, 0.6f, 0.1f));
+  effect.SetStartSize(0.3f);
+  effect.SetLifetime(1.0f);
+  effect.SetDuration(0.1f);
+  effect.Play();
+  host_.Frames(10);
+  Render();
+  EXPECT_GT(renderer_->stats().scene.particles, 20);
+  EXPECT_GT(InkIn(120, 260, 240, 420, {26, 26, 26}), 400);
+  effect.Stop();
+  Render();
+  EXPECT_EQ(renderer_->stats().scene.particles, 0);
+  EXPECT_EQ(InkIn(0, 0, 360, 640, {26, 26, 26}, 3), 0);
+}
+
+TEST_F(Frame, ImagesFillTextsAndClippingStayInTheirRectangles) {
+  // 360 x 640 is half the reference size, so one canvas unit is half a pixel.
+  host::Canvas& canvas = MakeCanvas();
+  host::RectTransform& root = canvas.rectTransform();
+  auto& bar = Widget("Bar", root, {40, 1000}, {400, 60}).gameObject().AddComponent<host::Image>();
+  bar.SetColor(Color(0, 1, 0));
+  bar.SetType(host::Image::Type::Filled);
+  bar.SetFillAmount(0.25f);
+  auto& label = Widget("Label", root, {40, 600}, {640, 120}).gameObject().AddComponent<host::Text>();
+  label.SetText("<color=#FF0000>RED</color> <size=60>BIG</size>");
+  label.SetFontSize(40);
+  label.SetColor(Color(1, 1, 1));
+  label.SetAlignment(host::Text::Alignment::MiddleLeft);
+  // A viewport that shows only the lower half of its content.
+  host::RectTransform& viewport = Widget("Viewport", root, {40, 200}, {400, 100});
+  viewport.gameObject().AddComponent<host::RectMask>();
+  auto& content = Widget("Content", viewport, {0, 0}, {400, 200}).gameObject().AddComponent<host::Image>();
+  content.SetColor(Color(0, 0, 1));
+  host_.Frames(1);
+  Render();
+  const Rgb bg{20, 23, 31};
+  // The bar: a quarter of 400 units from the left is 50 pixels.
+  EXPECT_TRUE(Near(At(22, 515), {0, 255, 0}, 2));
+  EXPECT_TRUE(Near(At(68, 515), {0, 255, 0}, 2));
+  EXPECT_TRUE(Near(At(74, 515), bg, 3)) << "past the fill nothing is drawn";
+  // Text ink lies inside the label's rectangle, red on the left and white further right.
+  const int inside = InkIn(20, 300, 340, 360, bg);
+  EXPECT_GT(inside, 300);
+  EXPECT_EQ(InkIn(0, 362, 360, 498, bg), 0) << "no ink between the label and the bar";
+  int red = 0, white = 0;
+  for (float y = 300; y < 360; ++y)
+    for (float x = 20; x < 340; ++x) {
+      const Rgb p = At(x, y);
+      if (p.r > 200 && p.g < 60) ++red;
+      if (p.r > 200 && p.g > 200 && p.b > 200) ++white;
+    }
+  EXPECT_GT(red, 30);
+  EXPECT_GT(white, 30);
+  // The content shows inside its viewport and is cut at the viewport's top.
+  EXPECT_TRUE(Near(At(100, 120), {0, 0, 255}, 2));
+  EXPECT_TRUE(Near(At(100, 160), bg, 3)) << "content above the viewport is clipped";
+}
+
+TEST_F(Frame, CanvasesDrawInSortOrderAndGroupsFadeTheirWidgets) {
+  host::Canvas& top = MakeCanvas(5);
+  host::Canvas& bottom = MakeCanvas(0);
+  Widget("Over", top.rectTransform(), {0, 0}, {200, 200}).gameObject().AddComponent<host::Image>().SetColor(Color(1, 0, 0));
+  Widget("Under", bottom.rectTransform(), {0, 0}, {400, 400}).gameObject().AddComponent<host::Image>().SetColor(Color(0, 0, 1));
+  host::RectTransform& faded = Widget("Faded", bottom.rectTransform(), {400, 0}, {200, 200});
+  faded.gameObject().AddComponent<host::CanvasGroup>().SetAlpha(0.5f);
+  Widget("Child", faded, {0, 0}, {200, 200}).gameObject().AddComponent<host::Image>().SetColor(Color(1, 1, 1));
+  host_.Frames(1);
+  Render();
+  EXPECT_TRUE(Near(At(50, 50), {255, 0, 0}, 2)) << "the higher sort order lies on top though made first";
+  EXPECT_TRUE(Near(At(150, 150), {0, 0, 255}, 2));
+  EXPECT_TRUE(Near(At(250, 50), {137, 139, 143}, 3)) << "half of white over the background";
+}
+
+TEST_F(Frame, AMissingPictureDrawsALabelledTileAndTheSameFrameGivesTheSamePixels) {
+  host::Canvas& canvas = MakeCanvas();
+  MakeCamera({0, 1, -6}, {0, 0, 0});
+  MakeBody({0, 1, 0}, Color(1, 1, 0));
+  auto& icon = Widget("Icon", canvas.rectTransform(), {260, 560}, {200, 160}).gameObject().AddComponent<host::Image>();
+  icon.SetSprite("UI/Icons/Grenade");
+  host_.Frames(3);
+  Render();
+  EXPECT_EQ(renderer_->stats().widgets.placeholders, 1);
+  const Rgb tile = At(140, 285);
+  const Color want = WidgetRenderer::PlaceholderColor("UI/Icons/Grenade");
+  EXPECT_TRUE(Near(tile, {int(want.r * 255 + 0.5f), int(want.g * 255 + 0.5f), int(want.b * 255 + 0.5f)}, 2));
+  EXPECT_GT(InkIn(135, 315, 225, 325, tile, 60), 20) << "the label's letters";
+  EXPECT_EQ(WidgetRenderer::PlaceholderLabel("UI/Icons/GrenadeEMP_x"), "Grenade EMP x");
+  const auto first = pixels_;
+  Render();
+  EXPECT_EQ(first, pixels_);
+}
+
+}  // namespace
+}  // namespace vexa::frontend
