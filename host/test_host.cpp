@@ -9,7 +9,6 @@
 
 #include "host/camera.h"
 #include "host/game_object.h"
-#include "host/rect_transform.h"
 
 namespace vexa::host {
 
@@ -115,8 +114,6 @@ Vec2 TestHost::ScreenPointOf(Vec3 world) const {
 void TestHost::DragWorld(Vec3 from, Vec3 to, int moves, int fingerId) {
   Drag(ScreenPointOf(from), ScreenPointOf(to), moves, fingerId);
 }
-
-void TestHost::TapWidget(const RectTransform& widget, int fingerId) { Tap(widget.screenRect().center(), fingerId); }
 
 bool TestHost::Logged(std::string_view fragment, LogLevel level) const {
   for (const auto& l : *lines_) {

@@ -32,8 +32,6 @@ struct TestHostOptions {
   bool echoLog = false;  // also print log lines to stderr
 };
 
-class RectTransform;
-
 class TestHost : public Engine {
  public:
   static constexpr float kFrame = 1.0f / 60.0f;
@@ -61,8 +59,13 @@ class TestHost : public Engine {
   void MoveToWorld(Vec3 world, int fingerId = Input::kMouseFinger) { MoveTo(ScreenPointOf(world), fingerId); }
   void TapWorld(Vec3 world, int fingerId = Input::kMouseFinger) { Tap(ScreenPointOf(world), fingerId); }
   void DragWorld(Vec3 from, Vec3 to, int moves = 10, int fingerId = Input::kMouseFinger);
-  // At the centre of a widget's rectangle on screen.
-  void TapWidget(const RectTransform& widget, int fingerId = Input::kMouseFinger);
+  // At the centre of a widget's rectangle on screen (a RectTransform; any type with screenRect()).
+  template <class Widget>
+    requires requires(const Widget& w) { w.screenRect().center(); }
+  void TapWidget(const Widget& widget, int fingerId = Input::kMouseFinger) {
+    Vec2 centre = widget.screenRect().center();
+    Tap(centre, fingerId);
+  }
 
   ManualUtcClock& manualClock() { return *manualClock_; }
   const std::vector<LogLine>& logLines() const { return *lines_; }
