@@ -12,6 +12,11 @@
 namespace vexa::host {
 namespace {
 
+// Scene indices of these tests (the game numbers its own scenes).
+constexpr int kSplashScene = 0;
+constexpr int kMenuScene = 1;
+constexpr int kLevelScene = 2;
+
 struct Marker : Behaviour {
   int starts = 0;
   int destroys = 0;
@@ -32,25 +37,25 @@ class SelfAsking : public Singleton<SelfAsking> {
 };
 
 void RegisterScenes(SceneManager& scenes) {
-  scenes.RegisterScene(kSplashSceneIndex, "Splash", [] { GameObject::Create("splash-root").SetTag("Loading"); });
-  scenes.RegisterScene(kMenuSceneIndex, "Menu", [] {
+  scenes.RegisterScene(kSplashScene, "Splash", [] { GameObject::Create("splash-root").SetTag("Loading"); });
+  scenes.RegisterScene(kMenuScene, "Menu", [] {
     GameObject::Create("menu-root").AddComponent<Marker>();
     GameObject::Create("MainCamera").SetTag("MainCamera");
   });
-  scenes.RegisterScene(kLevelSceneIndex, "Level", [] { GameObject::Create("level-root").AddComponent<Marker>(); });
+  scenes.RegisterScene(kLevelScene, "Level", [] { GameObject::Create("level-root").AddComponent<Marker>(); });
 }
 
 TEST(SceneTest, SingleLoadReplacesSceneButKeepsPersistentObjects) {
   TestHost host;
   RegisterScenes(host.scenes());
-  ASSERT_TRUE(host.scenes().LoadScene(kMenuSceneIndex));
+  ASSERT_TRUE(host.scenes().LoadScene(kMenuScene));
   GameObject& keeper = GameObject::Create("keeper");
   keeper.AddComponent<Marker>();
   GameObject::DontDestroyOnLoad(keeper);
   Ref<GameObject> menuRoot(GameObject::Find("menu-root"));
   host.Frames(1);
 
-  auto op = host.scenes().LoadSceneAsync(kLevelSceneIndex);
+  auto op = host.scenes().LoadSceneAsync(kLevelScene);
   EXPECT_FALSE(op->done());
   host.Frames(1);  // the request frame's successor carries it out
   EXPECT_TRUE(op->done());
@@ -59,7 +64,7 @@ TEST(SceneTest, SingleLoadReplacesSceneButKeepsPersistentObjects) {
   EXPECT_NE(GameObject::Find("level-root"), nullptr);
   EXPECT_NE(GameObject::Find("keeper"), nullptr);
   EXPECT_EQ(keeper.GetComponent<Marker>()->starts, 1) << "a persistent object does not start again";
-  EXPECT_EQ(host.scenes().activeScene().buildIndex, kLevelSceneIndex);
+  EXPECT_EQ(host.scenes().activeScene().buildIndex, kLevelScene);
   EXPECT_EQ(GameObject::Find("level-root")->GetComponent<Marker>()->starts, 0) << "new objects start next frame";
   host.Frames(1);
   EXPECT_EQ(GameObject::Find("level-root")->GetComponent<Marker>()->starts, 1);
@@ -68,7 +73,7 @@ TEST(SceneTest, SingleLoadReplacesSceneButKeepsPersistentObjects) {
 TEST(SceneTest, PersistingAChildDetachesItFromItsScene) {
   TestHost host;
   RegisterScenes(host.scenes());
-  host.scenes().LoadScene(kMenuSceneIndex);
+  host.scenes().LoadScene(kMenuScene);
   GameObject& canvas = GameObject::Create("canvas");
   GameObject& panel = GameObject::Create("panel");
   panel.transform().SetParent(&canvas.transform());
@@ -76,7 +81,7 @@ TEST(SceneTest, PersistingAChildDetachesItFromItsScene) {
   GameObject::DontDestroyOnLoad(panel);
   EXPECT_EQ(panel.transform().parent(), nullptr);
   EXPECT_EQ(panel.transform().position(), (Vec3{3, 0, 0}));
-  host.scenes().LoadScene(kLevelSceneIndex);
+  host.scenes().LoadScene(kLevelScene);
   EXPECT_EQ(GameObject::Find("canvas"), nullptr);
   EXPECT_NE(GameObject::Find("panel"), nullptr);
 }
@@ -84,14 +89,14 @@ TEST(SceneTest, PersistingAChildDetachesItFromItsScene) {
 TEST(SceneTest, AdditiveLoadUnloadAndUnknownIndex) {
   TestHost host;
   RegisterScenes(host.scenes());
-  host.scenes().LoadScene(kMenuSceneIndex);
-  auto add = host.scenes().LoadSceneAsync(kSplashSceneIndex, LoadSceneMode::Additive);
+  host.scenes().LoadScene(kMenuScene);
+  auto add = host.scenes().LoadSceneAsync(kSplashScene, LoadSceneMode::Additive);
   host.Frames(1);
   ASSERT_TRUE(add->done());
   EXPECT_NE(GameObject::Find("menu-root"), nullptr);
   EXPECT_EQ(GameObject::FindGameObjectsWithTag("Loading").size(), 1u);
-  EXPECT_EQ(host.scenes().activeScene().buildIndex, kMenuSceneIndex);
-  auto unload = host.scenes().UnloadSceneAsync(kSplashSceneIndex);
+  EXPECT_EQ(host.scenes().activeScene().buildIndex, kMenuScene);
+  auto unload = host.scenes().UnloadSceneAsync(kSplashScene);
   host.Frames(1);
   EXPECT_TRUE(unload->succeeded());
   EXPECT_EQ(GameObject::FindWithTag("Loading"), nullptr);
@@ -106,11 +111,11 @@ TEST(SceneTest, AdditiveLoadUnloadAndUnknownIndex) {
 TEST(SceneTest, ImmediateLoadFromInsideAFrameIsDeferredNotFatal) {
   TestHost host;
   RegisterScenes(host.scenes());
-  host.scenes().LoadScene(kMenuSceneIndex);
+  host.scenes().LoadScene(kMenuScene);
   struct Switcher : Behaviour {
     bool after = false;
     void Update() override {
-      Engine::Current().scenes().LoadScene(kLevelSceneIndex);
+      Engine::Current().scenes().LoadScene(kLevelScene);
       after = gameObject().name() == "switcher";  // still safe to touch itself
     }
   };
@@ -121,7 +126,7 @@ TEST(SceneTest, ImmediateLoadFromInsideAFrameIsDeferredNotFatal) {
   EXPECT_TRUE(host.Logged("during a frame", LogLevel::Warning));
   host.Frames(1);
   EXPECT_FALSE(ref);
-  EXPECT_EQ(host.scenes().activeScene().buildIndex, kLevelSceneIndex);
+  EXPECT_EQ(host.scenes().activeScene().buildIndex, kLevelScene);
 }
 
 Routine SwitchScene(int index, std::vector<std::string>* log) {
@@ -142,7 +147,7 @@ Routine Forever(int* count) {
 TEST(SceneTest, LoadSequenceOnPersistentObjectOutlivesTheSceneItReplaces) {
   TestHost host;
   RegisterScenes(host.scenes());
-  host.scenes().LoadScene(kMenuSceneIndex);
+  host.scenes().LoadScene(kMenuScene);
   GameObject& loader = GameObject::Create("loader");
   Marker& persistent = loader.AddComponent<Marker>();
   GameObject::DontDestroyOnLoad(loader);
@@ -150,7 +155,7 @@ TEST(SceneTest, LoadSequenceOnPersistentObjectOutlivesTheSceneItReplaces) {
   std::vector<std::string> log;
   int menuTicks = 0;
   float menuTweened = 0.0f;
-  persistent.StartRoutine(SwitchScene(kLevelSceneIndex, &log));
+  persistent.StartRoutine(SwitchScene(kLevelScene, &log));
   menu.StartRoutine(Forever(&menuTicks));
   // A tween made by a menu behaviour dies with the menu.
   host.world().Invoke(menu, "test", [&] {
@@ -173,13 +178,13 @@ TEST(SceneTest, ObjectMadeDuringTeardownJoinsTheNewSceneInsteadOfLeaking) {
     void OnDestroy() override { GameObject::Create("made-in-teardown"); }
   };
   RegisterScenes(host.scenes());
-  host.scenes().LoadScene(kMenuSceneIndex);
+  host.scenes().LoadScene(kMenuScene);
   GameObject::Create("dying").AddComponent<MakesOnDestroy>();
-  host.scenes().LoadScene(kLevelSceneIndex);
+  host.scenes().LoadScene(kLevelScene);
   GameObject* made = GameObject::Find("made-in-teardown");
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->scene(), host.scenes().activeScene().handle);
-  host.scenes().LoadScene(kSplashSceneIndex);
+  host.scenes().LoadScene(kSplashScene);
   EXPECT_EQ(GameObject::Find("made-in-teardown"), nullptr) << "the next load removes it like any scene object";
 }
 
@@ -242,11 +247,11 @@ class Loaded : public Singleton<Loaded> {
 TEST(SingletonTest, InstanceAskedForInsideASceneBuilderIsAwakeOnReturn) {
   TestHost host;
   bool readyInBuilder = false;
-  host.scenes().RegisterScene(kMenuSceneIndex, "Menu", [&] {
+  host.scenes().RegisterScene(kMenuScene, "Menu", [&] {
     readyInBuilder = Loaded::Instance().ready;
     GameObject::Create("menu-root");
   });
-  host.scenes().LoadScene(kMenuSceneIndex);
+  host.scenes().LoadScene(kMenuScene);
   EXPECT_TRUE(readyInBuilder);
   EXPECT_EQ(Loaded::Instance().gameObject().scene(), host.scenes().activeScene().handle);
 }
