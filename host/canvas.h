@@ -42,7 +42,7 @@ class Canvas : public Behaviour {
 
   // True for a canvas on an object without a parent RectTransform: it covers the screen.
   bool isRootCanvas() const;
-  // Screen pixels per canvas unit (1 for a nested canvas's own sake: it inherits its parent's).
+  // Screen pixels per canvas unit (a nested canvas answers its root canvas's).
   float scaleFactor() const;
   // The screen size in canvas units, e.g. 720 x 1560 on a 1080 x 2340 phone with Expand.
   Vec2 canvasSize() const;

@@ -6,6 +6,7 @@
 // was pressed, and then no click follows. One event system per engine, kept as an engine service.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -54,6 +55,9 @@ class EventSystem {
   GameObject* Raycast(Vec2 screenPoint) const;
   // The live canvases in drawing order (lowest sort order first; equal orders by creation).
   std::vector<Canvas*> CanvasesInDrawOrder() const;
+  // Every graphic the window draws, bottom first: active objects under enabled canvases, enabled
+  // graphics, in the order pointer events see them reversed (raycastTarget plays no part here).
+  std::vector<Graphic*> GraphicsInDrawOrder() const;
 
   // The selected widget (the last selectable pressed, or set by code); null when none.
   GameObject* currentSelectedGameObject() const { return selected_.get(); }
@@ -77,6 +81,13 @@ class EventSystem {
     bool eligibleForClick = false;
     Ref<GameObject> hovered;
   };
+  struct Ranked {
+    Graphic* graphic;
+    int sortingOrder;
+    uint64_t canvasIndex;
+    uint64_t sequence;  // hierarchy order inside the root canvas
+  };
+  std::vector<Ranked> Collect() const;
   void Press(int pointerId, Vec2 position);
   void Move(int pointerId, Vec2 position);
   void Release(int pointerId, Vec2 position, bool canceled);
@@ -87,8 +98,8 @@ class EventSystem {
   float dragThreshold_ = kDefaultDragThreshold;
   bool enabled_ = true;
   std::map<int, PointerState> pointers_;
+  std::map<int, Ref<GameObject>> hovered_;  // per finger touching this frame
   Ref<GameObject> selected_;
-  Vec2 mousePosition_;
   Ref<GameObject> mouseHovered_;
 };
 

@@ -7,6 +7,7 @@
 
 #include "host/behaviour.h"
 #include "host/color.h"
+#include "host/vec2.h"
 
 namespace vexa::host {
 

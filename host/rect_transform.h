@@ -2,6 +2,7 @@
 // size delta, on top of the object's own Transform (which keeps the rotation about z, the scale
 // and the depth). The rectangle follows the parent when it resizes; a direct move of the object's
 // Transform (a tween, SetLocalPosition) is taken over as the new anchored position at the next read.
+// A new widget sits at its anchor point (anchored position zero) unless its Transform was moved.
 #pragma once
 
 #include <array>

@@ -4,11 +4,10 @@
 #pragma once
 
 #include "host/behaviour.h"
+#include "host/graphic.h"
 #include "host/ref.h"
 
 namespace vexa::host {
-
-class Graphic;
 
 class Selectable : public Behaviour {
  public:

@@ -1,0 +1,24 @@
+#include "host/graphic.h"
+
+#include "host/canvas.h"
+#include "host/canvas_group.h"
+#include "host/game_object.h"
+#include "host/rect_mask.h"
+#include "host/rect_transform.h"
+
+namespace vexa::host {
+
+float Graphic::drawnAlpha() const { return color_.a * CanvasGroup::AlphaFor(gameObject()); }
+
+RectTransform& Graphic::rectTransform() const { return RectTransform::Of(gameObject()); }
+
+Canvas* Graphic::canvas() const { return gameObject().GetComponentInParent<Canvas>(); }
+
+bool Graphic::IsRaycastHit(Vec2 screenPoint) const {
+  if (!raycastTarget_ || !isActiveAndEnabled()) return false;
+  if (!CanvasGroup::BlocksRaycastsFor(gameObject())) return false;
+  if (!rectTransform().ContainsScreenPoint(screenPoint)) return false;
+  return RectMask::PassesMasks(gameObject(), screenPoint);
+}
+
+}  // namespace vexa::host
