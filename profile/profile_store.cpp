@@ -82,9 +82,13 @@ fs::path ProfileStore::tempFile() const { return fs::path(file_.string() + ".tmp
 
 bool ProfileStore::WriteAtomically(const fs::path& path, std::span<const uint8_t> bytes, std::string* error) {
   const fs::path temp(path.string() + ".tmp");
-  if (!WriteAndSync(temp, bytes, error)) return false;
+  if (!WriteAndSync(temp, bytes, error)) {
+    ::unlink(temp.c_str());  // a half-written temporary file is of no use to anyone
+    return false;
+  }
   if (::rename(temp.c_str(), path.c_str()) != 0) {
     if (error) *error = Errno("cannot replace", path);
+    ::unlink(temp.c_str());
     return false;
   }
   const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
@@ -101,6 +105,11 @@ bool ProfileStore::Save(const Profile& profile, std::string* error) {
   const auto bytes = ProfileSerializer::Serialize(profile);
   std::error_code ec;
   fs::create_directories(folder_, ec);
+  if (crashPoint_ == CrashPoint::DuringTempWrite) {
+    // The process dies half-way through writing the temporary file.
+    WriteAndSync(tempFile(), std::span(bytes).first(bytes.size() / 2), nullptr);
+    return false;
+  }
   if (!WriteAndSync(tempFile(), bytes, error)) return false;
   if (crashPoint_ == CrashPoint::AfterTempWritten) return false;
 
@@ -197,7 +206,15 @@ ProfileStore::LoadResult ProfileStore::Load(const ProfileLimits& limits) {
       if (auto profile = TryRead(tempFile(), limits, tempWhy, result.repairs)) {
         result.status = LoadStatus::LoadedFromBackup;
         result.profile = std::move(profile);
-        result.message = std::string(kFileName) + " was missing; the interrupted save was recovered";
+        // Put in place before anything else is written: the next save starts by truncating the
+        // temporary file, and until that write completed the profile would exist nowhere.
+        if (::rename(tempFile().c_str(), file_.c_str()) == 0 && SyncFolder(folder_)) {
+          fileKnownGood_ = true;
+          result.message = std::string(kFileName) + " was missing; the interrupted save was recovered";
+        } else {
+          result.message = std::string(kFileName) + " was missing; the interrupted save was read but could not be put in place: " +
+                           std::strerror(errno);
+        }
         return result;
       }
     }

@@ -21,7 +21,8 @@ class ProfileStore {
 
   enum class LoadStatus {
     Loaded,            // the profile file was good
-    LoadedFromBackup,  // the profile file was missing or bad; the backup (or an interrupted save) was good
+    LoadedFromBackup,  // the profile file was missing or bad; the backup (or an interrupted save, which is
+                       // then put in place as the profile file) was good
     NoProfile,         // neither file exists: a first start
     Unreadable,        // every file present was bad and has been moved aside: start a new profile
   };
@@ -34,7 +35,7 @@ class ProfileStore {
   };
 
   // Where a save can stop as if the process died there; tests use it to prove what survives.
-  enum class CrashPoint { None, AfterTempWritten, AfterBackupRotated };
+  enum class CrashPoint { None, DuringTempWrite, AfterTempWritten, AfterBackupRotated };
 
   explicit ProfileStore(std::filesystem::path folder);
 

@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <set>
 #include <sstream>
@@ -101,17 +103,24 @@ std::string TextFrom(const Json& j, const std::string& where) {
   return text;
 }
 
+// Fields a document leaves out, by their path ("profile.playerStage"); null when nobody asks.
+using MissingFields = std::vector<std::string>;
+
 template <class F>
-void FromJsonValue(const Json& j, F& out, const std::string& where);
+void FromJsonValue(const Json& j, F& out, const std::string& where, MissingFields* missing);
 
 template <class R>
-void RecordFromJson(const Json& j, R& record, const std::string& where) {
+void RecordFromJson(const Json& j, R& record, const std::string& where, MissingFields* missing) {
   if (!j.is_object()) Refuse(where, "must be an object");
   std::set<std::string, std::less<>> known;
   record.VisitFields([&](std::string_view name, auto& field) {
     known.emplace(name);
     const std::string key(name);
-    if (auto it = j.find(key); it != j.end()) FromJsonValue(*it, field, where + "." + key);
+    if (auto it = j.find(key); it != j.end()) {
+      FromJsonValue(*it, field, where + "." + key, missing);
+    } else if (missing) {
+      missing->push_back(where + "." + key);
+    }
   });
   for (const auto& item : j.items()) {
     if (!known.count(item.key())) Refuse(where, "unknown field \"" + item.key() + "\"");
@@ -119,7 +128,7 @@ void RecordFromJson(const Json& j, R& record, const std::string& where) {
 }
 
 template <class F>
-void FromJsonValue(const Json& j, F& out, const std::string& where) {
+void FromJsonValue(const Json& j, F& out, const std::string& where, MissingFields* missing) {
   if constexpr (std::is_same_v<F, int32_t> || std::is_same_v<F, uint64_t>) {
     out = IntegerFrom<F>(j, where);
   } else if constexpr (std::is_same_v<F, bool>) {
@@ -146,7 +155,7 @@ void FromJsonValue(const Json& j, F& out, const std::string& where) {
     for (const auto& item : j.items()) {
       const std::string at = where + "[" + item.key() + "]";
       typename F::mapped_type value{};
-      FromJsonValue(item.value(), value, at);
+      FromJsonValue(item.value(), value, at, missing);
       if constexpr (std::is_same_v<K, std::string>) {
         if (!nrbf::IsValidUtf8(item.key())) Refuse(at, "key is not valid UTF-8");
         out[item.key()] = value;
@@ -163,11 +172,11 @@ void FromJsonValue(const Json& j, F& out, const std::string& where) {
     out.clear();
     for (std::size_t i = 0; i < j.size(); ++i) {
       Statistics s;
-      RecordFromJson(j[i], s, where + "[" + std::to_string(i) + "]");
+      RecordFromJson(j[i], s, where + "[" + std::to_string(i) + "]", missing);
       out.push_back(s);
     }
   } else if constexpr (Record<F>) {
-    RecordFromJson(j, out, where);
+    RecordFromJson(j, out, where, missing);
   } else {
     static_assert(sizeof(F) == 0, "field type without a JSON form");
   }
@@ -184,18 +193,31 @@ int Show(const std::string& file, std::ostream& out, std::ostream& err) {
   }
 }
 
-int Write(const std::string& jsonFile, const std::string& file, std::ostream& err) {
+int Write(const std::string& jsonFile, const std::string& file, bool partial, std::ostream& err) {
   Profile profile;
+  std::vector<std::string> missing;
   try {
     std::ifstream in(jsonFile, std::ios::binary);
     if (!in) throw std::runtime_error("cannot open the file");
     std::ostringstream text;
     text << in.rdbuf();
     if (text.str().size() > kMaxDocumentBytes) throw std::runtime_error("the document is too large");
-    profile = ProfileTool::FromJson(Json::parse(text.str()));
+    profile = ProfileTool::FromJson(Json::parse(text.str()), &missing);
   } catch (const std::exception& e) {
     err << "vexa profile write: " << jsonFile << " is not a profile document: " << e.what() << "\n";
     return 1;
+  }
+  // A field left out is far more often a slip than a wish for its starting value.
+  if (!missing.empty()) {
+    std::string list;
+    for (std::size_t i = 0; i < missing.size() && i < 8; ++i) list += (i ? ", " : "") + missing[i];
+    if (missing.size() > 8) list += ", ... (" + std::to_string(missing.size()) + " in all)";
+    if (!partial) {
+      err << "vexa profile write: " << jsonFile << " leaves out " << list
+          << "; give --partial to write it with their starting values\n";
+      return 1;
+    }
+    err << "vexa profile write: " << missing.size() << " fields left out take their starting values: " << list << "\n";
   }
   ProfileCheck check = ProfileValidator::Check(profile, ProfileLimits{});
   if (!check.accepted) {
@@ -204,6 +226,20 @@ int Write(const std::string& jsonFile, const std::string& file, std::ostream& er
   }
   for (const std::string& repair : check.repairs) err << "vexa profile write: repaired " << repair << "\n";
   std::string error;
+  // The file replaced stays beside it as FILE.bak.
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(file, ec)) {
+    std::ifstream old(file, std::ios::binary);
+    const std::vector<uint8_t> previous((std::istreambuf_iterator<char>(old)), std::istreambuf_iterator<char>());
+    if (!old.good() && !old.eof()) {
+      err << "vexa profile write: cannot read " << file << " to keep it as " << file << ".bak\n";
+      return 1;
+    }
+    if (!ProfileStore::WriteAtomically(file + ".bak", previous, &error)) {
+      err << "vexa profile write: cannot keep the previous file: " << error << "\n";
+      return 1;
+    }
+  }
   const auto bytes = ProfileSerializer::Serialize(profile);
   if (!ProfileStore::WriteAtomically(file, bytes, &error)) {
     err << "vexa profile write: " << error << "\n";
@@ -216,18 +252,31 @@ int Write(const std::string& jsonFile, const std::string& file, std::ostream& er
 
 Json ProfileTool::ToJson(const Profile& profile) { return ToJsonValue(profile); }
 
-Profile ProfileTool::FromJson(const Json& json) {
+Profile ProfileTool::FromJson(const Json& json, std::vector<std::string>* missing) {
   Profile profile;
-  RecordFromJson(json, profile, "profile");
+  RecordFromJson(json, profile, "profile", missing);
   return profile;
 }
 
 int ProfileTool::Run(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
-  if (args.size() == 2 && args[0] == "show") return Show(args[1], out, err);
-  if (args.size() == 3 && args[0] == "write") return Write(args[1], args[2], err);
-  err << "usage: vexa profile show FILE\n"
-         "       vexa profile write JSON FILE\n";
-  return 2;
+  auto usage = [&err] {
+    err << "usage: vexa profile show FILE\n"
+           "       vexa profile write [--partial] JSON FILE\n";
+    return 2;
+  };
+  if (args.empty()) return usage();
+  const std::string& command = args[0];
+  if (command == "show") {
+    if (args.size() == 2) return Show(args[1], out, err);
+  } else if (command == "write") {
+    const bool partial = args.size() == 4 && args[1] == "--partial";
+    if (args.size() == 3 || partial) return Write(args[args.size() - 2], args[args.size() - 1], partial, err);
+  } else {
+    err << "vexa profile: unknown command \"" << command << "\"\n";
+    return usage();
+  }
+  err << "vexa profile " << command << ": wrong arguments\n";
+  return usage();
 }
 
 int RunProfileTool(std::span<const std::string> args, std::ostream& out, std::ostream& err) {

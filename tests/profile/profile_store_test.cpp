@@ -150,12 +150,25 @@ TEST_F(ProfileStoreTest, AnInterruptedSaveLeavesTheLastGoodProfileLoadable) {
     store.SetCrashPointForTests(ProfileStore::CrashPoint::AfterBackupRotated);
     EXPECT_FALSE(store.Save(Named("after")));
     EXPECT_FALSE(fs::exists(store.file()));
-    const auto loaded = ProfileStore(dir_).Load(limits_);
-    EXPECT_EQ(loaded.status, Status::LoadedFromBackup);
-    EXPECT_EQ(loaded.profile, Named("after"));
-    // ... and with that file torn as well, the backup still holds the profile before.
+    // With that file torn as well, the backup still holds the profile before.
+    const std::vector<uint8_t> complete = ReadBytes(store.tempFile());
     WriteBytes(store.tempFile(), {7});
     EXPECT_EQ(ProfileStore(dir_).Load(limits_).profile, Named("before"));
+    WriteBytes(store.tempFile(), complete);
+    fs::remove(store.file());
+    ProfileStore recovering(dir_);
+    const auto loaded = recovering.Load(limits_);
+    EXPECT_EQ(loaded.status, Status::LoadedFromBackup);
+    EXPECT_EQ(loaded.profile, Named("after"));
+    // The recovered save is the profile file at once, before anything else is written ...
+    EXPECT_FALSE(fs::exists(store.tempFile()));
+    EXPECT_EQ(ProfileStore::ReadProfileFile(store.file()), Named("after"));
+    // ... so a kill in the middle of the next save still finds it, not the backup one save older.
+    recovering.SetCrashPointForTests(ProfileStore::CrashPoint::DuringTempWrite);
+    EXPECT_FALSE(recovering.Save(Named("next")));
+    const auto afterKill = ProfileStore(dir_).Load(limits_);
+    EXPECT_EQ(afterKill.status, Status::Loaded);
+    EXPECT_EQ(afterKill.profile, Named("after"));
   }
 }
 

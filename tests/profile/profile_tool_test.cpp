@@ -74,9 +74,17 @@ TEST_F(ProfileToolTest, WriteThenShowGivesTheSameDocumentAndTheSameFile) {
   ASSERT_EQ(written.status, 0) << written.err;
   EXPECT_EQ(testing::ReadBytes(Path("copy.vexa")), testing::ReadBytes(testing::FixturePath("rich_profile.vexa")));
 
-  // Fields left out take the values of a new profile.
+  // Fields left out are refused, unless the document is said to be partial: they then take the
+  // values of a new profile, and the tool says so.
   WriteText("partial.json", R"({"playerStage": 12, "playerName": "Ann", "countReplay": {"3": 2}})");
-  ASSERT_EQ(Tool({"write", Path("partial.json"), Path("partial.vexa")}).status, 0);
+  const ToolRun refused = Tool({"write", Path("partial.json"), Path("partial.vexa")});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("leaves out profile.musicMenuPosition"), std::string::npos) << refused.err;
+  EXPECT_NE(refused.err.find("--partial"), std::string::npos) << refused.err;
+  EXPECT_FALSE(fs::exists(Path("partial.vexa")));
+  const ToolRun partial = Tool({"write", "--partial", Path("partial.json"), Path("partial.vexa")});
+  ASSERT_EQ(partial.status, 0) << partial.err;
+  EXPECT_NE(partial.err.find("39 fields left out take their starting values"), std::string::npos) << partial.err;
   Profile expected;
   expected.playerStage = 12;
   expected.playerName = "Ann";
@@ -113,7 +121,26 @@ TEST_F(ProfileToolTest, BadInputGivesAClearErrorAndStatusOne) {
     EXPECT_NE(run.err.find("bad.json"), std::string::npos) << run.err;
     EXPECT_FALSE(fs::exists(Path("out.vexa")));
   }
-  EXPECT_EQ(Tool({"frobnicate"}).status, 2);
+  const ToolRun unknown = Tool({"frobnicate"});
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_NE(unknown.err.find("unknown command \"frobnicate\""), std::string::npos) << unknown.err;
+}
+
+TEST_F(ProfileToolTest, WriteKeepsTheReplacedFileAndLeavesNoTemporaryFileBehind) {
+  const ToolRun shown = Tool({"show", testing::FixturePath("rich_profile.vexa")});
+  WriteText("rich.json", shown.out);
+  fs::copy_file(testing::FixturePath("new_profile.vexa"), Path("game.vexa"));
+  ASSERT_EQ(Tool({"write", Path("rich.json"), Path("game.vexa")}).status, 0);
+  EXPECT_EQ(testing::ReadBytes(Path("game.vexa.bak")), testing::ReadBytes(testing::FixturePath("new_profile.vexa")));
+  EXPECT_EQ(testing::ReadBytes(Path("game.vexa")), testing::ReadBytes(testing::FixturePath("rich_profile.vexa")));
+
+  // A target that cannot be replaced (a folder in the way): the write fails and cleans up after itself.
+  fs::create_directories(dir_ / "taken" / "inside");
+  const ToolRun failed = Tool({"write", Path("rich.json"), Path("taken")});
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_NE(failed.err.find("taken"), std::string::npos) << failed.err;
+  EXPECT_FALSE(fs::exists(Path("taken.tmp")));
+  EXPECT_TRUE(fs::exists(dir_ / "taken" / "inside"));
 }
 
 }  // namespace
