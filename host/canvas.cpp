@@ -37,6 +37,7 @@ int Canvas::effectiveSortingOrder() const {
 }
 
 float Canvas::scaleFactor() const {
+  if (renderMode_ == RenderMode::WorldSpace && isRootCanvas()) return 1.0f;
   if (!isRootCanvas()) {
     Transform* parent = transform().parent();
     Canvas* outer = parent->gameObject().GetComponentInParent<Canvas>();
@@ -58,7 +59,7 @@ float Canvas::scaleFactor() const {
 }
 
 Vec2 Canvas::canvasSize() const {
-  if (!isRootCanvas()) return rectTransform().size();
+  if (!coversScreen()) return rectTransform().size();
   float s = scaleFactor();
   Vec2 screen = ScreenSize();
   return {screen.x / s, screen.y / s};
@@ -67,7 +68,7 @@ Vec2 Canvas::canvasSize() const {
 RectTransform& Canvas::rectTransform() const { return RectTransform::Of(gameObject()); }
 
 void Canvas::FitToScreen() const {
-  if (!isRootCanvas()) return;
+  if (!coversScreen()) return;
   Vec2 screen = ScreenSize();
   float s = scaleFactor();
   Transform& t = transform();

@@ -2,6 +2,8 @@
 // screen: its rectangle is the screen size divided by a scale factor that fits the 720 x 1280
 // portrait reference layout to the screen's aspect (the whole reference area always shows; the
 // longer side gains room). Canvases draw and take pointer events by sort order, higher on top.
+// A world-space canvas (a health bar over an enemy) is placed by its Transform in the 3D scene,
+// drawn through the camera, and takes no pointer events.
 #pragma once
 
 #include "host/behaviour.h"
@@ -21,6 +23,7 @@ class Canvas : public Behaviour {
     MatchHeight,    // scale = screen height / reference height
     ConstantPixel,  // scale = 1: canvas units are pixels
   };
+  enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
   static constexpr Vec2 kReferenceResolution{720.0f, 1280.0f};
 
   Canvas() = default;
@@ -35,6 +38,11 @@ class Canvas : public Behaviour {
   // The sort order this canvas's widgets take part in (a plain nested canvas answers its parent's).
   int effectiveSortingOrder() const;
 
+  RenderMode renderMode() const { return renderMode_; }
+  void SetRenderMode(RenderMode mode) { renderMode_ = mode; }
+  // A root canvas in screen space: laid over the whole screen.
+  bool coversScreen() const { return renderMode_ == RenderMode::ScreenSpaceOverlay && isRootCanvas(); }
+
   Vec2 referenceResolution() const { return referenceResolution_; }
   void SetReferenceResolution(Vec2 value);
   ScaleMode scaleMode() const { return scaleMode_; }
@@ -44,13 +52,14 @@ class Canvas : public Behaviour {
   bool isRootCanvas() const;
   // Screen pixels per canvas unit (a nested canvas answers its root canvas's).
   float scaleFactor() const;
-  // The screen size in canvas units, e.g. 720 x 1560 on a 1080 x 2340 phone with Expand.
+  // The screen size in canvas units, e.g. 720 x 1560 on a 1080 x 2340 phone with Expand (a
+  // world-space or nested canvas answers the size of its own rectangle).
   Vec2 canvasSize() const;
   // The screen size in pixels this canvas fits itself to (the engine's display).
   static Vec2 ScreenSize();
 
   RectTransform& rectTransform() const;
-  // For the root canvas: places its RectTransform over the screen (RectTransform::Sync calls it).
+  // For a canvas that covers the screen: places its RectTransform over it (RectTransform::Sync calls it).
   void FitToScreen() const;
 
   // Registration order among canvases of one sort order (later draws on top).
@@ -63,6 +72,7 @@ class Canvas : public Behaviour {
   bool overrideSorting_ = false;
   Vec2 referenceResolution_ = kReferenceResolution;
   ScaleMode scaleMode_ = ScaleMode::Expand;
+  RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
 };
 
 }  // namespace vexa::host

@@ -88,10 +88,11 @@ EventSystem* EventSystem::TryCurrent() {
   return engine ? engine->services().Find<EventSystem>() : nullptr;
 }
 
-std::vector<EventSystem::Ranked> EventSystem::Collect() const {
+std::vector<EventSystem::Ranked> EventSystem::Collect(bool worldSpace) const {
   std::vector<Ranked> out;
   for (Canvas* canvas : engine_.world().ComponentsOf<Canvas>()) {
     if (!canvas->isRootCanvas() || !canvas->isActiveAndEnabled()) continue;
+    if ((canvas->renderMode() == Canvas::RenderMode::WorldSpace) != worldSpace) continue;
     uint64_t sequence = 0;
     // Depth first in child order: a parent draws before its children, earlier siblings first.
     struct Frame {
@@ -129,7 +130,13 @@ std::vector<EventSystem::Ranked> EventSystem::Collect() const {
 
 std::vector<Graphic*> EventSystem::GraphicsInDrawOrder() const {
   std::vector<Graphic*> out;
-  for (const Ranked& r : Collect()) out.push_back(r.graphic);
+  for (const Ranked& r : Collect(false)) out.push_back(r.graphic);
+  return out;
+}
+
+std::vector<Graphic*> EventSystem::WorldSpaceGraphics() const {
+  std::vector<Graphic*> out;
+  for (const Ranked& r : Collect(true)) out.push_back(r.graphic);
   return out;
 }
 
@@ -146,7 +153,7 @@ std::vector<Canvas*> EventSystem::CanvasesInDrawOrder() const {
 
 std::vector<Graphic*> EventSystem::RaycastAll(Vec2 screenPoint) const {
   std::vector<Graphic*> out;
-  std::vector<Ranked> ranked = Collect();
+  std::vector<Ranked> ranked = Collect(false);
   for (auto it = ranked.rbegin(); it != ranked.rend(); ++it) {
     if (it->graphic->IsRaycastHit(screenPoint)) out.push_back(it->graphic);
   }
@@ -154,7 +161,7 @@ std::vector<Graphic*> EventSystem::RaycastAll(Vec2 screenPoint) const {
 }
 
 GameObject* EventSystem::Raycast(Vec2 screenPoint) const {
-  std::vector<Ranked> ranked = Collect();
+  std::vector<Ranked> ranked = Collect(false);
   for (auto it = ranked.rbegin(); it != ranked.rend(); ++it) {
     if (it->graphic->IsRaycastHit(screenPoint)) return &it->graphic->gameObject();
   }

@@ -58,6 +58,9 @@ class EventSystem {
   // Every graphic the window draws, bottom first: active objects under enabled canvases, enabled
   // graphics, in the order pointer events see them reversed (raycastTarget plays no part here).
   std::vector<Graphic*> GraphicsInDrawOrder() const;
+  // The graphics of world-space canvases (health bars over enemies), for the 3D pass: by sort
+  // order, then canvas, then hierarchy. They take no pointer events.
+  std::vector<Graphic*> WorldSpaceGraphics() const;
 
   // The selected widget (the last selectable pressed, or set by code); null when none.
   GameObject* currentSelectedGameObject() const { return selected_.get(); }
@@ -87,7 +90,7 @@ class EventSystem {
     uint64_t canvasIndex;
     uint64_t sequence;  // hierarchy order inside the root canvas
   };
-  std::vector<Ranked> Collect() const;
+  std::vector<Ranked> Collect(bool worldSpace) const;
   void Press(int pointerId, Vec2 position);
   void Move(int pointerId, Vec2 position);
   void Release(int pointerId, Vec2 position, bool canceled);

@@ -97,7 +97,7 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
 }
 
 Vec2 RectTransform::size() const {
-  if (const Canvas* c = gameObject().GetComponent<Canvas>(); c && c->isRootCanvas()) return c->canvasSize();
+  if (const Canvas* c = gameObject().GetComponent<Canvas>(); c && c->coversScreen()) return c->canvasSize();
   Vec2 parent = parentRect() ? parentRect()->size() : Vec2{};
   return {parent.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x, parent.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
 }
@@ -105,7 +105,7 @@ Vec2 RectTransform::size() const {
 Rect RectTransform::rect() const {
   Vec2 s = size();
   Vec2 p = pivot();
-  if (const Canvas* c = gameObject().GetComponent<Canvas>(); c && c->isRootCanvas()) p = {0.5f, 0.5f};
+  if (const Canvas* c = gameObject().GetComponent<Canvas>(); c && c->coversScreen()) p = {0.5f, 0.5f};
   return {-p.x * s.x, -p.y * s.y, s.x, s.y};
 }
 
@@ -118,11 +118,19 @@ Vec2 RectTransform::AnchorReference() const {
 }
 
 void RectTransform::Sync() const {
-  if (const Canvas* c = gameObject().GetComponent<Canvas>(); c && c->isRootCanvas()) {
+  if (const Canvas* c = gameObject().GetComponent<Canvas>(); c && c->coversScreen()) {
     c->FitToScreen();
     return;
   }
-  if (const RectTransform* parent = parentRect()) parent->Sync();
+  const RectTransform* parent = parentRect();
+  if (!parent) {
+    // Nothing to lay out against (a world-space canvas on an enemy): the Transform places it.
+    Vec3 local = transform().localPosition();
+    anchoredPosition_ = writtenLocal_ = {local.x, local.y};
+    synced_ = true;
+    return;
+  }
+  parent->Sync();
   Vec2 reference = AnchorReference();
   Vec3 local = transform().localPosition();
   // The Transform was moved directly since the last sync (or before the first one): its place wins.

@@ -3,6 +3,7 @@
 // and the depth). The rectangle follows the parent when it resizes; a direct move of the object's
 // Transform (a tween, SetLocalPosition) is taken over as the new anchored position at the next read.
 // A new widget sits at its anchor point (anchored position zero) unless its Transform was moved.
+// A rectangle without a parent rectangle (the root of a world-space canvas) is placed by its Transform.
 #pragma once
 
 #include <array>

@@ -51,6 +51,13 @@ class PressOnly : public Behaviour, public PointerDownReceiver {
   std::vector<std::string>* log_;
 };
 
+void ExpectNear(const Rect& a, const Rect& b) {
+  EXPECT_NEAR(a.x, b.x, 1e-3);
+  EXPECT_NEAR(a.y, b.y, 1e-3);
+  EXPECT_NEAR(a.width, b.width, 1e-3);
+  EXPECT_NEAR(a.height, b.height, 1e-3);
+}
+
 // A 720 x 1280 screen, so canvas units are pixels: a full-screen canvas and helpers that place
 // image widgets by their lower-left corner.
 class WidgetEvents : public ::testing::Test {
@@ -256,6 +263,22 @@ TEST_F(WidgetEvents, TheTopmostTargetFollowsCanvasSortOrderThenHierarchy) {
   EXPECT_EQ(events.RaycastAll(centre).size(), 2u);
   overlay.SetEnabled(false);
   EXPECT_EQ(events.Raycast(centre), &under.gameObject());
+
+  // A health bar on a world-space canvas is placed by its object, drawn in the 3D pass and never hit.
+  GameObject& enemy = GameObject::Create("Enemy");
+  enemy.transform().SetPosition({360, 640, 5});
+  RectTransform& bar = RectTransform::Create("StatusBar");
+  bar.transform().SetParent(&enemy.transform(), false);
+  bar.transform().SetLocalPosition({0, 2, 0});
+  auto& world = bar.gameObject().AddComponent<Canvas>();
+  world.SetRenderMode(Canvas::RenderMode::WorldSpace);
+  world.SetSortingOrder(100);
+  bar.SetSizeDelta({2, 0.25f});
+  auto& fill = RectTransform::Create("Fill", &bar).gameObject().AddComponent<Image>();
+  EXPECT_EQ(events.Raycast(centre), &under.gameObject());
+  EXPECT_EQ(events.WorldSpaceGraphics(), (std::vector<Graphic*>{&fill}));
+  EXPECT_EQ(bar.transform().position(), (Vec3{360, 642, 5}));
+  ExpectNear(bar.worldRect(), {359, 641.875f, 2, 0.25f});
 }
 
 TEST_F(WidgetEvents, PointerOverAWidgetIsEvaluatedEachFrameAtTheCurrentPosition) {
