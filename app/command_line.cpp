@@ -18,6 +18,8 @@ bool ParseNumber(const std::string& text, T& out) {
 std::string UsageText() {
   return "usage:\n"
          "  vexa [--headless] [--frames N] [--seed S] [--data-dir DIR] [--resources DIR]\n"
+         "       (without --headless the game opens its window when a display is available)\n"
+         "  vexa --screenshot FILE [--at-frame N] [--size WxH] [other game options]\n"
          "       [--backend-url URL] [--request-offset N] [--build-version TEXT]\n"
          "  vexa --dump-parameters [--data-dir DIR] [--resources DIR]\n"
          "  vexa profile show FILE\n"
@@ -41,7 +43,19 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     };
     std::string v;
     if (a == "--headless") {
-      line.mode = CommandLine::Mode::Headless;
+      if (line.mode != CommandLine::Mode::Screenshot) line.mode = CommandLine::Mode::Headless;
+    } else if (a == "--screenshot") {
+      if (!value(line.screenshotFile) || line.screenshotFile.empty()) return fail("--screenshot needs a file name");
+      line.mode = CommandLine::Mode::Screenshot;
+    } else if (a == "--at-frame") {
+      if (!value(v) || !ParseNumber(v, line.screenshotFrame) || line.screenshotFrame < 1)
+        return fail("--at-frame needs a frame number, 1 or more");
+    } else if (a == "--size") {
+      const size_t x = i + 1 < args.size() ? args[i + 1].find('x') : std::string::npos;
+      if (!value(v) || x == std::string::npos || !ParseNumber(v.substr(0, x), line.screenshotWidth) ||
+          !ParseNumber(v.substr(x + 1), line.screenshotHeight) || line.screenshotWidth < 16 ||
+          line.screenshotHeight < 16 || line.screenshotWidth > 8192 || line.screenshotHeight > 8192)
+        return fail("--size needs WIDTHxHEIGHT in pixels, 16 to 8192 a side (720x1280)");
     } else if (a == "--dump-parameters") {
       line.mode = CommandLine::Mode::DumpParameters;
     } else if (a == "--help" || a == "-h") {
@@ -49,6 +63,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--frames") {
       if (!value(v) || !ParseNumber(v, line.frames) || line.frames < 0)
         return fail("--frames needs a whole number of frames, 0 or more");
+      line.framesGiven = true;
     } else if (a == "--seed") {
       if (!value(v) || !ParseNumber(v, line.seed)) return fail("--seed needs a whole number");
     } else if (a == "--data-dir") {

@@ -10,9 +10,14 @@
 namespace vexa::app {
 
 struct CommandLine {
-  enum class Mode { Headless, DumpParameters, ProfileTool, Help };
-  Mode mode = Mode::Headless;
+  // Window falls back to Headless (and says so) when there is no display.
+  enum class Mode { Window, Headless, Screenshot, DumpParameters, ProfileTool, Help };
+  Mode mode = Mode::Window;
   int frames = 600;
+  bool framesGiven = false;    // the window runs until closed unless --frames is given
+  std::string screenshotFile;  // --screenshot FILE
+  int screenshotFrame = 180;   // --at-frame N
+  int screenshotWidth = 720, screenshotHeight = 1280;  // --size WxH
   std::uint64_t seed = 1;
   std::string dataDir;         // persistent data folder; empty means the platform default
   std::string resourcesDir;    // shipped documents; empty means the build's data/ folder

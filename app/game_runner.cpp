@@ -12,6 +12,9 @@
 #include "config/game_data_parameters.h"
 #include "config/game_data_store.h"
 #include "config/resources_text_loader.h"
+#include "frontend/game_window.h"
+#include "frontend/screenshot.h"
+#include "frontend/sdl_window_context.h"
 #include "host/engine.h"
 #include "host/files.h"
 #include "net/network_manager.h"
@@ -130,6 +133,51 @@ int RunHeadless(const CommandLine& line, std::ostream& out, std::ostream& err) {
   });
 }
 
+// The desktop window, or the headless game when no display can be had.
+int RunWindow(const CommandLine& line, std::ostream& out, std::ostream& err) {
+  std::string why;
+  if (!frontend::SdlWindowContext::DisplayAvailable(&why)) {
+    err << "vexa: " << why << "; running headless\n";
+    return RunHeadless(line, out, err);
+  }
+  return RunGame(line, out, err, [&line](host::Engine& engine, const std::function<bool()>& stopRequested,
+                                         std::ostream& errors) {
+    frontend::WindowOptions options;
+    options.maxFrames = line.framesGiven ? line.frames : -1;
+    std::unique_ptr<frontend::GameWindow> window;
+    try {
+      window = std::make_unique<frontend::GameWindow>(engine, options);
+    } catch (const frontend::ContextError& e) {
+      errors << "vexa: " << e.what() << "; running headless\n";
+      for (int i = 0; i < line.frames && !stopRequested(); ++i) {
+        engine.Step(kHeadlessFrame);
+        if (auto failed = CheckGameFrame(engine, errors)) return *failed;
+      }
+      return 0;
+    }
+    return window->Run(stopRequested, [&] { return CheckGameFrame(engine, errors); });
+  });
+}
+
+// Steps the game to a frame without any display and writes that frame as a PNG.
+int RunScreenshot(const CommandLine& line, std::ostream& out, std::ostream& err) {
+  return RunGame(line, out, err, [&line, &out](host::Engine& engine, const std::function<bool()>& stopRequested,
+                                               std::ostream& errors) {
+    frontend::ScreenshotOptions options;
+    options.file = line.screenshotFile;
+    options.atFrame = line.screenshotFrame;
+    options.size = {line.screenshotWidth, line.screenshotHeight};
+    std::unique_ptr<frontend::Screenshot> shot;
+    try {
+      shot = std::make_unique<frontend::Screenshot>(engine, options);
+    } catch (const frontend::ContextError& e) {
+      errors << "vexa: " << e.what() << "\n";
+      return 1;
+    }
+    return shot->Run(stopRequested, [&] { return CheckGameFrame(engine, errors); }, out, errors);
+  });
+}
+
 // Loads the shipped documents without a scene and writes the derived values at starting levels.
 int RunDumpParameters(const CommandLine& line, std::ostream& out, std::ostream& err) {
   const host::EngineConfig config = MakeConfig(line);
@@ -157,6 +205,10 @@ int Run(const CommandLine& line, std::ostream& out, std::ostream& err) {
         return 0;
       case CommandLine::Mode::Headless:
         return RunHeadless(line, out, err);
+      case CommandLine::Mode::Window:
+        return RunWindow(line, out, err);
+      case CommandLine::Mode::Screenshot:
+        return RunScreenshot(line, out, err);
       case CommandLine::Mode::DumpParameters:
         return RunDumpParameters(line, out, err);
       case CommandLine::Mode::ProfileTool:

@@ -1,0 +1,89 @@
+#include "frontend/game_window.h"
+
+#include <SDL.h>
+
+#include <thread>
+
+#include "frontend/frame_clock.h"
+#include "frontend/frame_renderer.h"
+#include "frontend/input_bridge.h"
+#include "frontend/sdl_window_context.h"
+#include "host/engine.h"
+#include "host/hook_handle.h"
+
+namespace vexa::frontend {
+
+struct GameWindow::State {
+  std::unique_ptr<FrameRenderer> renderer;
+  InputBridge input;
+  FrameClock clock;
+  host::HookHandle drawHook;
+  bool quit = false;
+};
+
+GameWindow::GameWindow(host::Engine& engine, WindowOptions options)
+    : state_(std::make_unique<State>()), engine_(engine), options_(std::move(options)) {
+  context_ = std::make_unique<SdlWindowContext>(options_.title, options_.logicalSize);
+  context_->MakeCurrent();
+  state_->renderer = std::make_unique<FrameRenderer>();
+  const PixelSize size = context_->size();
+  engine_.display().SetScreenSize(size.width, size.height);
+  // Drawing is the frame's last step, so the picture shows the state after every update of the frame.
+  state_->drawHook = engine_.Hook(host::FrameStage::Draw, [this] {
+    if (!state_->input.inBackground()) state_->renderer->Render(engine_, *context_);
+  }, {.name = "window"});
+}
+
+GameWindow::~GameWindow() {
+  state_->drawHook.Cancel();
+  context_->MakeCurrent();
+  state_->renderer.reset();
+}
+
+bool GameWindow::RunFrame() {
+  SDL_Event event;
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(context_->window(), &ww, &wh);
+  const PixelSize drawable = context_->size();
+  while (SDL_PollEvent(&event)) {
+    switch (state_->input.Handle(event, engine_, {ww, wh}, drawable)) {
+      case InputBridge::Result::Quit:
+        state_->quit = true;
+        break;
+      case InputBridge::Result::Resized: {
+        // Widgets follow their anchors: the canvases refit to the new size on their next read.
+        const PixelSize s = context_->size();
+        engine_.display().SetScreenSize(s.width, s.height);
+        break;
+      }
+      case InputBridge::Result::CameBack:
+        state_->clock.Resume();
+        break;
+      default:
+        break;
+    }
+  }
+  if (state_->quit) return false;
+  state_->clock.SetTargetFrameRate(engine_.display().targetFrameRate() > 0 ? engine_.display().targetFrameRate() : 60);
+  const auto now = FrameClock::Clock::now();
+  engine_.Step(state_->clock.Tick(now));
+  ++frames_;
+  if (!state_->input.inBackground()) context_->Present();
+  // Keep to the target rate when the driver does not wait for the display; in the background a
+  // few frames a second keep the inbox and the timers going.
+  auto wait = state_->clock.WaitBeforeNextFrame(FrameClock::Clock::now());
+  if (state_->input.inBackground()) wait = std::chrono::milliseconds(100);
+  if (wait > FrameClock::Clock::duration::zero()) std::this_thread::sleep_for(wait);
+  return true;
+}
+
+int GameWindow::Run(const std::function<bool()>& stop, const std::function<std::optional<int>()>& afterFrame) {
+  while (!engine_.isShutDown() && (options_.maxFrames < 0 || frames_ < options_.maxFrames) && !(stop && stop())) {
+    if (!RunFrame()) break;
+    if (afterFrame)
+      if (auto status = afterFrame()) return *status;
+  }
+  return 0;
+}
+
+}  // namespace vexa::frontend

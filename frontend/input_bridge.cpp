@@ -1,0 +1,123 @@
+#include "frontend/input_bridge.h"
+
+#include <SDL.h>
+
+#include "host/engine.h"
+
+namespace vexa::frontend {
+namespace {
+
+host::Vec2 FromWindow(int x, int y, PixelSize window, PixelSize drawable) {
+  const float sx = window.width > 0 ? static_cast<float>(drawable.width) / static_cast<float>(window.width) : 1.0f;
+  const float sy = window.height > 0 ? static_cast<float>(drawable.height) / static_cast<float>(window.height) : 1.0f;
+  return {(static_cast<float>(x) + 0.5f) * sx, static_cast<float>(drawable.height) - (static_cast<float>(y) + 0.5f) * sy};
+}
+
+}  // namespace
+
+int InputBridge::FingerFor(std::int64_t sdlFinger, bool create) {
+  if (auto it = fingers_.find(sdlFinger); it != fingers_.end()) return it->second;
+  if (!create) return -1;
+  // The smallest id not in use, so a phone-like finger index stays small.
+  int id = 1;
+  for (bool taken = true; taken; ++id) {
+    taken = false;
+    for (const auto& [k, v] : fingers_) taken = taken || v == id;
+    if (!taken) break;
+  }
+  fingers_[sdlFinger] = id;
+  return id;
+}
+
+void InputBridge::GoToBackground(host::Engine& engine, bool background) {
+  if (background == background_) return;
+  background_ = background;
+  if (background) {
+    // Fingers held when the window goes away are lost, as a phone cancels its touches.
+    if (mouseDown_) engine.input().Cancel(host::Input::kMouseFinger);
+    for (const auto& [k, id] : fingers_) engine.input().Cancel(id);
+    mouseDown_ = false;
+    fingers_.clear();
+    engine.application().PostFocus(false);
+    engine.application().PostPause(true);
+  } else {
+    engine.application().PostPause(false);
+    engine.application().PostFocus(true);
+  }
+}
+
+InputBridge::Result InputBridge::Handle(const SDL_Event& e, host::Engine& engine, PixelSize window, PixelSize drawable) {
+  host::Input& input = engine.input();
+  switch (e.type) {
+    case SDL_QUIT:
+      return Result::Quit;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      mouseDown_ = true;
+      input.Press(FromWindow(e.button.x, e.button.y, window, drawable), host::Input::kMouseFinger);
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
+      input.MoveTo(FromWindow(e.button.x, e.button.y, window, drawable), host::Input::kMouseFinger);
+      input.Release(host::Input::kMouseFinger);
+      mouseDown_ = false;
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      if (mouseDown_) input.MoveTo(FromWindow(e.motion.x, e.motion.y, window, drawable), host::Input::kMouseFinger);
+      else input.Hover(FromWindow(e.motion.x, e.motion.y, window, drawable));
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      const host::Vec2 p{e.tfinger.x * static_cast<float>(drawable.width), (1.0f - e.tfinger.y) * static_cast<float>(drawable.height)};
+      if (e.type == SDL_FINGERDOWN) {
+        input.Press(p, FingerFor(e.tfinger.fingerId, true));
+      } else if (const int id = FingerFor(e.tfinger.fingerId, false); id > 0) {
+        input.MoveTo(p, id);
+        if (e.type == SDL_FINGERUP) {
+          input.Release(id);
+          fingers_.erase(e.tfinger.fingerId);
+        }
+      }
+      break;
+    }
+    case SDL_KEYDOWN:
+      if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
+        if (!e.key.repeat) input.PressBackKey();
+      }
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          return Result::Resized;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          focused_ = false;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          focused_ = true;
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          minimised_ = true;
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+          minimised_ = false;
+          break;
+        default:
+          return Result::None;
+      }
+      {
+        const bool wasBackground = background_;
+        GoToBackground(engine, minimised_ || !focused_);
+        if (background_ != wasBackground) return background_ ? Result::WentToBackground : Result::CameBack;
+      }
+      break;
+    default:
+      break;
+  }
+  return Result::None;
+}
+
+}  // namespace vexa::frontend

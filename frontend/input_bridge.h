@@ -1,0 +1,41 @@
+// Turns the window's SDL events into the host's input and application notifications: the mouse is
+// finger 0 (hovering moves only the mouse position), each touch-screen finger gets its own small id
+// from 1 on, Escape is the device's back key, and a lost focus or a minimised window is the
+// application going to the background (pause and focus notifications), a regained one the return.
+// Window coordinates (top-left origin, window units) become drawable pixels with the origin at the
+// bottom-left, as the host's screen points are.
+#pragma once
+
+#include <cstdint>
+#include <map>
+
+#include "frontend/gl_context.h"
+
+union SDL_Event;
+
+namespace vexa::host {
+class Engine;
+}
+
+namespace vexa::frontend {
+
+class InputBridge {
+ public:
+  enum class Result { None, Quit, Resized, WentToBackground, CameBack };
+
+  // `windowSize` in window units and `drawableSize` in pixels (they differ on high-density screens).
+  Result Handle(const SDL_Event& event, host::Engine& engine, PixelSize windowSize, PixelSize drawableSize);
+  bool inBackground() const { return background_; }
+
+ private:
+  int FingerFor(std::int64_t sdlFinger, bool create);
+  void GoToBackground(host::Engine& engine, bool background);
+
+  std::map<std::int64_t, int> fingers_;
+  bool mouseDown_ = false;
+  bool background_ = false;
+  bool minimised_ = false;
+  bool focused_ = true;
+};
+
+}  // namespace vexa::frontend
