@@ -72,13 +72,7 @@ void InputField::SetPlaceholder(Graphic* graphic) {
   Show();
 }
 
-void InputField::Select() {
-  if (EventSystem* events = EventSystem::TryCurrent()) {
-    events->SetSelectedGameObject(&gameObject());
-  } else {
-    EventSystem::Current().SetSelectedGameObject(&gameObject());
-  }
-}
+void InputField::Select() { EventSystem::Current().SetSelectedGameObject(&gameObject()); }
 
 void InputField::ActivateInputField() {
   if (!IsInteractable()) return;

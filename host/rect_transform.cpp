@@ -123,19 +123,15 @@ void RectTransform::Sync() const {
     return;
   }
   const RectTransform* parent = parentRect();
-  if (!parent) {
-    // Nothing to lay out against (a world-space canvas on an enemy): the Transform places it.
-    Vec3 local = transform().localPosition();
-    anchoredPosition_ = writtenLocal_ = {local.x, local.y};
-    synced_ = true;
-    return;
-  }
-  parent->Sync();
-  Vec2 reference = AnchorReference();
+  if (parent) parent->Sync();
+  // Without a parent rectangle (a world-space canvas on an enemy) the anchored position is the
+  // local position itself.
+  Vec2 reference = parent ? AnchorReference() : Vec2{};
   Vec3 local = transform().localPosition();
   // The Transform was moved directly since the last sync (or before the first one): its place wins.
-  // A fresh widget, never moved, starts at its anchored position.
-  bool moved = synced_ ? (local.x != writtenLocal_.x || local.y != writtenLocal_.y) : (local.x != 0 || local.y != 0);
+  // A fresh widget under a parent rectangle, never moved, starts at its anchored position.
+  bool moved = synced_ ? (local.x != writtenLocal_.x || local.y != writtenLocal_.y)
+                       : (!parent || local.x != 0 || local.y != 0);
   if (moved) {
     anchoredPosition_ = Vec2{local.x, local.y} - reference;
   }

@@ -279,6 +279,8 @@ TEST_F(WidgetEvents, TheTopmostTargetFollowsCanvasSortOrderThenHierarchy) {
   EXPECT_EQ(events.WorldSpaceGraphics(), (std::vector<Graphic*>{&fill}));
   EXPECT_EQ(bar.transform().position(), (Vec3{360, 642, 5}));
   ExpectNear(bar.worldRect(), {359, 641.875f, 2, 0.25f});
+  bar.SetAnchoredPosition({0, 3});
+  EXPECT_EQ(bar.transform().position(), (Vec3{360, 643, 5}));
 }
 
 TEST_F(WidgetEvents, PointerOverAWidgetIsEvaluatedEachFrameAtTheCurrentPosition) {
