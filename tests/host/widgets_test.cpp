@@ -71,6 +71,8 @@ TEST_F(Widgets, AnchoredRectanglesFollowTheirParentsAndTheScreen) {
   host_.display().SetScreenSize(1080, 2340);
   ExpectRect(bar.screenRect(), {0, 2160, 1080, 150});
   EXPECT_FLOAT_EQ(bar.width(), 720);
+  EXPECT_TRUE(bar.ContainsScreenPoint({1000, 2305}));
+  EXPECT_FALSE(bar.ContainsScreenPoint({1000, 2315}));
   host_.display().SetScreenSize(720, 1280);
 
   // A child anchored at the bar's left middle, pivot on its lower-left corner.
