@@ -39,9 +39,9 @@ class Animator : public Behaviour {
   // The precomputed id of a parameter or state name (the same as NameHash).
   static constexpr int StringToHash(std::string_view name) { return NameHash(name); }
 
-  Animator() = default;
-  // A copy (GameObject::Instantiate) shares the controller, copies the parameter values, speed,
-  // layer weights and update mode, and starts every layer afresh in its default state. Event
+  Animator();
+  // A copy (GameObject::Instantiate) shares the controller, copies the flag and float values
+  // (not pending triggers), speed, layer weights and update mode, and starts every layer afresh in its default state. Event
   // handlers are not copied (they belong to components of the original); state behaviours are
   // made anew from their factories.
   Animator(const Animator& original);
@@ -57,19 +57,19 @@ class Animator : public Behaviour {
   // Parameters by id or by name. An id or name the controller lacks (or of the wrong type) is
   // ignored with one warning per animator and id, as a typo in a name should be visible.
   void SetTrigger(int id);
-  void SetTrigger(std::string_view name) { SetTrigger(NameHash(name)); }
+  void SetTrigger(std::string_view name);
   void ResetTrigger(int id);
-  void ResetTrigger(std::string_view name) { ResetTrigger(NameHash(name)); }
+  void ResetTrigger(std::string_view name);
   bool IsTriggerSet(int id) const;
-  bool IsTriggerSet(std::string_view name) const { return IsTriggerSet(NameHash(name)); }
+  bool IsTriggerSet(std::string_view name) const;
   void SetBool(int id, bool value);
-  void SetBool(std::string_view name, bool value) { SetBool(NameHash(name), value); }
+  void SetBool(std::string_view name, bool value);
   bool GetBool(int id) const;
-  bool GetBool(std::string_view name) const { return GetBool(NameHash(name)); }
+  bool GetBool(std::string_view name) const;
   void SetFloat(int id, float value);
-  void SetFloat(std::string_view name, float value) { SetFloat(NameHash(name), value); }
+  void SetFloat(std::string_view name, float value);
   float GetFloat(int id) const;
-  float GetFloat(std::string_view name) const { return GetFloat(NameHash(name)); }
+  float GetFloat(std::string_view name) const;
   // The controller's parameters (empty without one), for "clear every flag" loops.
   const std::vector<AnimatorParameter>& parameters() const;
   // Every trigger and bool becomes false except the named ones; floats keep their values.
@@ -124,9 +124,6 @@ class Animator : public Behaviour {
   const std::vector<std::string>& eventLog() const { return eventLog_; }
   void ClearLogs();
 
-  void Awake() override;
-  void OnDestroy() override;
-
   // Frame step 8 (called by MediaSystem): advances by the clock of its update mode.
   void Advance(float gameDt, float realDt);
 
@@ -135,6 +132,7 @@ class Animator : public Behaviour {
     int state = 0;
     double time = 0.0;  // seconds into the current state at its speed 1 (cycles × length)
     float weight = 0.0f;
+    bool inclusiveStart = true;  // events at the very start of a freshly entered state fire
     std::vector<std::vector<std::unique_ptr<StateBehaviour>>> behaviours;  // per state
   };
   struct Handler {
@@ -153,11 +151,23 @@ class Animator : public Behaviour {
   };
 
   bool CanMove() const;
-  int Param(int id, AnimatorParameterType type, const char* what) const;
-  void Resolve() const;  // applies the transitions allowed now (mutable state)
+  int Param(int id, AnimatorParameterType type, std::string_view name) const;
+  void DoSetTrigger(int id, std::string_view name);
+  void DoResetTrigger(int id, std::string_view name);
+  void DoSetBool(int id, std::string_view name, bool value);
+  void DoSetFloat(int id, std::string_view name, float value);
+  bool ReadBool(int id, std::string_view name, bool trigger) const;
+  float ReadFloat(int id, std::string_view name) const;
+  void Resolve();  // applies the transitions the parameters allow now
+  void ResolveIfDirty() const;
   bool ResolveLayer(int layerIndex);
+  bool ConditionsHold(const AnimatorTransitionDef& t) const;
+  void Consume(const AnimatorTransitionDef& t);
+  void AdvanceLayer(int layerIndex, double dt);
   void Enter(int layerIndex, int state, double timeSeconds);
-  void ResetLayers();
+  void ResetLayers(bool makeBehaviours);
+  void QueueEvents(int layerIndex, double from, double to, bool inclusive);
+  bool ValidLayer(int layer, const char* what) const;
   void Deliver();
   float StateSpeed(const AnimatorStateDef& def) const;
   AnimatorStateInfo Info(int layerIndex) const;
@@ -175,7 +185,6 @@ class Animator : public Behaviour {
   AnimatorUpdateMode updateMode_ = AnimatorUpdateMode::Normal;
   bool paused_ = false;
   mutable bool dirty_ = false;
-  bool registered_ = false;
   bool delivering_ = false;
 };
 

@@ -158,13 +158,15 @@ class AnimatorController {
   const AnimatorLayer& layer(int index) const { return layers_.at(static_cast<size_t>(index)); }
   AnimatorLayer& layer(int index);
 
-  // Called when an Animator takes the model: it must have a layer with a state, and it can no
-  // longer change (Add* throws std::logic_error afterwards).
+  // Called when an Animator takes the model: it must have a layer with a state and no transition
+  // that could fire for ever (no condition and no exit time); it can no longer change (Add* throws
+  // std::logic_error afterwards).
   void Freeze() const;
   bool frozen() const { return frozen_; }
 
  private:
   friend class AnimatorLayer;
+  friend struct AnimatorTransitionDef;
   AnimatorController& AddParameter(std::string_view name, AnimatorParameterType type, float f, bool b);
   void RequireMutable() const;
 

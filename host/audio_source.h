@@ -1,7 +1,9 @@
 // One voice that plays a clip: play, stop, pause, unpause, loop, pitch, pan, volume and a sample
 // position that can be read and written. Headless there is no sound, but the clock is real: a
-// playing source advances by real frame time × pitch in frame step 8 (a clip started in frame N
-// counts frame N's time), so a clip of length L at pitch p has ended L / p seconds later.
+// playing source follows the frame's real clock (advanced in step 1), so everything in a frame
+// reads the same position, and a clip of length L at pitch p has ended for all readers in the
+// first frame with L / p seconds of real time since its start: a sequence that waits L / p of
+// real time never finds it still playing. Step 8 settles ends and loops.
 #pragma once
 
 #include <memory>
@@ -15,17 +17,17 @@ namespace vexa::host {
 
 class AudioSource : public Behaviour {
  public:
-  AudioSource() = default;
+  AudioSource();
   // A copy keeps the clip and settings and starts stopped.
   AudioSource(const AudioSource& original);
-  ~AudioSource() override;
 
   const std::shared_ptr<const AudioClip>& clip() const { return clip_; }
   // Changing the clip stops the source and rewinds it.
   void SetClip(std::shared_ptr<const AudioClip> clip);
 
-  // From the current sample position (0 after Stop or the end; where SetTimeSamples put it).
-  // Without a clip it is refused with a warning. Restarting a playing source starts it over.
+  // From the current sample position (0 after Stop or the end; where SetTimeSamples or SetTime
+  // put it, also on a playing source). Without a clip it is refused with a warning. Otherwise a
+  // playing or paused source starts over.
   void Play();
   // Stops and rewinds to 0.
   void Stop();
@@ -64,22 +66,28 @@ class AudioSource : public Behaviour {
   int playCount() const { return playCount_; }
   const std::string& lastPlayedClip() const { return lastPlayed_; }
 
-  void Awake() override;
+  void Awake() override;       // plays when playOnAwake is set
   void OnDisable() override;  // a disabled or deactivated source stops
-  void OnDestroy() override;
-  // Frame step 8 (called by MediaSystem).
+  // Frame step 8 (called by MediaSystem): a clip that played out stops, a loop is re-based.
   void Advance(float realDt);
 
  private:
   struct OneShot {
     std::shared_ptr<const AudioClip> clip;
-    double remaining;  // seconds of real time at the pitch it started with
+    double endClock;  // real clock at which it has played out, at the pitch it started with
   };
+  static double Now();
+  double Raw() const;  // position now, unwrapped (may lie past either end)
+  bool Ended() const;
+  double Position() const;
+  void Rebase();
 
   std::shared_ptr<const AudioClip> clip_;
-  double position_ = 0.0;  // seconds into the clip
+  double position_ = 0.0;    // seconds into the clip at startClock_ (while playing) or now
+  double startClock_ = 0.0;  // real clock at which position_ held
   bool playing_ = false;
   bool paused_ = false;
+  bool seek_ = false;  // the position was set since the last Play
   bool loop_ = false;
   float pitch_ = 1.0f;
   float pan_ = 0.0f;
@@ -90,7 +98,6 @@ class AudioSource : public Behaviour {
   std::vector<OneShot> oneShots_;
   int playCount_ = 0;
   std::string lastPlayed_;
-  bool registered_ = false;
 };
 
 }  // namespace vexa::host

@@ -15,10 +15,9 @@ namespace vexa::host {
 
 class ClipPlayer : public Behaviour {
  public:
-  ClipPlayer() = default;
+  ClipPlayer();
   // A copy keeps the clips and settings and starts stopped.
   ClipPlayer(const ClipPlayer& original);
-  ~ClipPlayer() override;
 
   // Adds or replaces a clip (a negative or NaN length counts as 0).
   void AddClip(std::string name, float lengthSeconds, bool loop = false);
@@ -43,8 +42,6 @@ class ClipPlayer : public Behaviour {
   bool paused() const { return paused_; }
   void SetPaused(bool value) { paused_ = value; }
 
-  void Awake() override;
-  void OnDestroy() override;
   // Frame step 8 (called by MediaSystem).
   void Advance(float gameDt, float realDt);
 
@@ -63,7 +60,6 @@ class ClipPlayer : public Behaviour {
   AnimatorUpdateMode updateMode_ = AnimatorUpdateMode::Normal;
   bool playing_ = false;
   bool paused_ = false;
-  bool registered_ = false;
   int playCount_ = 0;
 };
 

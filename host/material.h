@@ -54,8 +54,8 @@ class Material {
   const std::vector<Property>& properties() const { return properties_; }
 
  private:
-  Property* Find(int id);
-  const Property* Find(int id) const;
+  Property* Find(int id, PropertyType type);
+  const Property* Find(int id, PropertyType type) const;
   Property& Slot(int id, std::string_view name, PropertyType type);
 
   std::string shader_;

@@ -1,6 +1,7 @@
 // Moves every animator, clip player, audio source, mixer and video player of one engine in frame
 // step 8, in that order (creation order within each kind); clip events, state callbacks and the
-// video end fire there. One per engine, made on first use and kept in the engine's services.
+// video end fire there. One per engine, made on first use and kept in the engine's services; it
+// finds the components through the world's per-type lists, so they need no registration.
 // PauseAnimators mirrors TweenManager::PauseAll: it stops the game-time animators and clip
 // players that exist when called, and PlayAnimators lets them go on.
 #pragma once
@@ -29,6 +30,8 @@ class MediaSystem {
   static MediaSystem& Of(Engine& engine);
   // The current engine's media system.
   static MediaSystem& Current();
+  // Makes sure the current engine (if any) has one; every media component calls it when made.
+  static void Ensure();
 
   // Battle pause: game-time animators and clip players stop where they are (interface ones on
   // real time keep playing); audio, video and particles are not affected.
@@ -38,31 +41,19 @@ class MediaSystem {
   // Frame step 8.
   void Update(float gameDt, float realDt);
 
-  // Registration, called by the media components themselves (Awake / OnDestroy).
-  void Add(Animator& a);
-  void Remove(Animator& a);
-  void Add(ClipPlayer& p);
-  void Remove(ClipPlayer& p);
-  void Add(AudioSource& s);
-  void Remove(AudioSource& s);
-  void Add(VideoPlayer& v);
-  void Remove(VideoPlayer& v);
+  // Mixers are not components: AudioMixer::Create hands them over (kept weakly, so a mixer the
+  // game drops simply stops being advanced).
   void Add(const std::shared_ptr<AudioMixer>& mixer);
 
-  int animatorCount() const;
-
  private:
-  template <class T>
-  static void Compact(std::vector<T*>& list);
-
   Engine& engine_;
   HookHandle hook_;
+  std::vector<std::weak_ptr<AudioMixer>> mixers_;
+  // Copies of the per-type lists, since a callback may add or destroy components while they run.
   std::vector<Animator*> animators_;
   std::vector<ClipPlayer*> clipPlayers_;
   std::vector<AudioSource*> sources_;
   std::vector<VideoPlayer*> videos_;
-  std::vector<std::weak_ptr<AudioMixer>> mixers_;
-  bool updating_ = false;
 };
 
 }  // namespace vexa::host

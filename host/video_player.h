@@ -1,6 +1,7 @@
-// Plays a named video clip of a known length (the splash video). Headless it keeps real time:
-// a playing video reaches its end after its length ÷ playback speed and then, in frame step 8,
-// calls its end listeners once per end; a looping video starts over, others stop on the last frame.
+// Plays a named video clip of a known length (the splash video). Headless it keeps real time: a
+// playing video follows the frame's real clock and reaches its end after its length ÷ playback
+// speed; in frame step 8 of that frame it calls its end listeners, once per end; a looping video
+// starts over, others stop on the last frame.
 #pragma once
 
 #include <functional>
@@ -14,10 +15,9 @@ namespace vexa::host {
 
 class VideoPlayer : public Behaviour {
  public:
-  VideoPlayer() = default;
+  VideoPlayer();
   // A copy keeps the clip and settings and starts stopped, without listeners.
   VideoPlayer(const VideoPlayer& original);
-  ~VideoPlayer() override;
 
   // A negative or NaN length counts as 0 (such a video ends in the frame it starts).
   void SetClip(std::string name, float lengthSeconds);
@@ -28,12 +28,12 @@ class VideoPlayer : public Behaviour {
   void Play();
   void Pause();
   void Stop();  // stops and rewinds
-  bool isPlaying() const { return playing_; }
+  bool isPlaying() const;
   bool isLooping() const { return looping_; }
   void SetLooping(bool value) { looping_ = value; }
   float playbackSpeed() const { return speed_; }
   void SetPlaybackSpeed(float value);  // negative or NaN refused (kept at 0)
-  double time() const { return time_; }
+  double time() const;
   void SetTime(double seconds);  // clamped to [0, length]
 
   // Called with the player when the end is reached, as a callback of `owner` (dropped once the
@@ -42,9 +42,7 @@ class VideoPlayer : public Behaviour {
   void RemoveAllListeners() { listeners_.clear(); }
   int endCount() const { return endCount_; }
 
-  void Awake() override;
   void OnDisable() override;  // a disabled or deactivated player stops
-  void OnDestroy() override;
   // Frame step 8 (called by MediaSystem).
   void Advance(float realDt);
 
@@ -55,15 +53,19 @@ class VideoPlayer : public Behaviour {
     std::function<void(VideoPlayer&)> call;
   };
 
+  static double Now();
+  double Raw() const;
+  void Rebase();
+
   std::string clip_;
   float length_ = 0.0f;
-  double time_ = 0.0;
+  double time_ = 0.0;        // seconds into the video at startClock_ (while playing) or now
+  double startClock_ = 0.0;  // real clock at which time_ held
   float speed_ = 1.0f;
   bool playing_ = false;
   bool looping_ = false;
   std::vector<Listener> listeners_;
   int endCount_ = 0;
-  bool registered_ = false;
 };
 
 }  // namespace vexa::host
