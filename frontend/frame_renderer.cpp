@@ -26,19 +26,20 @@ void FrameRenderer::Render(host::Engine& engine, GlContext& target) {
   glClearColor(sky.r, sky.g, sky.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   batch_.ResetCounters();
+  std::optional<CameraView> view;
   if (camera) {
     stats_.hadCamera = true;
     const host::Transform& t = camera->gameObject().transform();
-    const CameraView view = CameraView::Perspective(t.position(), t.rotation(), camera->fieldOfView,
-                                                    camera->nearClipPlane, camera->farClipPlane, size);
-    scene_.Draw(engine, view, batch_, sprites_);
+    view = CameraView::Perspective(t.position(), t.rotation(), camera->fieldOfView, camera->nearClipPlane,
+                                   camera->farClipPlane, size);
+    scene_.Draw(engine, *view, batch_, sprites_);
     stats_.scene = scene_.stats();
     if (auto* volume = camera->gameObject().GetComponent<host::PostProcessVolume>())
-      scene_.DrawPostProcessing(*volume, view, batch_, static_cast<unsigned>(engine.time().frameCount()));
+      scene_.DrawPostProcessing(*volume, *view, batch_, static_cast<unsigned>(engine.time().frameCount()));
   }
   batch_.ResetCounters();
   glClear(GL_DEPTH_BUFFER_BIT);
-  widgets_.Draw(engine, size, batch_);
+  widgets_.Draw(engine, size, batch_, view);
   stats_.widgets = widgets_.stats();
 }
 

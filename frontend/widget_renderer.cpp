@@ -83,7 +83,8 @@ host::Color WidgetRenderer::PlaceholderColor(const std::string& path) {
   return kPalette[h % (sizeof kPalette / sizeof kPalette[0])];
 }
 
-void WidgetRenderer::Draw(host::Engine& engine, PixelSize size, QuadBatch& batch) {
+void WidgetRenderer::Draw(host::Engine& engine, PixelSize size, QuadBatch& batch,
+                          const std::optional<CameraView>& camera) {
   stats_ = {};
   engine_ = &engine;
   viewports_.clear();
@@ -91,8 +92,18 @@ void WidgetRenderer::Draw(host::Engine& engine, PixelSize size, QuadBatch& batch
     if (s->isActiveAndEnabled())
       if (host::RectTransform* v = s->viewport()) viewports_.insert(v);
   std::vector<host::Canvas*> canvases;
-  for (host::Canvas* c : engine.world().ComponentsOf<host::Canvas>())
-    if (c->isActiveAndEnabled() && (c->isRootCanvas() || c->overrideSorting())) canvases.push_back(c);
+  std::vector<std::pair<float, host::Canvas*>> inWorld;
+  for (host::Canvas* c : engine.world().ComponentsOf<host::Canvas>()) {
+    if (!c->isActiveAndEnabled()) continue;
+    if (c->renderMode() == host::Canvas::RenderMode::WorldSpace && c->isRootCanvas()) {
+      if (!camera) continue;
+      const host::Vec3 p = c->gameObject().transform().position();
+      inWorld.emplace_back((p - camera->eye).sqrMagnitude(), c);
+    } else if (c->isRootCanvas() || c->overrideSorting()) {
+      canvases.push_back(c);
+    }
+  }
+  std::stable_sort(inWorld.begin(), inWorld.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
   std::stable_sort(canvases.begin(), canvases.end(), [](const host::Canvas* a, const host::Canvas* b) {
     if (a->effectiveSortingOrder() != b->effectiveSortingOrder())
       return a->effectiveSortingOrder() < b->effectiveSortingOrder();
@@ -100,6 +111,11 @@ void WidgetRenderer::Draw(host::Engine& engine, PixelSize size, QuadBatch& batch
   });
   batch.Begin(size);
   batch.SetTexture(atlas_.Texture());
+  if (camera) {
+    camera_ = &*camera;
+    for (const auto& [distance, c] : inWorld) Walk(c->gameObject(), *c, std::nullopt, batch);
+    camera_ = nullptr;
+  }
   for (host::Canvas* c : canvases) {
     host::Canvas* root = c->rectTransform().rootCanvas();
     scale_ = root ? root->scaleFactor() : c->scaleFactor();
@@ -116,7 +132,20 @@ void WidgetRenderer::Walk(host::GameObject& object, const host::Canvas& canvas, 
     return;  // drawn in its own place of the sort order
   host::RectTransform* rt = object.GetComponent<host::RectTransform>();
   if (rt) {
-    const PixelRect rect = ToPixels(rt->screenRect());
+    PixelRect rect = ToPixels(rt->screenRect());
+    if (camera_) {
+      // Through the camera: the projected corners' bounds, with text scaled to the projected size.
+      float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+      bool behind = false;
+      for (const host::Vec3& corner : rt->worldCorners()) {
+        const auto p = camera_->Project(corner);
+        if (!p) { behind = true; break; }
+        x0 = std::min(x0, p->x); y0 = std::min(y0, p->y); x1 = std::max(x1, p->x); y1 = std::max(y1, p->y);
+      }
+      if (behind) return;
+      rect = {x0, y0, x1 - x0, y1 - y0};
+      scale_ = rt->height() > 1e-4f ? rect.h / rt->height() : 0.0f;
+    }
     const std::optional<PixelRect> drawClip = clip;
     if (clip && (clip->w <= 0 || clip->h <= 0)) return;
     batch.SetClip(drawClip);

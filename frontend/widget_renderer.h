@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/camera_view.h"
 #include "frontend/glyph_atlas.h"
 #include "frontend/quad_batch.h"
 #include "frontend/sprite_cache.h"
@@ -36,7 +37,9 @@ class WidgetRenderer {
  public:
   WidgetRenderer(GlyphAtlas& atlas, SpriteCache& sprites) : atlas_(atlas), sprites_(sprites) {}
 
-  void Draw(host::Engine& engine, PixelSize size, QuadBatch& batch);
+  // World-space canvases (bars over enemies) need the camera; without one they are not drawn.
+  // They lie under every screen canvas, the farthest first.
+  void Draw(host::Engine& engine, PixelSize size, QuadBatch& batch, const std::optional<CameraView>& camera = {});
   const WidgetStats& stats() const { return stats_; }
 
   // Lays out and draws styled lines into `box` (pixels) with the given alignment; `scale` turns
@@ -59,6 +62,7 @@ class WidgetRenderer {
   host::Engine* engine_ = nullptr;
   std::set<const host::RectTransform*> viewports_;
   float scale_ = 1;
+  const CameraView* camera_ = nullptr;  // set while a world-space canvas is drawn
   WidgetStats stats_;
 };
 

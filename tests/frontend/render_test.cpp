@@ -249,5 +249,28 @@ TEST_F(Frame, AMissingPictureDrawsALabelledTileAndTheSameFrameGivesTheSamePixels
   EXPECT_EQ(first, pixels_);
 }
 
+TEST_F(Frame, AWorldSpaceBarIsDrawnThroughTheCameraWithItsFill) {
+  host::Camera& camera = MakeCamera({0, 1, -6}, {0, 0, 0});
+  host::RectTransform& root = host::RectTransform::Create("Bar canvas");
+  root.gameObject().AddComponent<host::Canvas>().SetRenderMode(host::Canvas::RenderMode::WorldSpace);
+  root.SetSizeDelta({2, 0.25f});  // world units: 2 wide, a quarter high
+  root.gameObject().transform().SetPosition({0, 2, 0});
+  host::RectTransform& fillRect = host::RectTransform::Create("Fill", &root);
+  fillRect.SetAnchors({0, 0}, {1, 1});
+  fillRect.SetSizeDelta({0, 0});
+  auto& fill = fillRect.gameObject().AddComponent<host::Image>();
+  fill.SetColor(Color(1, 0, 0));
+  fill.SetType(host::Image::Type::Filled);
+  fill.SetFillAmount(0.3f);
+  host_.Frames(1);
+  Render();
+  const Vec3 left = camera.WorldToScreenPoint({-0.9f, 2, 0}), mid = camera.WorldToScreenPoint({-0.5f, 2, 0});
+  const Vec3 past = camera.WorldToScreenPoint({-0.3f, 2, 0}), right = camera.WorldToScreenPoint({0.9f, 2, 0});
+  EXPECT_TRUE(Near(At(left.x, left.y), {255, 0, 0}, 2));
+  EXPECT_TRUE(Near(At(mid.x, mid.y), {255, 0, 0}, 2));
+  EXPECT_TRUE(Near(At(past.x, past.y), {26, 26, 26}, 3)) << "30% of the bar is filled, no more";
+  EXPECT_TRUE(Near(At(right.x, right.y), {26, 26, 26}, 3));
+}
+
 }  // namespace
 }  // namespace vexa::frontend

@@ -1,0 +1,168 @@
+// The real window under a virtual X server: a click on an enemy reaches the game as a touch whose
+// ray hits that enemy, Escape arrives as the back key, and a lost focus sends the game to the
+// background and back. Skipped only when Xvfb is not installed or cannot start.
+#include <gtest/gtest.h>
+#include <SDL.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "frontend/game_window.h"
+#include "frontend/sdl_window_context.h"
+#include "host/box_collider.h"
+#include "host/camera.h"
+#include "host/game_object.h"
+#include "host/mesh_renderer.h"
+#include "host/physics.h"
+#include "host/test_host.h"
+
+extern char** environ;
+
+namespace vexa::frontend {
+namespace {
+
+// A stand-in for the hero: every touch that begins casts a ray through the main camera, as the
+// battle does, and the back key and background notifications are recorded.
+class Shooter : public host::Behaviour {
+ public:
+  void Update() override {
+    host::Engine& engine = host::Engine::Current();
+    if (engine.input().GetBackKeyDown()) ++backKeys;
+    for (const host::Touch& t : engine.input().touches()) {
+      if (t.phase != host::TouchPhase::Began) continue;
+      touchedAt = t.position;
+      if (auto hit = engine.physics().Raycast(host::Camera::main()->ScreenPointToRay(t.position)))
+        shotAt = hit->gameObject()->name();
+    }
+  }
+  void OnApplicationPause(bool paused) override { pauses.push_back(paused); }
+  std::string shotAt;
+  host::Vec2 touchedAt{-1, -1};
+  int backKeys = 0;
+  std::vector<bool> pauses;
+};
+
+class VirtualDisplay {
+ public:
+  VirtualDisplay() {
+    if (access("/usr/bin/Xvfb", X_OK) != 0) {
+      why_ = "Xvfb is not installed";
+      return;
+    }
+    for (int n = 90 + getpid() % 50; n < 200 && pid_ <= 0; ++n) {
+      const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+      if (std::filesystem::exists(lock)) continue;
+      const std::string display = ":" + std::to_string(n);
+      const char* argv[] = {"Xvfb", display.c_str(), "-screen", "0", "900x1400x24", "-nolisten", "tcp", nullptr};
+      posix_spawn_file_actions_t actions;
+      posix_spawn_file_actions_init(&actions);
+      posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+      pid_t pid = 0;
+      const int rc = posix_spawn(&pid, "/usr/bin/Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
+      posix_spawn_file_actions_destroy(&actions);
+      if (rc != 0) continue;
+      // The server is up when its socket appears; one that dies at once had its number taken.
+      const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+      for (int i = 0; i < 200; ++i) {
+        if (std::filesystem::exists(socket)) {
+          pid_ = pid;
+          display_ = display;
+          return;
+        }
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+      }
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+    why_ = "Xvfb could not start";
+  }
+  ~VirtualDisplay() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  bool up() const { return pid_ > 0; }
+  const std::string& display() const { return display_; }
+  const std::string& why() const { return why_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_, why_;
+};
+
+TEST(Window, AClickShootsTheEnemyUnderItAndFocusLossPausesTheGame) {
+  VirtualDisplay x;
+  if (!x.up()) GTEST_SKIP() << x.why();
+  setenv("DISPLAY", x.display().c_str(), 1);
+  unsetenv("WAYLAND_DISPLAY");
+  ASSERT_TRUE(SdlWindowContext::DisplayAvailable());
+  host::TestHost host;
+  host::GameObject& cam = host::GameObject::Create("Main Camera");
+  cam.SetTag("MainCamera");
+  cam.transform().SetPosition({0, 1, -10});
+  cam.AddComponent<host::Camera>();
+  for (float xPos : {-2.0f, 2.0f}) {
+    host::GameObject& enemy = host::GameObject::Create(xPos < 0 ? "Left enemy" : "Right enemy");
+    enemy.transform().SetPosition({xPos, 1, 0});
+    enemy.AddComponent<host::SkinnedMeshRenderer>(host::PrimitiveShape::Capsule, host::Vec3{1, 2, 1});
+    enemy.AddComponent<host::BoxCollider>().size = {1, 2, 1};
+  }
+  Shooter& shooter = host::GameObject::Create("Hero").AddComponent<Shooter>();
+  {
+    GameWindow window(host, {});
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window.context().window(), &ww, &wh);
+    const PixelSize drawable = window.context().size();
+    EXPECT_LE(wh, 1400) << "the phone-shaped window fits the desktop";
+    EXPECT_GT(wh, ww);
+    ASSERT_TRUE(window.RunFrame());
+    EXPECT_EQ(host.display().width(), drawable.width) << "the display reports the window's size";
+    // Click where the camera sees the right enemy (window units: origin top-left).
+    const host::Vec3 s = host::Camera::main()->WorldToScreenPoint({2, 1, 0});
+    const int cx = static_cast<int>(s.x * ww / drawable.width), cy = static_cast<int>((drawable.height - s.y) * wh / drawable.height);
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.windowID = SDL_GetWindowID(window.context().window());
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = SDL_PRESSED;
+    e.button.x = cx;
+    e.button.y = cy;
+    SDL_PushEvent(&e);
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.state = SDL_RELEASED;
+    SDL_PushEvent(&e);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_ESCAPE;
+    SDL_PushEvent(&key);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(window.RunFrame());
+    EXPECT_EQ(shooter.shotAt, "Right enemy");
+    EXPECT_NEAR(shooter.touchedAt.x, s.x, 2.0f);
+    EXPECT_NEAR(shooter.touchedAt.y, s.y, 2.0f);
+    EXPECT_EQ(shooter.backKeys, 1);
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.windowID = SDL_GetWindowID(window.context().window());
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&focus);
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(window.RunFrame());
+    EXPECT_EQ(shooter.pauses, std::vector<bool>{true}) << "a lost focus is the game going to the background";
+    EXPECT_TRUE(host.application().isPaused());
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    SDL_PushEvent(&focus);
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(window.RunFrame());
+    EXPECT_EQ(shooter.pauses, (std::vector<bool>{true, false}));
+  }
+}
+
+}  // namespace
+}  // namespace vexa::frontend
