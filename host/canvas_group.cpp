@@ -17,8 +17,9 @@ template <class F>
 void ForEachGroup(const GameObject& object, F visit) {
   for (const Transform* t = &object.transform(); t; t = t->parent()) {
     bool stop = false;
-    for (CanvasGroup* g : t->gameObject().GetComponents<CanvasGroup>()) {
-      if (!g->enabled() || g->destroyed()) continue;
+    for (const auto& c : t->gameObject().components()) {
+      auto* g = dynamic_cast<CanvasGroup*>(c.get());
+      if (!g || !g->enabled() || g->destroyed()) continue;
       if (!visit(*g)) return;
       stop = stop || g->ignoreParentGroups();
     }

@@ -104,17 +104,21 @@ std::vector<EventSystem::Ranked> EventSystem::Collect(bool worldSpace) const {
       Frame f = stack.back();
       stack.pop_back();
       const GameObject& o = f.t->gameObject();
-      if (!o.activeInHierarchy() || o.destroyed()) continue;
+      // Walked from the canvas down, so the parents are known to be active.
+      if (!o.activeSelf() || o.destroyed()) continue;
       int order = f.sortingOrder;
       bool hidden = false;
-      for (Canvas* c : o.GetComponents<Canvas>()) {
+      for (const auto& component : o.components()) {
+        auto* c = dynamic_cast<Canvas*>(component.get());
+        if (!c) continue;
         // A disabled canvas hides its whole tree; a nested one may sort on its own.
         if (!c->enabled()) hidden = true;
         else if (c != canvas && c->overrideSorting()) order = c->sortingOrder();
       }
       if (hidden) continue;
-      for (Graphic* g : o.GetComponents<Graphic>()) {
-        if (g->isActiveAndEnabled()) out.push_back({g, order, canvas->canvasIndex(), sequence++});
+      for (const auto& component : o.components()) {
+        auto* g = dynamic_cast<Graphic*>(component.get());
+        if (g && g->enabled() && !g->destroyed()) out.push_back({g, order, canvas->canvasIndex(), sequence++});
       }
       const auto& children = f.t->children();
       for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back({*it, order});

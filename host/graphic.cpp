@@ -16,8 +16,9 @@ Canvas* Graphic::canvas() const { return gameObject().GetComponentInParent<Canva
 
 bool Graphic::IsRaycastHit(Vec2 screenPoint) const {
   if (!raycastTarget_ || !isActiveAndEnabled()) return false;
-  if (!CanvasGroup::BlocksRaycastsFor(gameObject())) return false;
+  // The rectangle first: most graphics are missed there, before the walks up the tree.
   if (!rectTransform().ContainsScreenPoint(screenPoint)) return false;
+  if (!CanvasGroup::BlocksRaycastsFor(gameObject())) return false;
   return RectMask::PassesMasks(gameObject(), screenPoint);
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "host/component.h"
+#include "host/game_object.h"  // callers chain Create(...).gameObject().AddComponent<...>()
 #include "host/rect.h"
 #include "host/vec2.h"
 #include "host/vec3.h"
