@@ -7,8 +7,10 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "host/animator.h"
 #include "host/camera.h"
 #include "host/game_object.h"
+#include "host/particle_effect.h"
 
 namespace vexa::host {
 
@@ -113,6 +115,36 @@ Vec2 TestHost::ScreenPointOf(Vec3 world) const {
 
 void TestHost::DragWorld(Vec3 from, Vec3 to, int moves, int fingerId) {
   Drag(ScreenPointOf(from), ScreenPointOf(to), moves, fingerId);
+}
+
+std::vector<std::string> TestHost::TriggersFired(const GameObject& root) {
+  std::vector<std::string> out;
+  for (const Animator* a : root.GetComponentsInChildren<Animator>(true)) {
+    out.insert(out.end(), a->triggerLog().begin(), a->triggerLog().end());
+  }
+  return out;
+}
+
+std::vector<std::string> TestHost::AnimationEvents(const GameObject& root) {
+  std::vector<std::string> out;
+  for (const Animator* a : root.GetComponentsInChildren<Animator>(true)) {
+    out.insert(out.end(), a->eventLog().begin(), a->eventLog().end());
+  }
+  return out;
+}
+
+int TestHost::ParticlePlays(const GameObject& root) {
+  int plays = 0;
+  for (const ParticleEffect* p : root.GetComponentsInChildren<ParticleEffect>(true)) plays += p->playCount();
+  return plays;
+}
+
+std::vector<Vec3> TestHost::ParticlePlayPositions(const GameObject& root) {
+  std::vector<Vec3> out;
+  for (const ParticleEffect* p : root.GetComponentsInChildren<ParticleEffect>(true)) {
+    if (p->playCount() > 0) out.push_back(p->lastPlayPosition());
+  }
+  return out;
 }
 
 bool TestHost::Logged(std::string_view fragment, LogLevel level) const {

@@ -67,6 +67,15 @@ class TestHost : public Engine {
     Tap(centre, fingerId);
   }
 
+  // What the objects of a tree were told to play: the triggers fired on its animators (in order,
+  // animator by animator in hierarchy order) and its clip events ("LegOnTheGround(1)").
+  static std::vector<std::string> TriggersFired(const GameObject& root);
+  static std::vector<std::string> AnimationEvents(const GameObject& root);
+  // How often the particle effects of a tree were played (summed), and for each effect that has
+  // played, in hierarchy order, where it last played.
+  static int ParticlePlays(const GameObject& root);
+  static std::vector<Vec3> ParticlePlayPositions(const GameObject& root);
+
   ManualUtcClock& manualClock() { return *manualClock_; }
   const std::vector<LogLine>& logLines() const { return *lines_; }
   // True when some captured line of that level contains `fragment`.
