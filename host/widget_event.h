@@ -1,8 +1,9 @@
 // The listener list of a widget event (a click, a value change, an end of editing). Listeners run
 // in the order they were added; adding or removing inside a listener takes effect from the next
 // invocation. A listener added with an owner is skipped once the owner is destroyed and runs as
-// the owner's callback (tweens it starts are linked to it). A copied widget starts with no
-// listeners, as its code is wired anew.
+// the owner's callback (tweens it starts are linked to it); others run as the widget that raised
+// the event. A listener that throws is reported and the rest still run (unless exceptions are
+// rethrown, as under TestHost). A copied widget starts with no listeners, as its code is wired anew.
 #pragma once
 
 #include <functional>
@@ -44,7 +45,9 @@ class WidgetEvent {
       if (e.owned && !(e.life && e.life->alive)) continue;
       if (!Contains(e.id)) continue;  // removed by an earlier listener of this invocation
       if (Engine* engine = Engine::TryCurrent()) {
-        engine->world().InvokeAs(e.owner, "widget event listener", [&] { e.call(args...); });
+        // An unowned listener runs as whoever invokes the event (the button that was clicked).
+        Behaviour* as = e.owned ? e.owner : engine->currentBehaviour();
+        engine->world().InvokeAs(as, "widget event listener", [&] { e.call(args...); });
       } else {
         e.call(args...);
       }
