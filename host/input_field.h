@@ -24,7 +24,13 @@ class InputField : public Selectable, public PointerClickReceiver, public Select
   static constexpr int kMaxChangeDepth = 32;
 
   InputField() = default;
-  InputField(const InputField&) = default;
+  // A copy is not being edited, whatever the original was doing.
+  InputField(const InputField& other)
+      : Selectable(other),
+        text_(other.text_),
+        characterLimit_(other.characterLimit_),
+        textComponent_(other.textComponent_),
+        placeholder_(other.placeholder_) {}
 
   WidgetEvent<std::string> onValueChanged;
   WidgetEvent<std::string> onEndEdit;

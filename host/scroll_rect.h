@@ -17,7 +17,13 @@ class RectTransform;
 class ScrollRect : public Behaviour, public BeginDragReceiver, public DragReceiver, public EndDragReceiver {
  public:
   ScrollRect() = default;
-  ScrollRect(const ScrollRect&) = default;
+  // A copy is not being dragged, whatever the original was doing.
+  ScrollRect(const ScrollRect& other)
+      : Behaviour(other),
+        content_(other.content_),
+        viewport_(other.viewport_),
+        vertical_(other.vertical_),
+        horizontal_(other.horizontal_) {}
 
   // Reports the normalised position (horizontal, vertical) after every move.
   WidgetEvent<Vec2> onValueChanged;
