@@ -109,7 +109,8 @@ int HttpClient::Start(HttpRequest request, Completion completion) {
     if (name.find_first_of("\r\n:") != std::string::npos || value.find_first_of("\r\n") != std::string::npos) {
       return refuse("malformed header \"" + name + "\"");
     }
-    addHeader(name + ": " + value);
+    // libcurl drops "Name: " with nothing after it; "Name;" is its way to send an empty value.
+    addHeader(value.empty() ? name + ";" : name + ": " + value);
   }
   if (t.request.method == HttpRequest::Method::Post) {
     curl_easy_setopt(e, CURLOPT_POST, 1L);

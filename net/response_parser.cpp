@@ -10,44 +10,35 @@ namespace {
 
 using nlohmann::json;
 
-struct FieldError {
-  std::string message;
-};
-
-// Missing and null keys leave the field as constructed.
+// A key that is missing, null or holds a value of another kind leaves the field as constructed: the
+// caller then decides, as for a missing key (an odd field must not fail every request that reads it).
 void ReadString(const json& object, const char* key, std::string& out) {
   auto it = object.find(key);
-  if (it == object.end() || it->is_null()) return;
-  if (!it->is_string()) throw FieldError{std::string("\"") + key + "\" is not a string"};
+  if (it == object.end() || !it->is_string()) return;
   out = it->get<std::string>();
 }
 
-// Accepts integers, and numbers written with a fraction only when the value is whole and in range.
+// Integers, and numbers written with a fraction when the value is whole; anything outside the
+// field's range is of another kind.
 template <class Int>
 void ReadInteger(const json& object, const char* key, Int& out) {
   auto it = object.find(key);
-  if (it == object.end() || it->is_null()) return;
-  const std::string bad = std::string("\"") + key + "\" is not a whole number in range";
+  if (it == object.end()) return;
   if (it->is_number_unsigned()) {
     const auto v = it->get<uint64_t>();
-    if (v > static_cast<uint64_t>(std::numeric_limits<Int>::max())) throw FieldError{bad};
-    out = static_cast<Int>(v);
+    if (v <= static_cast<uint64_t>(std::numeric_limits<Int>::max())) out = static_cast<Int>(v);
   } else if (it->is_number_integer()) {
     const auto v = it->get<int64_t>();
-    if (v < static_cast<int64_t>(std::numeric_limits<Int>::min()) ||
-        (v > 0 && static_cast<uint64_t>(v) > static_cast<uint64_t>(std::numeric_limits<Int>::max()))) {
-      throw FieldError{bad};
+    if (v >= static_cast<int64_t>(std::numeric_limits<Int>::min()) &&
+        (v <= 0 || static_cast<uint64_t>(v) <= static_cast<uint64_t>(std::numeric_limits<Int>::max()))) {
+      out = static_cast<Int>(v);
     }
-    out = static_cast<Int>(v);
   } else if (it->is_number_float()) {
     const double v = it->get<double>();
-    if (!std::isfinite(v) || std::trunc(v) != v || v < static_cast<double>(std::numeric_limits<Int>::min()) ||
-        v >= static_cast<double>(std::numeric_limits<Int>::max())) {
-      throw FieldError{bad};
+    if (std::isfinite(v) && std::trunc(v) == v && v >= static_cast<double>(std::numeric_limits<Int>::min()) &&
+        v < static_cast<double>(std::numeric_limits<Int>::max())) {
+      out = static_cast<Int>(v);
     }
-    out = static_cast<Int>(v);
-  } else {
-    throw FieldError{bad};
   }
 }
 
@@ -96,11 +87,7 @@ std::variant<BackendResponse, ResponseParser::Failure> ResponseParser::Parse(Res
   const json document = json::parse(body, nullptr, /*allow_exceptions=*/false);
   if (document.is_discarded()) return Failure{what + "the body is not JSON"};
   if (!document.is_object()) return Failure{what + "the body is not a JSON object"};
-  try {
-    return Fill(expected, document);
-  } catch (const FieldError& e) {
-    return Failure{what + e.message};
-  }
+  return Fill(expected, document);
 }
 
 }  // namespace vexa::net

@@ -75,16 +75,30 @@ TEST(DocumentNumbers, DocumentsReadTheSameUnderALocaleWithADecimalComma) {
     }
     return false;
   };
+  // A locale built for this test lives in a folder of its own, removed (with LOCPATH) when the test
+  // ends; the loaded locale stays usable meanwhile, since the C library maps it.
+  struct PrivateLocales {
+    std::filesystem::path dir;
+    ~PrivateLocales() {
+      if (dir.empty()) return;
+      ::unsetenv("LOCPATH");
+      std::error_code ec;
+      std::filesystem::remove_all(dir, ec);
+    }
+  } locales;
   bool switched = useCommaLocale();
   if (!switched) {
     // Machines without compiled locales still have the sources: build one into a private folder.
-    const auto dir = std::filesystem::temp_directory_path() / "vexa-test-locales";
-    std::filesystem::create_directories(dir);
-    const std::string build = "localedef -i de_DE -f UTF-8 '" + (dir / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
-    // localedef may report warnings through its status and still write the locale: just try it.
-    [[maybe_unused]] const int status = std::system(build.c_str());
-    ::setenv("LOCPATH", dir.c_str(), 1);
-    switched = useCommaLocale();
+    std::string pattern = (std::filesystem::temp_directory_path() / "vexa-test-locales-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) != nullptr) {
+      locales.dir = pattern;
+      const std::string build =
+          "localedef -i de_DE -f UTF-8 '" + (locales.dir / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
+      // localedef may report warnings through its status and still write the locale: just try it.
+      [[maybe_unused]] const int status = std::system(build.c_str());
+      ::setenv("LOCPATH", locales.dir.c_str(), 1);
+      switched = useCommaLocale();
+    }
   }
   if (!switched) GTEST_SKIP() << "no locale with a decimal comma, and none could be built";
   const JsonValue v = JsonValue::Parse(R"({"value": 2.5, "minStage": 3.0, "exp": 100})");

@@ -2,6 +2,7 @@
 // shipped documents checked for what the rest of the game relies on.
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -269,6 +270,118 @@ TEST_F(ShippedData, EveryDerivedValueAnswersAtTheStartingLevels) {
   ASSERT_TRUE(rifleStock && rifleClip);
   EXPECT_GE(rifleStock->parameterValues().front().value, rifleClip->parameterValues().back().value);
   EXPECT_GE(store.gameObjects().RocketLauncher().MaxAmmoCapacity(), store.gameObjects().RocketLauncher().ClipSize());
+}
+
+// Each derived value reads its own parameter: with one parameter at its top level and every other at
+// level 1, every reading equals its own table's entry, computed here from the tables, so a record that
+// reads another parameter's key shows as a wrong value (the shipped tables rise along their levels).
+TEST_F(ShippedData, EveryDerivedValueReadsItsOwnParameter) {
+  using G = GameObjectsData;
+  struct Reading {
+    const char* name;
+    UK key;
+    std::function<double(const G&)> read;
+    bool whole = false;                                        // an int reading truncates the entry
+    std::function<double(const G&)> scale = [](const G&) { return 1.0; };  // a record's own factor
+  };
+  const std::vector<Reading> readings = {
+      {"Gun.Damage", UK::GunDamageKey, [](const G& g) { return g.Gun().Damage(); }},
+      {"Gun.ClipSize", UK::GunClipSizeKey, [](const G& g) { return g.Gun().ClipSize(); }, true},
+      {"Gun.CriticalDamageChance", UK::GunCriticalDamageKey, [](const G& g) { return g.Gun().CriticalDamageChance(); }},
+      {"Rifle.Damage", UK::RifleDamageKey, [](const G& g) { return g.Rifle().Damage(); }},
+      {"Rifle.ClipSize", UK::RifleClipSizeKey, [](const G& g) { return g.Rifle().ClipSize(); }, true},
+      {"Rifle.CriticalDamageChance", UK::RifleCriticalDamageKey, [](const G& g) { return g.Rifle().CriticalDamageChance(); }},
+      {"Rifle.MaxAmmoCapacity", UK::RifleMaxAmmoStockKey, [](const G& g) { return g.Rifle().MaxAmmoCapacity(); }, true},
+      {"Rifle.FireRate", UK::AmmoFireRateKey, [](const G& g) { return g.Rifle().FireRate(); }, false,
+       [](const G& g) { return g.Rifle().fireRate; }},
+      {"Rocket.Damage", UK::RocketDamageKey, [](const G& g) { return g.RocketLauncher().Damage(); }},
+      {"Rocket.DamageRadius", UK::RocketDamageRadiusKey, [](const G& g) { return g.RocketLauncher().DamageRadius(); }},
+      {"Rocket.CriticalDamageChance", UK::RocketCriticalDamageKey,
+       [](const G& g) { return g.RocketLauncher().CriticalDamageChance(); }},
+      {"Rocket.MaxAmmoCapacity", UK::RocketMaxAmmoStockKey, [](const G& g) { return g.RocketLauncher().MaxAmmoCapacity(); },
+       true},
+      {"Rocket.FireRate", UK::AmmoFireRateKey, [](const G& g) { return g.RocketLauncher().FireRate(); }, false,
+       [](const G& g) { return g.RocketLauncher().fireRate; }},
+      {"Ammo.PushBackForceBoost", UK::AmmoPushBackForceBoostKey, [](const G& g) { return g.Ammo().PushBackForceBoost(); }},
+      {"Ammo.FireRate", UK::AmmoFireRateKey, [](const G& g) { return g.Ammo().FireRate(); }},
+      {"Ammo.ReloadSpeedBoost", UK::AmmoReloadSpeedBoostKey, [](const G& g) { return g.Ammo().ReloadSpeedBoost(); }},
+      {"Ammo.HotAreaBoost", UK::AmmoHotAreaBoostKey, [](const G& g) { return g.Ammo().HotAreaBoost(); }},
+      {"EMPGrenades.StopTime", UK::EmpGrenadesStopTimeKey, [](const G& g) { return g.EMPGrenades().StopTime(); }},
+      {"EMPGrenades.EMPFieldSpread", UK::EmpGrenadesEMPFieldSpreadKey, [](const G& g) { return g.EMPGrenades().EMPFieldSpread(); }},
+      {"EMPGrenades.MaxStock", UK::EmpGrenadesMaxAmmoStockKey, [](const G& g) { return g.EMPGrenades().MaxStock(); }, true},
+      {"ExplosionGrenades.Damage", UK::ExplosionGrenadesDamageKey, [](const G& g) { return g.ExplosionGrenades().Damage(); }},
+      {"ExplosionGrenades.DamageRadius", UK::ExplosionGrenadesDamageRadiusKey,
+       [](const G& g) { return g.ExplosionGrenades().DamageRadius(); }},
+      {"ExplosionGrenades.MaxStock", UK::ExplosionGrenadesMaxAmmoStockKey,
+       [](const G& g) { return g.ExplosionGrenades().MaxStock(); }, true},
+      {"MeshGlasses.ChargeSpeed", UK::MeshGlassesChargeRateKey, [](const G& g) { return g.MeshGlasses().ChargeSpeed(); }},
+      {"MeshGlasses.DischargeSpeed", UK::MeshGlassesDischargeRateKey, [](const G& g) { return g.MeshGlasses().DischargeSpeed(); }},
+      {"MeshGlasses.ChargeCapacity", UK::MeshGlassesMaxChargeCapacityKey, [](const G& g) { return g.MeshGlasses().ChargeCapacity(); }},
+      {"Mining.TokensGenerationSpeed", UK::MiningEquipmentTokensGenerationSpeedKey,
+       [](const G& g) { return g.MiningEquipment().TokensGenerationSpeed(); }},
+      {"Mining.WalletCapacity", UK::MiningEquipmentWalletCapacityKey, [](const G& g) { return g.MiningEquipment().WalletCapacity(); }},
+      {"Generator.EnergyRecoverySpeed", UK::GeneratorEnergyRecoveryRateKey,
+       [](const G& g) { return g.Generator().EnergyRecoverySpeed(); }},
+      {"Generator.EnergyDepletionSpeed", UK::GeneratorEnergyDepletionRateKey,
+       [](const G& g) { return g.Generator().EnergyDepletionSpeed(); }},
+      {"Generator.EnergyCapacity", UK::GeneratorEnergyCapacityKey, [](const G& g) { return g.Generator().EnergyCapacity(); }},
+      {"Batteries.EnergyCapacity", UK::BatteriesEnergyCapacityKey, [](const G& g) { return g.Batteries().EnergyCapacity(); }},
+      {"Batteries.Price", UK::BatteriesPriceKey, [](const G& g) { return g.Batteries().Price(); }, true},
+      {"Barrier.BarrierDefense", UK::DefenceBarrierDefenseKey, [](const G& g) { return g.Barrier().BarrierDefense(); }},
+      {"Barrier.ShockGunsDamage", UK::DefenceShockGunsDamageKey, [](const G& g) { return g.Barrier().ShockGunsDamage(); }},
+      {"Barrier.ShockGunsEnergyRequirements", UK::DefenceShockGunsEnergyRequirementsKey,
+       [](const G& g) { return g.Barrier().ShockGunsEnergyRequirements(); }},
+      {"SupportingGuns.MaxAmmoCapacity", UK::SupportingGunsMaxAmmoCapacityKey,
+       [](const G& g) { return g.SupportingGuns().MaxAmmoCapacity(); }},
+      {"SupportingGuns.Damage", UK::SupportingGunsDamageKey, [](const G& g) { return g.SupportingGuns().Damage(); }},
+      {"SupportingGuns.FireRate", UK::SupportingGunsFireRateKey, [](const G& g) { return g.SupportingGuns().FireRate(); }},
+      {"SupportingGuns.CoverageArea", UK::SupportingGunsCoverageAreaKey, [](const G& g) { return g.SupportingGuns().CoverageArea(); }},
+      {"Player.CriticalDamage", UK::JackCriticalDamageBoostKey, [](const G& g) { return g.Player().CriticalDamage(); }},
+      {"Player.ExperienceBoost", UK::JackExperienceBoostKey, [](const G& g) { return g.Player().ExperienceBoost(); }},
+      {"Player.TokenBoost", UK::JackTokensBoostKey, [](const G& g) { return g.Player().TokenBoost(); }},
+      {"Player.MaxAdrenalinDuration", UK::JackAdrenalineBoostKey, [](const G& g) { return g.Player().MaxAdrenalinDuration(); }},
+      {"Player.PushBackForceBoost", UK::AmmoPushBackForceBoostKey, [](const G& g) { return g.Player().PushBackForceBoost(); }},
+      {"AirSupport.DamageArea", UK::AirSupportDamageAreaKey, [](const G& g) { return g.AirSupport().DamageArea(); }},
+      {"AirSupport.Damage", UK::AirSupportDamageBoostKey, [](const G& g) { return g.AirSupport().Damage(); }},
+      {"AirSupport.EnergyConsumption", UK::AirSupportEnergyConsumptionKey, [](const G& g) { return g.AirSupport().EnergyConsumption(); }},
+      {"AirSupport.CooldownRate", UK::AirSupportCooldownRateKey, [](const G& g) { return g.AirSupport().CooldownRate(); }},
+      {"BatteringRam.AreaWidth", UK::BatteringRamAreaBoostKey, [](const G& g) { return g.BatteringRam().AreaWidth(); }},
+      {"BatteringRam.RamDistance", UK::BatteringRamRamBoostKey, [](const G& g) { return g.BatteringRam().RamDistance(); }},
+      {"BatteringRam.EnergyConsumption", UK::BatteringRamEnergyConsumptionKey,
+       [](const G& g) { return g.BatteringRam().EnergyConsumption(); }},
+      {"BatteringRam.CooldownRate", UK::BatteringRamCooldownRateKey, [](const G& g) { return g.BatteringRam().CooldownRate(); }},
+      {"EMPField.AreaRadius", UK::EmpFieldAreaBoostKey, [](const G& g) { return g.EMPField().AreaRadius(); }},
+      {"EMPField.EffectDuration", UK::EmpFieldEffectDurationKey, [](const G& g) { return g.EMPField().EffectDuration(); }},
+      {"EMPField.EnergyConsumption", UK::EmpFieldEnergyConsumptionKey, [](const G& g) { return g.EMPField().EnergyConsumption(); }},
+      {"EMPField.CooldownRate", UK::EmpFieldCooldownRateKey, [](const G& g) { return g.EMPField().CooldownRate(); }},
+  };
+  std::set<UK> covered;
+  for (const Reading& r : readings) covered.insert(r.key);
+  EXPECT_EQ(covered.size(), static_cast<std::size_t>(EnumMemberCount<UK>())) << "a parameter without a reading here";
+
+  auto entry = [&](UK key, int level) {
+    return static_cast<double>(store.upgrades().GetUpgradeParameterByKey(key)->parameterValues().at(level - 1).value);
+  };
+  const GameObjectsData& g = store.gameObjects();
+  int rising = 0;
+  for (int k = 0; k < EnumMemberCount<UK>(); ++k) {
+    const UK raised = static_cast<UK>(k);
+    const int top = static_cast<int>(store.upgrades().GetUpgradeParameterByKey(raised)->parameterValues().size());
+    rising += entry(raised, top) != entry(raised, 1);
+    FixedProfileSource levels;
+    levels.SetLevel(raised, top);
+    store.SetProfileSource(&levels);
+    for (const Reading& r : readings) {
+      const int level = r.key == raised ? top : 1;
+      double want = entry(r.key, level) * r.scale(g);
+      if (r.whole) want = std::trunc(entry(r.key, level));
+      EXPECT_NEAR(r.read(g), want, 1e-4 * std::max(1.0, std::fabs(want)))
+          << r.name << " with " << EnumName(raised) << " at its top level " << top;
+    }
+  }
+  store.SetProfileSource(nullptr);
+  // Without rising tables the check above could not tell the parameters apart.
+  EXPECT_GE(rising, EnumMemberCount<UK>() * 3 / 4);
 }
 
 // Content that breaks a formula only shows at the levels a player grows into, so every derived value

@@ -110,18 +110,35 @@ TEST(ResponseParserTest, RefusesBodiesThatDoNotFitTheRecord) {
       {ResponseType::CreateUser, "not json"},
       {ResponseType::CreateUser, ""},
       {ResponseType::CreateUser, R"(["UserID"])"},
-      {ResponseType::CreateUser, R"({"UserID":42})"},
-      {ResponseType::SaveProfile, R"({"SecretCode":{"a":1}})"},
-      {ResponseType::GetCounter, R"({"Passed":"12"})"},
-      {ResponseType::GetCounter, R"({"Passed":1.5})"},
-      {ResponseType::GetCounter, R"({"Passed":4294967296})"},
-      {ResponseType::SetCounter, R"({"SetOn":-3})"},
       {ResponseType::GetProfile, R"({"Data":"x")"},
   };
   for (const auto& c : cases) {
     auto parsed = ResponseParser::Parse(c.type, c.body);
     ASSERT_TRUE(std::holds_alternative<ResponseParser::Failure>(parsed)) << c.body;
     EXPECT_NE(std::get<ResponseParser::Failure>(parsed).message.find(ResponseTypeName(c.type)), std::string::npos);
+  }
+}
+
+TEST(ResponseParserTest, AFieldOfTheWrongKindCountsAsMissing) {
+  struct Case {
+    ResponseType type;
+    const char* body;
+    BackendResponse expected;
+  };
+  const Case cases[] = {
+      {ResponseType::CreateUser, R"({"UserID":123})", ResponseCreateUser{}},
+      {ResponseType::SaveProfile, R"({"SecretCode":{"a":1}})", ResponseSaveProfile{}},
+      {ResponseType::GetProfile, R"({"Data":["x"]})", ResponseGetProfile{}},
+      {ResponseType::GetCounter, R"({"Counter":"c","Passed":"12","SetOn":5})", ResponseGetCounter{"c", 0, 5}},
+      {ResponseType::GetCounter, R"({"Counter":7,"Passed":1.5,"SetOn":true})", ResponseGetCounter{}},
+      {ResponseType::GetCounter, R"({"Counter":"c","Passed":4294967296,"SetOn":-3})", ResponseGetCounter{"c", 0, 0}},
+      {ResponseType::GetCounter, R"({"Counter":"c","Passed":12.0})", ResponseGetCounter{"c", 12, 0}},
+      {ResponseType::SetCounter, R"({"Counter":"c","SetOn":-3})", ResponseSetCounter{"c", 0}},
+  };
+  for (const auto& c : cases) {
+    auto parsed = ResponseParser::Parse(c.type, c.body);
+    ASSERT_TRUE(std::holds_alternative<BackendResponse>(parsed)) << c.body;
+    EXPECT_EQ(std::get<BackendResponse>(parsed), c.expected) << c.body;
   }
 }
 

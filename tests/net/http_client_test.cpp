@@ -42,10 +42,12 @@ class HttpClientTest : public ::testing::Test {
 
 TEST_F(HttpClientTest, PostsAFormAndSendsHeadersAsGiven) {
   std::string seenBody, seenType, seenId, seenValue;
+  bool emptySent = false;
   local.server.Post("/form", [&](const httplib::Request& req, httplib::Response& res) {
     seenBody = req.body;
     seenType = req.get_header_value("Content-Type");
     seenId = req.get_header_value("X-Request-ID");
+    emptySent = req.has_header("X-Build-Version") && req.get_header_value("X-Build-Version").empty();
     seenValue = req.get_param_value("Profile");
     res.set_content("{\"ok\":1}", "application/json");
   });
@@ -53,7 +55,7 @@ TEST_F(HttpClientTest, PostsAFormAndSendsHeadersAsGiven) {
   HttpRequest post;
   post.method = HttpRequest::Method::Post;
   post.url = local.Url("/form");
-  post.headers = {{"X-Request-ID", "abc"}};
+  post.headers = {{"X-Request-ID", "abc"}, {"X-Build-Version", ""}};
   post.body = "Profile=A%2B%2F%3D+x%26y";
   post.contentType = "application/x-www-form-urlencoded";
   auto r = Complete(client, post);
@@ -64,6 +66,7 @@ TEST_F(HttpClientTest, PostsAFormAndSendsHeadersAsGiven) {
   EXPECT_EQ(seenBody, post.body);
   EXPECT_EQ(seenType, "application/x-www-form-urlencoded");
   EXPECT_EQ(seenId, "abc");
+  EXPECT_TRUE(emptySent) << "a header with an empty value is still sent";
   EXPECT_EQ(seenValue, "A+/= x&y");
 }
 

@@ -352,6 +352,54 @@ TEST_F(StandInBackendTest, HeadersFollowTheProtocolOrderAndSignTheRequest) {
   EXPECT_TRUE(replies.calls[0].success) << replies.calls[0].error;
 }
 
+TEST_F(StandInBackendTest, TheBuildLabelIsTheProjectVersionUnlessSetAndIsSentWhenEmpty) {
+  std::vector<std::pair<bool, std::string>> seen;
+  local.server.Post("/base/api/v1/user/", [&](const httplib::Request& req, httplib::Response& res) {
+    seen.emplace_back(req.has_header("X-Build-Version"), req.get_header_value("X-Build-Version"));
+    res.set_content(R"({"UserID":"u"})", "application/json");
+  });
+  Serve();
+  auto label = [this] {
+    for (const auto& [name, value] : net().BuildPostRequest("api/v1/user/", {}).headers) {
+      if (name == "X-Build-Version") return value;
+    }
+    return std::string("<absent>");
+  };
+  EXPECT_EQ(label(), "test-build");  // the settings name one
+  net::NetworkSettings settings = net().settings();
+  settings.buildVersion.clear();
+  net().ApplySettings(settings);
+  ASSERT_FALSE(BackendAccount::kDefaultBuildLabel.empty());
+  EXPECT_EQ(label(), std::string(BackendAccount::kDefaultBuildLabel));  // the project's version
+  ProfileManager::Instance().buildVersion = "2.0-rc";
+  EXPECT_EQ(label(), "2.0-rc");
+
+  ProfileManager::Instance().buildVersion.reset();
+  EXPECT_EQ(label(), "");
+  Replies replies;
+  net().CreateUser(replies.success(), replies.error());
+  ASSERT_TRUE(RunUntil([&] { return !replies.calls.empty(); }));
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_TRUE(seen[0].first) << "an empty label still goes out as an empty header";
+  EXPECT_EQ(seen[0].second, "");
+}
+
+TEST_F(StandInBackendTest, AnOddFieldInTheUserAnswerDoesNotFailTheCheckedCall) {
+  local.server.Post("/base/api/v1/user/", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(R"({"UserID": 123})", "application/json");
+  });
+  local.server.Get("/base/api/v1/counter/", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(R"({"Counter":"c","Passed":3})", "application/json");
+  });
+  Serve();
+  profile().userCreated = false;
+  Replies replies;
+  net().GetCounter(replies.success(), replies.error(), "c");
+  ASSERT_TRUE(RunUntil([&] { return !replies.calls.empty(); }));
+  ASSERT_TRUE(replies.calls[0].success) << replies.calls[0].error;
+  EXPECT_EQ(As<ResponseGetCounter>(replies.calls[0]).Passed, 3);
+}
+
 TEST_F(StandInBackendTest, ListenersOfDestroyedOwnersAreNeverCalled) {
   local.server.Post("/base/api/v1/user/", [](const httplib::Request&, httplib::Response& res) {
     std::this_thread::sleep_for(50ms);
