@@ -1,6 +1,7 @@
 #include "scenes/game_scenes.h"
 
 #include "config/game_data.h"
+#include "config/game_scene_type.h"
 #include "host/engine.h"
 #include "host/game_object.h"
 #include "net/network_manager.h"
@@ -8,6 +9,9 @@
 #include "profile/player_manager.h"
 #include "profile/profile_manager.h"
 #include "profile/statistics_manager.h"
+#include "scenes/level_scene.h"
+#include "scenes/splash_scene.h"
+#include "scenes/menu_scene.h"
 
 namespace vexa::scenes {
 namespace {
@@ -22,19 +26,19 @@ void BuildSplash(const GameOptions& options) {
   // Settings go in before the client wakes, so it never falls back to the shipped document.
   auto& network = host::GameObject::Create("NetworkManager").AddComponent<NetworkManager>();
   if (options.network) network.ApplySettings(*options.network);
+  BuildSplashScene({options.skipSplash, options.skipMenu, options.stage});
 }
 
-// The counters belong to the menu: they are rebuilt, and re-read from the backend, on every visit.
-void BuildMenu() { host::GameObject::Create("CounterManager").AddComponent<CounterManager>(); }
+// The menu's screens, and the counters, which are rebuilt and re-read from the backend on every visit.
+void BuildMenu() { BuildMenuScene(); }
 
-void BuildLevel() {}
 
 }  // namespace
 
 void RegisterGameScenes(host::Engine& engine, GameOptions options) {
-  engine.scenes().RegisterScene(host::kSplashSceneIndex, "Splash", [options] { BuildSplash(options); });
-  engine.scenes().RegisterScene(host::kMenuSceneIndex, "Menu", BuildMenu);
-  engine.scenes().RegisterScene(host::kLevelSceneIndex, "Level", BuildLevel);
+  engine.scenes().RegisterScene(kSplashSceneIndex, "Splash", [options] { BuildSplash(options); });
+  engine.scenes().RegisterScene(kMenuSceneIndex, "Menu", BuildMenu);
+  engine.scenes().RegisterScene(kLevelSceneIndex, "Level", BuildLevelScene);
 }
 
 }  // namespace vexa::scenes

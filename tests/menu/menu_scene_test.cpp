@@ -1,0 +1,200 @@
+// The Menu scene through its widgets: the main menu, the way to the pre-game screen and back, the
+// header's numbers, courage countdown and mining, and starting a stage.
+#include <string>
+
+#include "host/slider.h"
+#include "menu/header_panel_manager.h"
+#include "menu/main_menu_manager.h"
+#include "menu/menu_sounds.h"
+#include "menu/pre_game_update_manager.h"
+#include "menu_scene_fixture.h"
+#include "profile/counter_manager.h"
+
+namespace vexa::testing {
+namespace {
+
+int MaxCourage() { return GameData::Instance().gameObjects().Player().MaxCourage(); }
+
+TEST(HeaderFormat, CompactNumbers) {
+  struct Case {
+    uint64_t value;
+    const char* shown;
+  };
+  for (const Case& c : {Case{0, "0"}, Case{7, "7"}, Case{999, "999"}, Case{1234, "1 234"}, Case{999999, "999 999"},
+                        Case{1000000, "999 999+"}, Case{2000000, "999 999+"}, Case{UINT64_MAX, "999 999+"}}) {
+    EXPECT_EQ(HeaderPanelManager::GetFormattingString(c.value), c.shown) << c.value;
+  }
+}
+
+TEST_F(MenuSceneTest, TheMenuOpensOnTheMainMenuWithOnlyBuiltScreensEnabled) {
+  Boot([](Profile& p) { p.playerName = "<b>Ann"; });
+  MainMenuManager& menu = MainMenuManager::Instance();
+  EXPECT_TRUE(Shown(menu.currentPanel));
+  EXPECT_FALSE(Shown(PreGameUpdateManager::Instance().currentPanel));
+  EXPECT_FALSE(Shown(HeaderPanelManager::Instance().currentPanel));
+  // A name is shown as written: its "<" opens no markup.
+  EXPECT_EQ(Plain(menu.nameText), "Hi, <b>Ann!");
+  EXPECT_EQ(menu_ui::FirstText(menu.buildVersionLabel.get())->text().rfind("Build: ", 0), 0u);
+  EXPECT_TRUE(menu.storyButton->interactable());
+  EXPECT_TRUE(menu.survButton->interactable());
+  // Screens that come later cannot be opened into an empty panel.
+  EXPECT_FALSE(menu.creditsButton->interactable());
+  EXPECT_FALSE(menu.logoButton->interactable());
+  EXPECT_FALSE(menu_ui::ButtonOf(menu.settingsButton.get())->interactable());
+  EXPECT_FALSE(menu_ui::ButtonOf(menu.profileStatsButton.get())->interactable());
+}
+
+TEST_F(MenuSceneTest, AProfileWithoutAPlayerShowsNoMainMenu) {
+  Boot([](Profile& p) { p.playerName.reset(); });
+  EXPECT_FALSE(Shown(MainMenuManager::Instance().currentPanel));
+}
+
+class ModeButtonTest : public MenuSceneTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ModeButtonTest, SetsTheModeOpensThePreGameScreenAndBackReturns) {
+  const bool story = GetParam();
+  Boot([story](Profile& p) {
+    p.playerStage = 3;
+    p.gameMode = story ? GameMode::Survival : GameMode::Story;
+  });
+  MainMenuManager& menu = MainMenuManager::Instance();
+  PreGameUpdateManager& preGame = PreGameUpdateManager::Instance();
+  Tap(story ? menu.storyButton : menu.survButton);
+  EXPECT_EQ(profile().gameMode, story ? GameMode::Story : GameMode::Survival);
+  EXPECT_TRUE(Shown(preGame.currentPanel));
+  EXPECT_FALSE(Shown(menu.currentPanel));
+  EXPECT_TRUE(Shown(HeaderPanelManager::Instance().currentPanel));
+  EXPECT_EQ(Plain(preGame.playerStageText), "STAGE 3");
+  EXPECT_EQ(Plain(preGame.panelTitle), GameData::Instance().upgrades().GetUpgradeTitleByKey(UpgradeTypeKey::PlayerWeaponsKey));
+  EXPECT_TRUE(Shown(preGame.upgradeTypesPanel));
+  EXPECT_EQ(activeScene(), kMenu);
+
+  Tap(menu_ui::ButtonOf(preGame.backButton.get()));
+  EXPECT_TRUE(Shown(menu.currentPanel));
+  EXPECT_FALSE(Shown(preGame.currentPanel));
+  EXPECT_FALSE(Shown(HeaderPanelManager::Instance().currentPanel));
+}
+
+INSTANTIATE_TEST_SUITE_P(StoryAndSurvival, ModeButtonTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Story" : "Survival"; });
+
+TEST_F(MenuSceneTest, StoryAtStageOneStartsTheFirstStageAtOnce) {
+  Boot([](Profile& p) { p.playerCourage = 0; });
+  Tap(MainMenuManager::Instance().storyButton);
+  host.Frames(2);
+  EXPECT_EQ(activeScene(), kLevel);
+  // Starting without courage leaves the cap, never a negative count.
+  EXPECT_EQ(profile().playerCourage, MaxCourage());
+  EXPECT_EQ(Events("stage_launch").size(), 1u);
+}
+
+TEST_F(MenuSceneTest, TheHeaderShowsCompactAmountsLevelAndTheCourageCountdown) {
+  Boot([](Profile& p) {
+    p.playerStage = 2;
+    p.playerExperience = 1234;
+    p.totalPlayerExperience = 5000;
+    p.playerTokens = 2000000;
+    p.playerBatteries = 0;
+    p.playerCourage = 3;
+  });
+  Tap(MainMenuManager::Instance().survButton);
+  HeaderPanelManager& header = HeaderPanelManager::Instance();
+  EXPECT_EQ(Plain(header.expirienceText), "1 234");
+  EXPECT_EQ(Plain(header.tokensText), "999 999+");
+  EXPECT_EQ(Plain(header.batteriesText), "0");
+  EXPECT_EQ(Plain(header.couragesText), "3/" + std::to_string(MaxCourage()));
+  EXPECT_EQ(Plain(header.levelText), std::to_string(profile().playerLevel));
+  const float fraction = GameData::Instance().gameObjects().Player().GetPercentLevelForTotalExp(5000);
+  EXPECT_FLOAT_EQ(header.levelSlider->value(), fraction);
+
+  // Before the backend has answered: no countdown that could jump, no refill.
+  ASSERT_FALSE(backend().reads.empty()) << "the pre-game screen asks for the counters";
+  host.manualClock().Advance(4000);
+  host.Frames(70);
+  EXPECT_EQ(Plain(header.timeText), "--:--");
+  EXPECT_EQ(profile().playerCourage, 3);
+
+  backend().Answer();
+  host.Frames(70);
+  EXPECT_EQ(Plain(header.timeText), "29:59") << "a fresh courage counter";
+  host.manualClock().Advance(CounterManager::lifesCounterMax);
+  host.Frames(70);
+  EXPECT_EQ(profile().playerCourage, 4);
+  EXPECT_EQ(Plain(header.couragesText), "4/" + std::to_string(MaxCourage()));
+}
+
+TEST_F(MenuSceneTest, CourageAtTheCapHidesTheCountdown) {
+  Boot([](Profile& p) { p.playerStage = 2; });
+  Tap(MainMenuManager::Instance().survButton);
+  backend().Answer();
+  host.Frames(70);
+  EXPECT_FALSE(HeaderPanelManager::Instance().timeText->gameObject().activeSelf());
+  EXPECT_EQ(CounterManager::Instance().LifesCounter(), CounterManager::counterStopped);
+}
+
+TEST_F(MenuSceneTest, TokensMinedWhileTheMenuIsOpenGrowIntoTheHeader) {
+  const int miningStage = 8;
+  Boot([miningStage](Profile& p) {
+    p.playerStage = miningStage;
+    p.playerTokens = 100;
+  });
+  ASSERT_GE(miningStage, GameData::Instance().gameObjects().MiningEquipment().availableFromStage);
+  Tap(MainMenuManager::Instance().survButton);
+  backend().Answer();
+  host.Frames(5);
+  EXPECT_EQ(profile().playerTokens, 100u) << "mining starts now, nothing was mined before";
+
+  const int period = CounterManager::Instance().CoinsCounterMax();
+  host.manualClock().Advance(3 * period);
+  host.Frames(2);
+  const uint64_t mined = profile().playerTokens - 100;
+  EXPECT_EQ(mined, static_cast<uint64_t>(std::min(3, CounterManager::Instance().CoinsWalletSize())));
+  EXPECT_EQ(StatisticsManager::Instance().currentStatistics.leaderbordStats.generalLeaderbordStats.tokensMined, mined);
+  host.Seconds(1.5);
+  EXPECT_EQ(Plain(HeaderPanelManager::Instance().tokensText), HeaderPanelManager::GetFormattingString(100 + mined));
+}
+
+TEST_F(MenuSceneTest, BelowTheMiningStageNoTokensAreMined) {
+  Boot([](Profile& p) { p.playerStage = 2; });
+  Tap(MainMenuManager::Instance().survButton);
+  backend().Answer();
+  host.manualClock().Advance(86400);
+  host.Frames(70);
+  EXPECT_EQ(profile().playerTokens, 0u);
+  EXPECT_EQ(CounterManager::Instance().CoinsCounter(), -1);
+}
+
+TEST_F(MenuSceneTest, PlaySpendsOneCourageAndLoadsTheLevelOnce) {
+  Boot([](Profile& p) {
+    p.playerStage = 2;
+    p.playerCourage = 3;
+  });
+  Tap(MainMenuManager::Instance().survButton);
+  PreGameUpdateManager& preGame = PreGameUpdateManager::Instance();
+  // Two presses in the same frame: the second must not spend a second courage.
+  preGame.playButton->Press();
+  preGame.playButton->Press();
+  EXPECT_EQ(profile().playerCourage, 2);
+  host.Frames(3);
+  EXPECT_EQ(activeScene(), kLevel);
+  EXPECT_EQ(Events("stage_launch").size(), 1u);
+  EXPECT_EQ(profile().countReplay[2], 1);
+}
+
+TEST_F(MenuSceneTest, PlayWithoutCourageDoesNotStartTheStage) {
+  Boot([](Profile& p) {
+    p.playerStage = 2;
+    p.playerCourage = 0;
+    p.courageBoxCount = 0;
+  });
+  Tap(MainMenuManager::Instance().survButton);
+  Tap(PreGameUpdateManager::Instance().playButton);
+  host.Frames(3);
+  EXPECT_EQ(activeScene(), kMenu);
+  EXPECT_EQ(profile().playerCourage, 0);
+  EXPECT_TRUE(Events("stage_launch").empty());
+  EXPECT_EQ(MenuSounds::Instance().SpokenCount(MenuSpeech::LevelStartNoCourage), 1);
+}
+
+}  // namespace
+}  // namespace vexa::testing
