@@ -195,8 +195,7 @@ TEST_F(WidgetEvents, DraggingAButtonInsideAScrollViewScrollsAndDoesNotClick) {
   EXPECT_NEAR(scroll.verticalNormalizedPosition(), 0.75f, 1e-4);  // 150 of 600 px scrolled
   EXPECT_NEAR(row.screenRect().y, 650.0f, 1e-3);
 
-  // Clamped at the bottom. The row has left the viewport, which masks it: a tap there misses it.
-  view.gameObject().AddComponent<RectMask>();
+  // Clamped at the bottom. The row has left the viewport, which clips it: a tap there misses it.
   scroll.SetVerticalNormalizedPosition(-3);
   EXPECT_FLOAT_EQ(scroll.verticalNormalizedPosition(), 0.0f);
   EXPECT_NEAR(content.screenRect().y, 200.0f, 1e-3);
@@ -263,6 +262,17 @@ TEST_F(WidgetEvents, TheTopmostTargetFollowsCanvasSortOrderThenHierarchy) {
   EXPECT_EQ(events.RaycastAll(centre).size(), 2u);
   overlay.SetEnabled(false);
   EXPECT_EQ(events.Raycast(centre), &under.gameObject());
+
+  // A mask cuts off the part of a child that reaches beyond it.
+  RectTransform& frame = Box("Frame", nullptr, {500, 0, 100, 100});
+  frame.gameObject().GetComponent<Image>()->SetRaycastTarget(false);
+  RectTransform& poster = Box("Poster", &frame, {500, 0, 200, 200});
+  EXPECT_EQ(events.Raycast({650, 150}), &poster.gameObject());
+  auto& mask = frame.gameObject().AddComponent<RectMask>();
+  EXPECT_EQ(events.Raycast({650, 150}), nullptr);
+  EXPECT_EQ(events.Raycast({550, 50}), &poster.gameObject());
+  mask.SetEnabled(false);
+  EXPECT_EQ(events.Raycast({650, 150}), &poster.gameObject());
 
   // A health bar on a world-space canvas is placed by its object, drawn in the 3D pass and never hit.
   GameObject& enemy = GameObject::Create("Enemy");
