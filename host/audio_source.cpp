@@ -103,7 +103,7 @@ void AudioSource::Play() {
   playing_ = true;
   paused_ = false;
   ++playCount_;
-  lastPlayed_ = clip_->name();
+  lastPlayed_ = clip_;
 }
 
 void AudioSource::Stop() {
@@ -137,9 +137,14 @@ void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float /*vol
   }
   double p = std::fabs(pitch_);
   double end = p > 0 ? Now() + clip->length() / p : std::numeric_limits<double>::infinity();
-  lastPlayed_ = clip->name();
+  lastPlayed_ = clip;
   ++playCount_;
   oneShots_.push_back({std::move(clip), end});
+}
+
+const std::string& AudioSource::lastPlayedClip() const {
+  static const std::string kNone;
+  return lastPlayed_ ? lastPlayed_->name() : kNone;
 }
 
 bool AudioSource::isPlaying() const {

@@ -64,7 +64,7 @@ class AudioSource : public Behaviour {
 
   // For tests: how often Play or PlayOneShot started a clip, and the clip they last started.
   int playCount() const { return playCount_; }
-  const std::string& lastPlayedClip() const { return lastPlayed_; }
+  const std::string& lastPlayedClip() const;
 
   void Awake() override;       // plays when playOnAwake is set
   void OnDisable() override;  // a disabled or deactivated source stops
@@ -97,7 +97,7 @@ class AudioSource : public Behaviour {
   std::string outputGroup_;
   std::vector<OneShot> oneShots_;
   int playCount_ = 0;
-  std::string lastPlayed_;
+  std::shared_ptr<const AudioClip> lastPlayed_;  // kept as the clip so playing never allocates
 };
 
 }  // namespace vexa::host

@@ -92,6 +92,15 @@ TEST(AudioSourceTest, SamplePositionsAdvancePauseHoldsThemAndAWrittenPositionIsW
   EXPECT_FALSE(f.source.isPlaying());
   f.source.SetEnabled(true);
 
+  // A pitch change halfway keeps the position and plays the rest at the new rate.
+  f.source.SetLoop(false);
+  f.source.Play();
+  f.host.Frames(30);
+  f.source.SetPitch(2.0f);
+  EXPECT_EQ(f.source.timeSamples(), 22050);
+  int changed = Frame();
+  EXPECT_EQ(FrameWhen(f.host, 100, [&] { return !f.source.isPlaying(); }) - changed, 15);
+
   // Without a clip nothing plays, and it says so.
   f.source.SetClip(nullptr);
   f.source.Play();
