@@ -12,6 +12,8 @@ float Graphic::drawnAlpha() const { return color_.a * CanvasGroup::AlphaFor(game
 
 RectTransform& Graphic::rectTransform() const { return RectTransform::Of(gameObject()); }
 
+Rect Graphic::screenRect() const { return rectTransform().screenRect(); }
+
 Canvas* Graphic::canvas() const { return gameObject().GetComponentInParent<Canvas>(); }
 
 bool Graphic::IsRaycastHit(Vec2 screenPoint) const {

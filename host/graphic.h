@@ -7,6 +7,7 @@
 
 #include "host/behaviour.h"
 #include "host/color.h"
+#include "host/rect.h"
 #include "host/vec2.h"
 
 namespace vexa::host {
@@ -38,8 +39,10 @@ class Graphic : public Behaviour {
   // inside every mask above it.
   bool IsRaycastHit(Vec2 screenPoint) const;
 
-  // The object's RectTransform (added on first use when missing).
+  // The object's RectTransform (added on first use when missing), and its rectangle on the screen
+  // (so tests can tap it: host.TapWidget(image)).
   RectTransform& rectTransform() const;
+  Rect screenRect() const;
   Canvas* canvas() const;
 
  private:

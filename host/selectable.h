@@ -19,6 +19,9 @@ class Selectable : public Behaviour {
   // Interactable, active and enabled, and every enclosing opacity group allows interaction.
   bool IsInteractable() const;
 
+  // The rectangle of the widget's object on the screen (so tests can tap it: host.TapWidget(button)).
+  Rect screenRect() const;
+
   // The graphic the window tints when the widget is not interactable (usually the own image).
   Graphic* targetGraphic() const { return targetGraphic_.get(); }
   void SetTargetGraphic(Graphic* graphic) { targetGraphic_ = Ref<Graphic>(graphic); }

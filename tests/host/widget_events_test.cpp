@@ -216,7 +216,7 @@ TEST_F(WidgetEvents, ANonInteractableButtonDoesNotClickButStillBlocksWhatLiesBel
   button.onClick.RemoveAllListeners();
   button.onClick.AddListener([&] { ++frontClicks; });
 
-  Tap({150, 150});
+  host_.TapWidget(button);  // at the centre of its rectangle
   EXPECT_EQ(frontClicks, 1);
   button.SetInteractable(false);
   Tap({150, 150});
