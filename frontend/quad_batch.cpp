@@ -57,6 +57,13 @@ void main() {
   } else if (style == 6) {
     float r = length((v_uv - 0.5) * 2.0);
     c.a *= smoothstep(0.45, 1.4, r);
+  } else if (style == 8) {
+    // Vignette, then grain over it, folded into one blend so the screen is covered once.
+    float av = v_style.z * smoothstep(0.45, 1.4, length((v_uv - 0.5) * 2.0));
+    float ag = v_style.w;
+    float n = fract(sin(dot(gl_FragCoord.xy + vec2(v_style.y * 17.0, v_style.y * 3.0), vec2(12.9898, 78.233))) * 43758.5453);
+    float a = 1.0 - (1.0 - av) * (1.0 - ag);
+    c = vec4(a > 0.0 ? (v_colour.rgb * av * (1.0 - ag) + vec3(n) * ag) / a : vec3(0.0), a);
   } else if (style == 7) {
     float n = fract(sin(dot(gl_FragCoord.xy + vec2(v_style.y * 17.0, v_style.y * 3.0), vec2(12.9898, 78.233))) * 43758.5453);
     c.rgb = vec3(n);

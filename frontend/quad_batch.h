@@ -24,7 +24,8 @@ struct PixelRect {
 
 // Ring: `radius` is the ring's thickness as a fraction of its radius. Vignette darkens towards the
 // corners; Grain is per-pixel noise seeded by `radius`.
-enum class QuadStyle : int { Solid = 0, Picture = 1, Glyph = 2, RoundedTile = 3, SoftDisc = 4, Ring = 5, Vignette = 6, Grain = 7 };
+enum class QuadStyle : int { Solid = 0, Picture = 1, Glyph = 2, RoundedTile = 3, SoftDisc = 4, Ring = 5, Vignette = 6, Grain = 7,
+                            VignetteGrain = 8 };  // both in one pass: w and h carry the two alphas
 
 struct QuadVertex {
   float x, y, z;

@@ -356,6 +356,18 @@ void SceneRenderer::DrawPostProcessing(const host::PostProcessVolume& volume, co
       batch.FlushWithBlend(GL_DST_COLOR, GL_ZERO);
     }
   }
+  const bool vignette = p.vignette.enabled && p.vignette.intensity > 0, grain = p.grain.enabled && p.grain.intensity > 0;
+  if (vignette && grain) {
+    // Software rasterisers pay for every full-screen pass: both effects share one.
+    const float seed = static_cast<float>(frameSeed % 1024);
+    const host::Color c = p.vignette.color;
+    const host::Vec2 k[4] = {{0, 0}, {screen.w, 0}, {screen.w, screen.h}, {0, screen.h}};
+    batch.Quad(k, 0, host::Color(c.r, c.g, c.b, 1), QuadStyle::VignetteGrain, seed,
+               std::clamp(p.vignette.intensity * weight, 0.0f, 1.0f),
+               std::clamp(p.grain.intensity * weight * 0.35f, 0.0f, 1.0f));
+    batch.End();
+    return;
+  }
   if (p.vignette.enabled && p.vignette.intensity > 0) {
     host::Color c = p.vignette.color;
     c.a = std::clamp(p.vignette.intensity * weight, 0.0f, 1.0f);
