@@ -317,6 +317,15 @@ TEST(AnimatorTest, JumpsLayersAndParameterResetsFollowTheirRules) {
   EXPECT_EQ(CountLogged(f.host, "no trigger parameter \"Wlak\""), 1);
   a.SetBool("Walk", true);  // a trigger is not a bool
   EXPECT_FALSE(a.IsTriggerSet("Walk"));
+
+  // A pooled enemy starts over: defaults everywhere.
+  a.SetTrigger("Walk");
+  a.Rebind();
+  EXPECT_TRUE(a.IsInState(0, "idle"));
+  EXPECT_TRUE(a.IsInState(1, "gunIdle"));
+  EXPECT_FALSE(a.IsTriggerSet("Walk"));
+  EXPECT_FLOAT_EQ(a.GetFloat("WalkSpeed"), 1.0f);
+  EXPECT_FLOAT_EQ(a.GetLayerWeight(1), 0.0f);
 }
 
 TEST(AnimatorTest, ACopySharesTheModelKeepsValuesAndStartsInTheDefaultStates) {
