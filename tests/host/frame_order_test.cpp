@@ -73,7 +73,8 @@ TEST(FrameOrderTest, EveryStepOfTwoFramesInItsPlace) {
       std::string label = name;
       hooks.push_back(host.Hook(stage, [label, &host] {
         std::string extra;
-        if (label == "input") extra = host.input().GetMouseButtonDown() ? " down" : " up";
+        // The inbox runs before this frame's input snapshot, the Input stage right after it.
+        if (label == "inbox" || label == "input") extra = host.input().GetMouseButtonDown() ? " down" : " up";
         Trace(label + extra);
       }));
     }
@@ -84,10 +85,10 @@ TEST(FrameOrderTest, EveryStepOfTwoFramesInItsPlace) {
     host.Frames(2);
     EXPECT_EQ(trace, (std::vector<std::string>{
                          // frame 1
-                         "posted in frame 1", "inbox", "input down", "Start", "Update", "routine", "tween", "media",
+                         "posted in frame 1", "inbox up", "input down", "Start", "Update", "routine", "tween", "media",
                          "victim1.OnDisable", "victim1.OnDestroy", "draw",
                          // frame 2: the load asked for in frame 1 swaps in before frame 2's destruction
-                         "inbox", "input up", "Update", "routine", "tween", "media", "build", "loaded.Awake",
+                         "inbox down", "input up", "Update", "routine", "tween", "media", "build", "loaded.Awake",
                          "victim2.OnDisable", "victim2.OnDestroy", "draw"}));
     trace.clear();
   }
