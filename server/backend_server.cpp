@@ -6,6 +6,7 @@
 #include <atomic>
 #include <charconv>
 #include <chrono>
+#include <condition_variable>
 #include <iostream>
 #include <mutex>
 #include <map>
@@ -13,6 +14,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "server/backup_check.h"
 #include "server/form_fields.h"
 #include "server/guarded_http_server.h"
 #include "server/leaderboard_statistics.h"
@@ -105,11 +107,13 @@ struct BackendServer::Impl {
   explicit Impl(ServerConfig c)
       : config(std::move(c)),
         guard(config.gameId, config.requestOffset, config.clockWindowSeconds),
-        throttle(config.freeLookupFailures, config.lookupMaxLockSeconds) {}
+        throttle(config.freeLookupFailures, config.lookupMaxLockSeconds),
+        uploads(config.backupUploadsPerUser, config.backupUploadsPerAddress) {}
 
   ServerConfig config;
   RequestGuard guard;
   LookupThrottle throttle;
+  UploadThrottle uploads;
   std::unique_ptr<GuardedHttpServer> http;
   std::thread thread;
   std::atomic<bool> listenDone{false};
@@ -118,7 +122,13 @@ struct BackendServer::Impl {
   std::string error;
   std::mutex logMutex;
   std::mutex dbMutex;
+  std::mutex writeLock;  // one writer at a time, the log truncation included
   std::unordered_map<std::thread::id, std::unique_ptr<ServerDatabase>> databases;
+  // The one place that checkpoints the log, on its own connection.
+  std::thread checkpointer;
+  std::mutex checkpointMutex;
+  std::condition_variable checkpointWake;
+  bool checkpointStop = false;
   std::map<std::string, std::set<std::string>> paths;  // path -> methods it answers
 
   int64_t Now() const {
@@ -141,7 +151,7 @@ struct BackendServer::Impl {
     std::lock_guard lock(dbMutex);
     auto& slot = databases[std::this_thread::get_id()];
     if (!slot) {
-      slot = std::make_unique<ServerDatabase>(config.db);
+      slot = std::make_unique<ServerDatabase>(config.db, &writeLock);
     }
     return *slot;
   }
@@ -214,11 +224,18 @@ struct BackendServer::Impl {
     const int64_t user = KnownUser(db, device);
     const std::string& profile = Field(form, "Profile");
     if (!IsBase64(profile)) throw Refused{400, "Profile is not Base64 text"};
+    // Paced before the text is decoded, so refused uploads cost their sender a turn too.
+    if (const int64_t wait = uploads.Take(std::to_string(user), req.remote_addr, Now()); wait > 0) {
+      res.set_header("Retry-After", std::to_string(wait));
+      throw Refused{429, "too many backups; retry later"};
+    }
+    // A code is handed out only for a backup the game can restore.
+    if (const auto problem = BackupCheck::Problem(profile)) throw Refused{400, *problem};
     // 75 random bits make a collision all but impossible; the retry only keeps it harmless.
     for (int attempt = 0; attempt < 4; ++attempt) {
       const std::string code = SecretCode::Generate();
       const std::string digest = SecretCode::Digest(*SecretCode::Normalize(code));
-      if (db.StoreBackup(user, digest, profile, Now())) {
+      if (db.StoreBackup(user, digest, profile, Now(), config.keptBackupsPerUser)) {
         Json(res, {{"SecretCode", code}});
         return;
       }
@@ -303,7 +320,7 @@ struct BackendServer::Impl {
     const int64_t user = KnownUser(db, device);
     const std::string& text = Field(form, "Leaderboards");
     if (text.size() > kMaxStatisticsText) throw Refused{413, "Leaderboards too large"};
-    const auto parsed = LeaderboardStatistics::Parse(text);
+    const auto parsed = LeaderboardStatistics::Parse(text, config.statisticCaps);
     if (!parsed.values) throw Refused{400, parsed.error};
     const auto result = db.PostStatistics(user, *parsed.values);
     res.status = 200;
@@ -452,6 +469,37 @@ struct BackendServer::Impl {
     });
   }
 
+  void StartCheckpointer() {
+    if (config.logCheckpointInterval <= std::chrono::milliseconds::zero()) return;
+    checkpointStop = false;
+    checkpointer = std::thread([this] {
+      std::unique_ptr<ServerDatabase> db;
+      std::unique_lock lock(checkpointMutex);
+      while (!checkpointWake.wait_for(lock, config.logCheckpointInterval, [this] { return checkpointStop; })) {
+        lock.unlock();
+        try {
+          if (!db) db = std::make_unique<ServerDatabase>(config.db, &writeLock);
+          // Readers finish within milliseconds; waiting longer would hold up the writers, which
+          // queue behind a pending checkpoint. A busy round is simply tried again next time.
+          db->TruncateLog(std::chrono::milliseconds(500));
+        } catch (const std::exception& e) {
+          Log(std::string("checkpoint: ") + e.what());
+          db.reset();
+        }
+        lock.lock();
+      }
+    });
+  }
+
+  void StopCheckpointer() {
+    {
+      std::lock_guard lock(checkpointMutex);
+      checkpointStop = true;
+    }
+    checkpointWake.notify_all();
+    if (checkpointer.joinable()) checkpointer.join();
+  }
+
   bool Fail(std::string message) {
     error = std::move(message);
     http.reset();
@@ -506,6 +554,7 @@ bool BackendServer::Start() {
     if (!s.http->bind_to_port(c.host, c.port)) return s.Fail("cannot bind " + c.host + ":" + std::to_string(c.port));
     s.port = c.port;
   }
+  s.StartCheckpointer();
   s.listenDone = false;
   s.thread = std::thread([&s] {
     s.http->listen_after_bind();
@@ -529,6 +578,7 @@ void BackendServer::Stop() {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   if (s.thread.joinable()) s.thread.join();
+  s.StopCheckpointer();
   s.http.reset();
   std::lock_guard lock(s.dbMutex);
   s.databases.clear();

@@ -11,6 +11,9 @@
 #include <memory>
 #include <string>
 
+#include "server/leaderboard_statistics.h"
+#include "server/upload_throttle.h"
+
 namespace vexa::server {
 
 struct ServerConfig {
@@ -33,12 +36,22 @@ struct ServerConfig {
   std::chrono::milliseconds keepAliveIdle{1000};
   // Connections one client address may have served at once; more get 503 and are closed.
   int maxConnectionsPerAddress = 8;
+  // How often one thread truncates the database's write-ahead log; zero leaves it to SQLite's
+  // automatic checkpoint, which cannot restart the log while readers keep coming.
+  std::chrono::milliseconds logCheckpointInterval{1000};
   std::filesystem::path tlsCert;   // both set: HTTPS; both empty: plain HTTP
   std::filesystem::path tlsKey;
   // Failed secret-code look-ups from one address: this many are free, then each one locks the
   // address out for a doubling time (1 s, 2 s, ... up to lookupMaxLockSeconds).
   int freeLookupFailures = 5;
   int64_t lookupMaxLockSeconds = 300;
+  // Each user keeps its newest backups only; an older code then answers as unknown.
+  int keptBackupsPerUser = 5;
+  // Backup uploads: a few back to back, then one per refill span, per user and per address.
+  UploadRate backupUploadsPerUser{5, 60};
+  UploadRate backupUploadsPerAddress{20, 10};
+  // The range each statistic of one record may hold; outside it the field counts as 0.
+  LeaderboardStatistics::Caps statisticCaps = LeaderboardStatistics::DefaultCaps();
   std::function<int64_t()> clock;  // UTC seconds since 1970; empty = the system clock
   std::function<void(const std::string&)> log;  // one line per request; empty = stderr
 };

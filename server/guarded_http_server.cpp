@@ -32,6 +32,9 @@ using Clock = std::chrono::steady_clock;
 // Waits are cut into short slices so that a stop, a deadline or a waiting connection is noticed
 // soon after it happens.
 constexpr std::chrono::milliseconds kSlice{20};
+// A client going on with its next request sends it within a few milliseconds of the last answer;
+// an idle connection is closed for a waiting one only after this, so the two rarely cross.
+constexpr std::chrono::milliseconds kIdleGrace{100};
 
 int PollFor(socket_t fd, short events, Clock::duration wait) {
   const auto ms = std::chrono::ceil<std::chrono::milliseconds>(std::max(wait, Clock::duration::zero())).count();
@@ -154,11 +157,12 @@ class GuardedHttpServer::Stream : public httplib::Stream {
   // idle time, or at once when another connection waits for a worker.
   bool WaitForNextRequest() {
     if (Buffered()) return true;
-    const auto end = Clock::now() + policy_.keepAliveIdle;
+    const auto idleSince = Clock::now();
+    const auto end = idleSince + policy_.keepAliveIdle;
     for (;;) {
-      if (server_.Stopping() || server_.waiting() > 0) return false;
+      if (server_.Stopping()) return false;
       const auto now = Clock::now();
-      if (now >= end) return false;
+      if (now >= end || (server_.waiting() > 0 && now >= idleSince + kIdleGrace)) return false;
       const int r = PollFor(fd_, POLLIN, end - now);
       if (r > 0) return true;
       if (r < 0 && errno != EINTR) return false;
@@ -426,8 +430,10 @@ bool GuardedHttpServer::process_and_close_socket(socket_t sock) {
           if (!stream.WaitForNextRequest()) break;
           stream.BeginRequest();
         }
+        // With connections waiting for a worker this answer says "Connection: close", so the
+        // client reconnects cleanly instead of meeting a connection closed under its next request.
         bool closed = false;
-        ret = process_request(stream, left == 1, closed, nullptr);
+        ret = process_request(stream, left == 1 || waiting() > 0, closed, nullptr);
         if (!ret || closed || stream.cutOff() || stream.closeAfter()) break;
       }
     }

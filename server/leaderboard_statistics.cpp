@@ -14,8 +14,6 @@ using Kind = LeaderboardStatistics::Kind;
 using Definition = LeaderboardStatistics::Definition;
 
 constexpr double kIntMax = 2147483647.0;
-// The game writes its 64-bit counts through a float; anything near this is no real stage.
-constexpr double kWideMax = 1e12;
 // Totals saturate here (2^53): exact in a double, far inside a 64-bit integer.
 constexpr double kTotalMax = 9007199254740992.0;
 
@@ -23,65 +21,50 @@ constexpr const char* kLb = "Leaderboards";
 constexpr const char* kGs = "General Stats";
 
 const std::array<Definition, LeaderboardStatistics::kCount> kDefinitions = {{
-    {kLb, "General", "currentStage", "currentStage", "lb_currentStage", Kind::Max, kIntMax, false},
-    {kLb, "General", "stagesLost", "stagesLost", "lb_stagesLost", Kind::Sum, kIntMax, false},
-    {kLb, "General", "barrierDamageSustained", "barrierDamageSustained", "lb_barrierDamageSustained",
-     Kind::Sum, kIntMax, false},
-    {kLb, "General", "experienceEarned", "experienceEarned", "lb_experienceEarned", Kind::Sum, kWideMax, false},
-    {kLb, "General", "tokensMined", "tokensMined", "lb_tokensMined", Kind::Sum, kWideMax, false},
-    {kLb, "General", "hourlyBonusesAcquired", "hourlyBonusesAcquired", "lb_hourlyBonusesAcquired", Kind::Sum,
-     kIntMax, false},
+    // group, section, posted key, answer name, column, kind, least and most one record may carry
+    {kLb, "General", "currentStage", "currentStage", "lb_currentStage", Kind::Max, 0, 1000, false},
+    {kLb, "General", "stagesLost", "stagesLost", "lb_stagesLost", Kind::Sum, -1, 1, false},
+    {kLb, "General", "barrierDamageSustained", "barrierDamageSustained", "lb_barrierDamageSustained", Kind::Sum, 0, 150000000, false},
+    {kLb, "General", "experienceEarned", "experienceEarned", "lb_experienceEarned", Kind::Sum, 0, 110000, false},
+    {kLb, "General", "tokensMined", "tokensMined", "lb_tokensMined", Kind::Sum, 0, 10000, false},
+    {kLb, "General", "hourlyBonusesAcquired", "hourlyBonusesAcquired", "lb_hourlyBonusesAcquired", Kind::Sum, 0, 50, false},
 
-    {kLb, "Weapons", "gunKills", "gunKills", "lb_gunKills", Kind::Sum, kIntMax, false},
-    {kLb, "Weapons", "gunBulletsShot", "gunBulletsShot", "lb_gunBulletsShot", Kind::Sum, kIntMax, false},
-    {kLb, "Weapons", "gunKillRatio", "gunKillRatio", "lb_gunKillRatio", Kind::Ratio, kIntMax, false, 6, 7},
-    {kLb, "Weapons", "rifleKills", "rifleKills", "lb_rifleKills", Kind::Sum, kIntMax, false},
-    {kLb, "Weapons", "rifleBulletsShot", "rifleBulletsShot", "lb_rifleBulletsShot", Kind::Sum, kIntMax, false},
-    {kLb, "Weapons", "rifleKillRatio", "rifleKillRatio", "lb_rifleKillRatio", Kind::Ratio, kIntMax, false, 9, 10},
-    {kLb, "Weapons", "rocketKills", "rocketKills", "lb_rocketKills", Kind::Sum, kIntMax, false},
-    {kLb, "Weapons", "rocketMissilesShot", "rocketMissilesShot", "lb_rocketMissilesShot", Kind::Sum, kIntMax,
-     false},
-    {kLb, "Weapons", "rocketKillRatio", "rocketKillRatio", "lb_rocketKillRatio", Kind::Ratio, kIntMax, false, 12,
-     13},
-    {kLb, "Weapons", "machineGunsKills", "machineGunsKills", "lb_machineGunsKills", Kind::Sum, kIntMax, false},
-    {kLb, "Weapons", "explosionGrenadesKills", "explosionGrenadesKills", "lb_explosionGrenadesKills", Kind::Sum,
-     kIntMax, false},
-    {kLb, "Weapons", "EMPGrenadesHits", "eMPGrenadesHits", "lb_eMPGrenadesHits", Kind::Sum, kIntMax, false},
+    {kLb, "Weapons", "gunKills", "gunKills", "lb_gunKills", Kind::Sum, 0, 400, false},
+    {kLb, "Weapons", "gunBulletsShot", "gunBulletsShot", "lb_gunBulletsShot", Kind::Sum, 0, 36000, false},
+    {kLb, "Weapons", "gunKillRatio", "gunKillRatio", "lb_gunKillRatio", Kind::Ratio, 0, kIntMax, false, 6, 7},
+    {kLb, "Weapons", "rifleKills", "rifleKills", "lb_rifleKills", Kind::Sum, 0, 400, false},
+    {kLb, "Weapons", "rifleBulletsShot", "rifleBulletsShot", "lb_rifleBulletsShot", Kind::Sum, 0, 41000, false},
+    {kLb, "Weapons", "rifleKillRatio", "rifleKillRatio", "lb_rifleKillRatio", Kind::Ratio, 0, kIntMax, false, 9, 10},
+    {kLb, "Weapons", "rocketKills", "rocketKills", "lb_rocketKills", Kind::Sum, 0, 400, false},
+    {kLb, "Weapons", "rocketMissilesShot", "rocketMissilesShot", "lb_rocketMissilesShot", Kind::Sum, 0, 5100, false},
+    {kLb, "Weapons", "rocketKillRatio", "rocketKillRatio", "lb_rocketKillRatio", Kind::Ratio, 0, kIntMax, false, 12, 13},
+    {kLb, "Weapons", "machineGunsKills", "machineGunsKills", "lb_machineGunsKills", Kind::Sum, 0, 400, false},
+    {kLb, "Weapons", "explosionGrenadesKills", "explosionGrenadesKills", "lb_explosionGrenadesKills", Kind::Sum, 0, 400, false},
+    {kLb, "Weapons", "EMPGrenadesHits", "eMPGrenadesHits", "lb_eMPGrenadesHits", Kind::Sum, 0, 360000, false},
 
-    {kLb, "Enemies", "criticalHits", "criticalHits", "lb_criticalHits", Kind::Sum, kIntMax, false},
-    {kLb, "Enemies", "totalEnemiesKills", "totalEnemiesKills", "lb_totalEnemiesKills", Kind::Sum, kIntMax, false},
-    {kLb, "Enemies", "groundEnemiesKills", "groundEnemiesKills", "lb_groundEnemiesKills", Kind::Sum, kIntMax,
-     false},
-    {kLb, "Enemies", "rangedEnemiesKills", "rangedEnemiesKills", "lb_rangedEnemiesKills", Kind::Sum, kIntMax,
-     false},
-    {kLb, "Enemies", "meshNetworkKills", "meshNetworkKills", "lb_meshNetworkKills", Kind::Sum, kIntMax, false},
+    {kLb, "Enemies", "criticalHits", "criticalHits", "lb_criticalHits", Kind::Sum, 0, 2100000, false},
+    {kLb, "Enemies", "totalEnemiesKills", "totalEnemiesKills", "lb_totalEnemiesKills", Kind::Sum, 0, 400, false},
+    {kLb, "Enemies", "groundEnemiesKills", "groundEnemiesKills", "lb_groundEnemiesKills", Kind::Sum, 0, 400, false},
+    {kLb, "Enemies", "rangedEnemiesKills", "rangedEnemiesKills", "lb_rangedEnemiesKills", Kind::Sum, 0, 400, false},
+    {kLb, "Enemies", "meshNetworkKills", "meshNetworkKills", "lb_meshNetworkKills", Kind::Sum, 0, 400, false},
 
-    {kLb, "Abilities", "pushBackUses", "pushBackUses", "lb_pushBackUses", Kind::Sum, kIntMax, false},
-    {kLb, "Abilities", "pushBackHits", "pushBackHits", "lb_pushBackHits", Kind::Sum, kIntMax, false},
-    {kLb, "Abilities", "EMPFieldUses", "eMPFieldUses", "lb_eMPFieldUses", Kind::Sum, kIntMax, false},
-    {kLb, "Abilities", "EMPFieldHits", "eMPFieldHits", "lb_eMPFieldHits", Kind::Sum, kIntMax, false},
-    {kLb, "Abilities", "heavenlyStrikeUses", "heavenlyStrikeUses", "lb_heavenlyStrikeUses", Kind::Sum, kIntMax,
-     false},
-    {kLb, "Abilities", "heavenlyStrikeKills", "heavenlyStrikeKills", "lb_heavenlyStrikeKills", Kind::Sum, kIntMax,
-     false},
+    {kLb, "Abilities", "pushBackUses", "pushBackUses", "lb_pushBackUses", Kind::Sum, 0, 900, false},
+    {kLb, "Abilities", "pushBackHits", "pushBackHits", "lb_pushBackHits", Kind::Sum, 0, 360000, false},
+    {kLb, "Abilities", "EMPFieldUses", "eMPFieldUses", "lb_eMPFieldUses", Kind::Sum, 0, 900, false},
+    {kLb, "Abilities", "EMPFieldHits", "eMPFieldHits", "lb_eMPFieldHits", Kind::Sum, 0, 360000, false},
+    {kLb, "Abilities", "heavenlyStrikeUses", "heavenlyStrikeUses", "lb_heavenlyStrikeUses", Kind::Sum, 0, 900, false},
+    {kLb, "Abilities", "heavenlyStrikeKills", "heavenlyStrikeKills", "lb_heavenlyStrikeKills", Kind::Sum, 0, 400, false},
 
-    {kGs, "General", "currentStage", "currentStage", "gs_currentStage", Kind::Max, kIntMax, false},
-    {kGs, "General", "mostReplayedStage", "mostReplayedStage", "gs_mostReplayedStage", Kind::Latest, kIntMax,
-     false},
-    {kGs, "General", "batteriesUsed", "batteriesUsed", "gs_batteriesUsed", Kind::Sum, kWideMax, false},
-    {kGs, "General", "courageSpent", "courageSpent", "gs_courageSpent", Kind::Sum, kIntMax, false},
-    {kGs, "General", "courageRefillBoxesUsed", "courageRefillBoxesUsed", "gs_courageRefillBoxesUsed", Kind::Sum,
-     kIntMax, false},
-    {kGs, "General", "totalTokensEarned", "totalTokensEarned", "gs_totalTokensEarned", Kind::Sum, kWideMax, false},
-    {kGs, "General", "experienceSpentOnUpgrades", "experienceSpentOnUpgrades", "gs_experienceSpentOnUpgrades",
-     Kind::Sum, kWideMax, false},
-    {kGs, "General", "dailyBonusesAcquired", "dailyBonusesAcquired", "gs_dailyBonusesAcquired", Kind::Sum, kIntMax,
-     false},
-    {kGs, "General", "hourlyBonusesAcquired", "hourlyBonusesAcquired", "gs_hourlyBonusesAcquired", Kind::Sum,
-     kIntMax, false},
-    // A week of mesh mode per stage is already far beyond any real stage.
-    {kGs, "General", "meshNetworkPowerOnTime", "meshNetworkPowerOnTime", "gs_meshNetworkPowerOnTime", Kind::Sum,
-     604800.0, true},
+    {kGs, "General", "currentStage", "currentStage", "gs_currentStage", Kind::Max, 0, 1000, false},
+    {kGs, "General", "mostReplayedStage", "mostReplayedStage", "gs_mostReplayedStage", Kind::Latest, 0, 1000, false},
+    {kGs, "General", "batteriesUsed", "batteriesUsed", "gs_batteriesUsed", Kind::Sum, 0, 1000, false},
+    {kGs, "General", "courageSpent", "courageSpent", "gs_courageSpent", Kind::Sum, -1, 1, false},
+    {kGs, "General", "courageRefillBoxesUsed", "courageRefillBoxesUsed", "gs_courageRefillBoxesUsed", Kind::Sum, 0, 100, false},
+    {kGs, "General", "totalTokensEarned", "totalTokensEarned", "gs_totalTokensEarned", Kind::Sum, 0, 50000, false},
+    {kGs, "General", "experienceSpentOnUpgrades", "experienceSpentOnUpgrades", "gs_experienceSpentOnUpgrades", Kind::Sum, 0, 1100000, false},
+    {kGs, "General", "dailyBonusesAcquired", "dailyBonusesAcquired", "gs_dailyBonusesAcquired", Kind::Sum, 0, 5, false},
+    {kGs, "General", "hourlyBonusesAcquired", "hourlyBonusesAcquired", "gs_hourlyBonusesAcquired", Kind::Sum, 0, 50, false},
+    {kGs, "General", "meshNetworkPowerOnTime", "meshNetworkPowerOnTime", "gs_meshNetworkPowerOnTime", Kind::Sum, 0, 3600, true},
 }};
 
 }  // namespace
@@ -90,7 +73,13 @@ const std::array<Definition, LeaderboardStatistics::kCount>& LeaderboardStatisti
   return kDefinitions;
 }
 
-LeaderboardStatistics::Parsed LeaderboardStatistics::Parse(std::string_view text) {
+LeaderboardStatistics::Caps LeaderboardStatistics::DefaultCaps() {
+  Caps caps;
+  for (std::size_t i = 0; i < kCount; ++i) caps[i] = {kDefinitions[i].minPerRecord, kDefinitions[i].maxPerRecord};
+  return caps;
+}
+
+LeaderboardStatistics::Parsed LeaderboardStatistics::Parse(std::string_view text, const Caps& caps) {
   Parsed out;
   const nlohmann::json doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
@@ -131,8 +120,8 @@ LeaderboardStatistics::Parsed LeaderboardStatistics::Parse(std::string_view text
     }
     // The game sends its oldest record again and again until one is accepted, so refusing a
     // record for one unbelievable count would hold back every later stage for good. Such a
-    // count (negative, or beyond any real stage) is dropped instead: it adds nothing.
-    values[i] = (v < 0 || v > d.maxPerRecord) ? 0.0 : v;
+    // count (below its range, or beyond what any stage can hold) is dropped instead.
+    values[i] = (v < caps[i].least || v > caps[i].most) ? 0.0 : v;
   }
   out.values = values;
   return out;
@@ -161,7 +150,8 @@ void LeaderboardStatistics::Apply(const Values& record, Totals& totals) {
     switch (d.kind) {
       case Kind::Sum:
         // Kept where a double still counts in ones and the database's 64-bit columns hold it.
-        value = std::min(value + record[i], kTotalMax);
+        // A won stage takes back the lost stage and the courage its start booked.
+        value = std::clamp(value + record[i], 0.0, kTotalMax);
         best = std::max(best, record[i]);
         break;
       case Kind::Max:

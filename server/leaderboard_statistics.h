@@ -29,7 +29,11 @@ class LeaderboardStatistics {
     const char* outputName;  // "Name" in the answer, as the profile screen's order tables spell it
     const char* column;      // database column holding the player's value (best: "b_" + column)
     Kind kind;
-    double maxPerRecord;     // larger posted values are no real stage and count as 0
+    // The default range one record may carry: the most a single record of the shipped game can
+    // hold (derived from its content, see docs/backend-api.md), and 0, or -1 for the two counts
+    // that a won stage takes back. A posted value outside counts as 0.
+    double minPerRecord;
+    double maxPerRecord;
     bool fractional;         // seconds as a float; everything else must be a whole number
     int ratioKills = -1;     // for Ratio: indices of the summed kills and shots
     int ratioShots = -1;
@@ -42,14 +46,22 @@ class LeaderboardStatistics {
   // "General Stats" / "General".
   static const std::array<Definition, kCount>& Definitions();
 
+  // What one record may carry per statistic, in table order: the server's setting.
+  struct Range {
+    double least = 0;
+    double most = 0;
+  };
+  using Caps = std::array<Range, kCount>;
+  static Caps DefaultCaps();
+
   // One posted record, or the reason it is malformed (a missing or non-numeric value, or a
-  // fraction where a count belongs). A negative or unbelievably large count reads as 0. Keys not
-  // in the table are ignored.
+  // fraction where a count belongs). A value outside its range reads as 0. Keys not in the table
+  // are ignored.
   struct Parsed {
     std::optional<Values> values;
     std::string error;
   };
-  static Parsed Parse(std::string_view text);
+  static Parsed Parse(std::string_view text, const Caps& caps = DefaultCaps());
 
   // A player's standing: the totals, the best single-stage results and how many records made them.
   struct Totals {

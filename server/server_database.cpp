@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -185,7 +186,7 @@ class Transaction {
 
 }  // namespace
 
-ServerDatabase::ServerDatabase(const std::filesystem::path& file) {
+ServerDatabase::ServerDatabase(const std::filesystem::path& file, std::mutex* writeLock) : writeLock_(writeLock) {
   const int rc = sqlite3_open_v2(file.c_str(), &db_,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
@@ -201,6 +202,8 @@ ServerDatabase::ServerDatabase(const std::filesystem::path& file) {
     Exec("PRAGMA foreign_keys = ON");
     // The rank indexes of a large player base do not fit the 2 MiB default page cache.
     Exec("PRAGMA cache_size = -32768");
+    // A log that was reset is cut back to this size rather than left at its largest.
+    Exec("PRAGMA journal_size_limit = 67108864");
   } catch (...) {
     sqlite3_close(db_);
     db_ = nullptr;
@@ -246,7 +249,35 @@ sqlite3_stmt* ServerDatabase::Prepare(const std::string& sql) {
   return stmt;
 }
 
+std::unique_lock<std::mutex> ServerDatabase::WriteTurn() {
+  return writeLock_ ? std::unique_lock<std::mutex>(*writeLock_) : std::unique_lock<std::mutex>();
+}
+
+bool ServerDatabase::TruncateLog(std::chrono::milliseconds patience) {
+  const auto turn = WriteTurn();
+  sqlite3_busy_timeout(db_, static_cast<int>(patience.count()));
+  int busy = 1;
+  int rc = SQLITE_OK;
+  {
+    sqlite3_stmt* stmt = nullptr;
+    rc = sqlite3_prepare_v2(db_, "PRAGMA wal_checkpoint(TRUNCATE)", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+      rc = sqlite3_step(stmt);
+      if (rc == SQLITE_ROW) {
+        busy = sqlite3_column_int(stmt, 0);
+        rc = SQLITE_OK;
+      }
+    }
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_busy_timeout(db_, 5000);
+  const int primary = rc & 0xff;
+  if (rc != SQLITE_OK && primary != SQLITE_BUSY && primary != SQLITE_LOCKED) Fail("checkpoint failed", rc);
+  return rc == SQLITE_OK && busy == 0;
+}
+
 void ServerDatabase::CreateSchema() {
+  const auto turn = WriteTurn();
   Transaction tx([this](const char* s) { Exec(s); }, true);
   Exec(
       "CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID;"
@@ -256,6 +287,7 @@ void ServerDatabase::CreateSchema() {
       "CREATE TABLE IF NOT EXISTS backups("
       "  id INTEGER PRIMARY KEY, code_hash BLOB NOT NULL UNIQUE,"
       "  user_id INTEGER NOT NULL REFERENCES users(id), created INTEGER NOT NULL, data TEXT NOT NULL);"
+      "CREATE INDEX IF NOT EXISTS backups_user ON backups(user_id, id);"
       "CREATE TABLE IF NOT EXISTS counters("
       "  user_id INTEGER NOT NULL REFERENCES users(id), name TEXT NOT NULL, started INTEGER NOT NULL,"
       "  PRIMARY KEY(user_id, name)) WITHOUT ROWID;"
@@ -288,6 +320,7 @@ void ServerDatabase::CreateRankIndexes() {
 
 int64_t ServerDatabase::EnsureUser(std::string_view device, int64_t now) {
   {
+    const auto turn = WriteTurn();
     Statement insert(*this, "INSERT INTO users(device, created) VALUES(?1, ?2) ON CONFLICT(device) DO NOTHING");
     insert.Bind(1, device).Bind(2, now).Step();
   }
@@ -307,12 +340,25 @@ std::optional<int64_t> ServerDatabase::FindUser(std::string_view device) {
   return std::nullopt;
 }
 
-bool ServerDatabase::StoreBackup(int64_t userId, std::string_view codeHash, std::string_view data, int64_t now) {
-  Statement insert(*this,
-                   "INSERT INTO backups(code_hash, user_id, created, data) VALUES(?1, ?2, ?3, ?4) "
-                   "ON CONFLICT(code_hash) DO NOTHING");
-  insert.BindBlob(1, codeHash).Bind(2, userId).Bind(3, now).Bind(4, data).Step();
-  return sqlite3_changes(db_) == 1;
+bool ServerDatabase::StoreBackup(int64_t userId, std::string_view codeHash, std::string_view data, int64_t now,
+                                 int keep) {
+  const auto turn = WriteTurn();
+  Transaction tx([this](const char* s) { Exec(s); }, true);
+  {
+    Statement insert(*this,
+                     "INSERT INTO backups(code_hash, user_id, created, data) VALUES(?1, ?2, ?3, ?4) "
+                     "ON CONFLICT(code_hash) DO NOTHING");
+    insert.BindBlob(1, codeHash).Bind(2, userId).Bind(3, now).Bind(4, data).Step();
+  }
+  if (sqlite3_changes(db_) != 1) return false;  // rolled back: nothing to keep
+  {
+    Statement trim(*this,
+                   "DELETE FROM backups WHERE user_id = ?1 AND id NOT IN "
+                   "(SELECT id FROM backups WHERE user_id = ?1 ORDER BY id DESC LIMIT ?2)");
+    trim.Bind(1, userId).Bind(2, static_cast<int64_t>(std::max(1, keep))).Step();
+  }
+  tx.Commit();
+  return true;
 }
 
 std::optional<std::string> ServerDatabase::FindBackup(std::string_view codeHash) {
@@ -325,6 +371,7 @@ std::optional<std::string> ServerDatabase::FindBackup(std::string_view codeHash)
 }
 
 void ServerDatabase::SetCounter(int64_t userId, std::string_view name, int64_t startedAt) {
+  const auto turn = WriteTurn();
   Statement upsert(*this,
                    "INSERT INTO counters(user_id, name, started) VALUES(?1, ?2, ?3) "
                    "ON CONFLICT(user_id, name) DO UPDATE SET started = excluded.started");
@@ -352,7 +399,8 @@ LeaderboardStatistics::Totals ServerDatabase::AddStatistics(int64_t userId,
                                                             const LeaderboardStatistics::Values& record) {
   LeaderboardStatistics::Totals totals;
   {
-    Transaction tx([this](const char* s) { Exec(s); }, true);
+    const auto turn = WriteTurn();
+  Transaction tx([this](const char* s) { Exec(s); }, true);
     bool known = false;
     {
       Statement select(*this, SelectTotalsSql());
@@ -421,6 +469,7 @@ LeaderboardStatistics::Standing ServerDatabase::Rank(const LeaderboardStatistics
 void ServerDatabase::ImportPlayers(
     int64_t count, const std::function<void(int64_t, std::string&, LeaderboardStatistics::Totals&)>& fill,
     int64_t now) {
+  const auto turn = WriteTurn();
   Transaction tx([this](const char* s) { Exec(s); }, true);
   for (std::size_t i = 0; i < Stats::kCount; ++i) {
     const std::string sql = "DROP INDEX IF EXISTS rank_" + std::string(Stats::Definitions()[i].column);

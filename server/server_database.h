@@ -3,9 +3,11 @@
 // short transaction, so a refused or failed request leaves nothing half stored.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -31,8 +33,10 @@ class DatabaseError : public std::runtime_error {
 
 class ServerDatabase {
  public:
-  // Opens (or creates) the file in WAL mode. Throws DatabaseError.
-  explicit ServerDatabase(const std::filesystem::path& file);
+  // Opens (or creates) the file in WAL mode. Throws DatabaseError. Connections of one process
+  // that share `writeLock` take it around every write: SQLite lets one writer in at a time anyway,
+  // and waiting on a mutex instead of its busy handler lets the log truncation get its turn.
+  explicit ServerDatabase(const std::filesystem::path& file, std::mutex* writeLock = nullptr);
   ~ServerDatabase();
   ServerDatabase(const ServerDatabase&) = delete;
   ServerDatabase& operator=(const ServerDatabase&) = delete;
@@ -40,12 +44,19 @@ class ServerDatabase {
   // Creates the tables and indexes that are missing; safe on every start.
   void CreateSchema();
 
+  // Copies the write-ahead log into the database and truncates it to nothing, waiting up to
+  // `patience` for readers of older snapshots to finish. Under steady load some reader always
+  // holds a snapshot, so the automatic checkpoint alone never restarts the log and it grows
+  // without bound. False when readers or a writer outlasted the patience (try again later).
+  bool TruncateLog(std::chrono::milliseconds patience);
+
   // The user's id, creating the user when the device is new.
   int64_t EnsureUser(std::string_view device, int64_t now);
   std::optional<int64_t> FindUser(std::string_view device);
 
-  // False when the code's hash is already taken (the caller draws another code).
-  bool StoreBackup(int64_t userId, std::string_view codeHash, std::string_view data, int64_t now);
+  // False when the code's hash is already taken (the caller draws another code). In the same
+  // transaction the user's backups beyond the newest `keep` are deleted, their codes with them.
+  bool StoreBackup(int64_t userId, std::string_view codeHash, std::string_view data, int64_t now, int keep);
   std::optional<std::string> FindBackup(std::string_view codeHash);
 
   // startedAt: the server second from which the counter counts.
@@ -76,7 +87,10 @@ class ServerDatabase {
   void CreateRankIndexes();
   [[noreturn]] void Fail(const std::string& what, int code) const;
 
+  std::unique_lock<std::mutex> WriteTurn();
+
   sqlite3* db_ = nullptr;
+  std::mutex* writeLock_ = nullptr;
   std::unordered_map<std::string, sqlite3_stmt*> statements_;
 };
 

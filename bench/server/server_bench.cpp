@@ -1,6 +1,7 @@
 // How the backend's cost grows with the number of ranked players: one stage record added to a
 // player's totals, the ranking of those totals against everyone (the leaderboard answer), and
-// whole statistics posts over HTTP, each at 10 000, 100 000 and 1 000 000 players.
+// whole statistics posts over HTTP, each at 10 000, 100 000 and 1 000 000 players; and the size
+// of the write-ahead log under a steady load.
 //
 // The seeded databases are kept in $VEXA_BENCH_DIR (default: the temp folder) and reused, so
 // only the first run pays for seeding the million.
@@ -18,6 +19,10 @@
 #include <memory>
 #include <mutex>
 #include <random>
+#include <thread>
+#include <vector>
+#include <atomic>
+#include <algorithm>
 #include <string>
 
 #include "server/backend_server.h"
@@ -185,6 +190,87 @@ void BM_HttpStatisticsPost(benchmark::State& state) {
   state.counters["failures"] = static_cast<double>(failures);
 }
 
+// The write-ahead log under a steady statistics load: 32 clients on loopback post as fast as they
+// can for a bounded time (VEXA_BENCH_LOAD_SECONDS, default 60) and at most 10 million posts, with
+// the periodic log truncation on (1) or off (0, only SQLite's automatic checkpoint, which cannot
+// restart the log while some reader always holds a snapshot). Reports the log's largest and final
+// size next to journal_size_limit (64 MiB).
+void BM_LogUnderSteadyLoad(benchmark::State& state) {
+  const bool truncate = state.range(0) != 0;
+  const char* env = std::getenv("VEXA_BENCH_LOAD_SECONDS");
+  const double seconds = env && *env ? std::clamp(std::atof(env), 1.0, 600.0) : 60.0;
+  constexpr int64_t kPlayers = 100000;
+  constexpr int kClients = 32;
+  constexpr int64_t kMaxPosts = 10000000;
+  // A copy of the seeded database, so the load never grows the shared one.
+  const auto seeded = SeededDatabase(kPlayers);
+  const auto db = BenchDir() / (std::string("wal-load-") + (truncate ? "on" : "off") + ".db");
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(db.string() + suffix);
+  std::filesystem::copy_file(seeded, db);
+  const auto log = std::filesystem::path(db.string() + "-wal");
+
+  for (auto _ : state) {
+    vexa::server::ServerConfig config;
+    config.db = db;
+    config.requestOffset = kOffset;
+    config.threads = 16;
+    config.maxConnectionsPerAddress = 2 * kClients;  // all clients share 127.0.0.1
+    config.logCheckpointInterval = truncate ? std::chrono::milliseconds(1000) : std::chrono::milliseconds(0);
+    config.log = [](const std::string&) {};
+    vexa::server::BackendServer server(config);
+    if (!server.Start()) {
+      state.SkipWithError(server.error().c_str());
+      return;
+    }
+    std::atomic<bool> stop{false};
+    std::atomic<int64_t> posts{0}, failures{0};
+    std::vector<std::thread> clients;
+    const auto start = std::chrono::steady_clock::now();
+    for (int c = 0; c < kClients; ++c) {
+      clients.emplace_back([&, c] {
+        httplib::Client client("127.0.0.1", server.port());
+        client.set_keep_alive(true);
+        client.set_tcp_nodelay(true);
+        client.set_read_timeout(30, 0);
+        std::mt19937_64 rng(1000 + c);
+        std::uniform_int_distribution<int64_t> pick(0, kPlayers - 1);
+        while (!stop && posts.fetch_add(1) < kMaxPosts) {
+          const int64_t t = Now();
+          httplib::Headers headers = {{"X-Request-ID", vexa::server::RequestGuard::RequestId("vexa", t, kOffset)},
+                                      {"X-Request-DateTime", std::to_string(t)},
+                                      {"X-Game-ID", "vexa"},
+                                      {"X-User-ID", "player-" + std::to_string(pick(rng))}};
+          const std::string body = "Leaderboards=" + FormFields::Escape(StatisticsText(rng));
+          auto r = client.Post("/api/v1/leaderboard/", headers, body, "application/x-www-form-urlencoded");
+          if (!r || r->status != 200) ++failures;
+        }
+      });
+    }
+    std::uintmax_t peak = 0;
+    while (std::chrono::steady_clock::now() - start < std::chrono::duration<double>(seconds) &&
+           posts.load() < kMaxPosts) {
+      std::error_code ec;
+      const auto size = std::filesystem::file_size(log, ec);
+      if (!ec) peak = std::max(peak, size);
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    stop = true;
+    for (auto& t : clients) t.join();
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::error_code ec;
+    const auto last = std::filesystem::file_size(log, ec);
+    peak = std::max<std::uintmax_t>(peak, ec ? 0 : last);
+    server.Stop();
+    const int64_t done = std::min(posts.load(), kMaxPosts);
+    state.counters["posts_per_s"] = static_cast<double>(done) / elapsed;
+    state.counters["failures"] = static_cast<double>(failures.load());
+    state.counters["log_peak_MiB"] = static_cast<double>(peak) / (1 << 20);
+    state.counters["log_end_MiB"] = static_cast<double>(ec ? 0 : last) / (1 << 20);
+    state.counters["db_MiB"] = static_cast<double>(std::filesystem::file_size(db)) / (1 << 20);
+  }
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(db.string() + suffix);
+}
+
 BENCHMARK(BM_AddRecord)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RankAnswer)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HttpStatisticsPost)
@@ -192,5 +278,7 @@ BENCHMARK(BM_HttpStatisticsPost)
     ->Threads(1)->Threads(4)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LogUnderSteadyLoad)->ArgName("truncate")->Arg(0)->Arg(1)->Iterations(1)->UseRealTime()
+    ->Unit(benchmark::kSecond);
 
 }  // namespace

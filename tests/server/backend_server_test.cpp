@@ -5,6 +5,7 @@
 #include <regex>
 #include <thread>
 
+#include "server/leaderboard_statistics.h"
 #include "tests/server/server_test_support.h"
 
 namespace vexa::server::test {
@@ -24,7 +25,7 @@ TEST_F(Backend, CreatingAKnownDeviceAgainKeepsOneUser) {
 
 TEST_F(Backend, BackupIsRestoredByteForByteFromItsCodeTypedLoosely) {
   CreateUser("device-1");
-  const std::string profile = "AAEAAAD/////AQAAAAAAAAAMAgAAAEZBc3NlbWJseS1DU2hhcnA+/w==";
+  const std::string profile = BackupText(3);
   auto saved = Json(Post("/api/v1/user/profile/", {{"Profile", profile}}));
   const std::string code = saved["SecretCode"];
   EXPECT_TRUE(std::regex_match(code, std::regex("[0-9A-HJKMNP-TV-Z]{5}-[0-9A-HJKMNP-TV-Z]{5}-[0-9A-HJKMNP-TV-Z]{5}")))
@@ -41,9 +42,9 @@ TEST_F(Backend, BackupIsRestoredByteForByteFromItsCodeTypedLoosely) {
   }
 
   // Each backup gets a code of its own; the code is kept only as a digest.
-  auto second = Json(Post("/api/v1/user/profile/", {{"Profile", "QUJD"}}));
+  auto second = Json(Post("/api/v1/user/profile/", {{"Profile", BackupText(4)}}));
   EXPECT_NE(second["SecretCode"], code);
-  EXPECT_EQ(Json(Get("/api/v1/user/profile/?SecretCode=" + Encode(second["SecretCode"])))["Data"], "QUJD");
+  EXPECT_EQ(Json(Get("/api/v1/user/profile/?SecretCode=" + Encode(second["SecretCode"])))["Data"], BackupText(4));
   EXPECT_EQ(CountRows(config_.db).backups, 2);
   std::ifstream file(config_.db, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -59,26 +60,21 @@ TEST_F(Backend, BackupIsRestoredByteForByteFromItsCodeTypedLoosely) {
 
 // Real backups run to tens of KiB and more; the form is read by the server itself, up to its cap.
 TEST_F(Backend, LargeBackupsAreKeptUpToTheBodyCap) {
-  CreateUser("device-1");
-  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::mt19937 random(7);
-  std::string large(64u << 10, 'A');
-  for (char& c : large) c = kAlphabet[random() % 64];
-  large.replace(large.size() - 2, 2, "==");  // "+", "/" and "=" all travel percent-encoded
-  const std::string code = Json(Post("/api/v1/user/profile/", {{"Profile", large}}))["SecretCode"];
-  EXPECT_EQ(Json(Get("/api/v1/user/profile/?SecretCode=" + code, "another-device"))["Data"], large);
-
+  const std::string large = BackupText(9, 300);
+  ASSERT_GT(large.size(), 64u << 10);
   // Exactly the cap is accepted; one byte more is refused, declared up front or sent in chunks.
-  const std::size_t cap = config_.maxBodyBytes;
-  const std::string prefix = "Profile=";
-  auto body = [&](std::size_t size) { return prefix + std::string(size - prefix.size(), 'Q'); };
-  std::string atCap = body(cap - (cap - prefix.size()) % 4);
+  const std::string atCap = FormBody({{"Profile", large}});  // "+", "/" and "=" travel percent-encoded
+  config_.maxBodyBytes = atCap.size();
+  Restart();
+  CreateUser("device-1");
   auto accepted = Post("/api/v1/user/profile/", atCap, Signed());
   ASSERT_TRUE(accepted);
-  EXPECT_EQ(accepted->status, 200) << accepted->body;
+  ASSERT_EQ(accepted->status, 200) << accepted->body;
+  const std::string code = Json(accepted)["SecretCode"];
+  EXPECT_EQ(Json(Get("/api/v1/user/profile/?SecretCode=" + code, "another-device"))["Data"], large);
   const TableCounts before = CountRows(config_.db);
 
-  const std::string over = body(cap + 1);
+  const std::string over = atCap + "&";
   auto declared = Post("/api/v1/user/profile/", over, Signed());
   ASSERT_TRUE(declared);
   EXPECT_EQ(declared->status, 413) << declared->body;
@@ -100,6 +96,50 @@ TEST_F(Backend, LargeBackupsAreKeptUpToTheBodyCap) {
   EXPECT_EQ(CountRows(config_.db), before);
   // The same client goes on working after the refusals.
   EXPECT_EQ(Json(Get("/api/v1/user/profile/?SecretCode=" + code))["Data"], large);
+}
+
+// One device cannot pile up backups: the newest few stay, older codes answer as unknown, and
+// other players' backups are untouched.
+TEST_F(Backend, EachUserKeepsOnlyItsNewestBackups) {
+  CreateUser("device-1");
+  CreateUser("device-2");
+  const std::string others = Json(Post("/api/v1/user/profile/", {{"Profile", BackupText(50)}}, "device-2"))["SecretCode"];
+  const int kept = config_.keptBackupsPerUser;
+  std::vector<std::string> codes;
+  for (int i = 0; i < kept + 2; ++i) {
+    now_ += config_.backupUploadsPerUser.refillSeconds;  // within the upload pace
+    codes.push_back(Json(Post("/api/v1/user/profile/", {{"Profile", BackupText(i + 1)}}))["SecretCode"]);
+  }
+  for (int i = 0; i < kept + 2; ++i) {
+    const std::string expected = i < 2 ? "" : BackupText(i + 1);
+    EXPECT_EQ(Json(Get("/api/v1/user/profile/?SecretCode=" + codes[i]))["Data"], expected) << i;
+  }
+  EXPECT_EQ(Json(Get("/api/v1/user/profile/?SecretCode=" + others))["Data"], BackupText(50));
+  EXPECT_EQ(CountRows(config_.db).backups, kept + 1);
+}
+
+TEST_F(Backend, BackupUploadsArePacedPerUserAndPerAddress) {
+  config_.backupUploadsPerUser = {3, 60};
+  config_.backupUploadsPerAddress = {5, 10};
+  Restart();
+  for (const char* d : {"device-1", "device-2", "device-3"}) CreateUser(d);
+  auto save = [&](const std::string& device) { return Post("/api/v1/user/profile/", {{"Profile", BackupText()}}, device); };
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Json(save("device-1")).count("SecretCode"), 1u);
+  auto paced = save("device-1");
+  ASSERT_TRUE(paced);
+  EXPECT_EQ(paced->status, 429);
+  EXPECT_EQ(paced->get_header_value("Retry-After"), "60");
+  // The same address under other device ids: two more fit its bucket, then it waits too.
+  EXPECT_EQ(save("device-2")->status, 200);
+  EXPECT_EQ(save("device-3")->status, 200);
+  auto address = save("device-3");
+  ASSERT_TRUE(address);
+  EXPECT_EQ(address->status, 429);
+  EXPECT_EQ(address->get_header_value("Retry-After"), "10");
+  EXPECT_EQ(CountRows(config_.db).backups, 5);
+  // Time refills both.
+  now_ += 60;
+  EXPECT_EQ(save("device-1")->status, 200);
 }
 
 // Open connections hold a worker each even while idle; more clients than workers must take turns
@@ -139,9 +179,9 @@ TEST_F(Backend, UnknownOrOddCodesAnswerEmptyData) {
 
 TEST_F(Backend, BackupsSurviveARestart) {
   CreateUser("device-1");
-  const std::string code = Json(Post("/api/v1/user/profile/", {{"Profile", "QUJDRA=="}}))["SecretCode"];
+  const std::string code = Json(Post("/api/v1/user/profile/", {{"Profile", BackupText(5)}}))["SecretCode"];
   Restart();
-  EXPECT_EQ(Json(Get("/api/v1/user/profile/?SecretCode=" + code))["Data"], "QUJDRA==");
+  EXPECT_EQ(Json(Get("/api/v1/user/profile/?SecretCode=" + code))["Data"], BackupText(5));
 }
 
 TEST_F(Backend, CountersRunOnTheServersClockPerUser) {
@@ -227,7 +267,7 @@ TEST_F(Backend, RecordsAddUpToTotalsRanksAndBestResults) {
                                               {lb + "Weapons/rifleKills", 20},
                                               {lb + "Weapons/rifleBulletsShot", 200},
                                               {lb + "Weapons/EMPGrenadesHits", 4},
-                                              {lb + "General/experienceEarned", 16777216},
+                                              {lb + "General/experienceEarned", 65536},
                                               {gs + "mostReplayedStage", 2},
                                               {gs + "meshNetworkPowerOnTime", 12.5}})}}));
   const auto first = Json(Post("/api/v1/leaderboard/",
@@ -245,7 +285,7 @@ TEST_F(Backend, RecordsAddUpToTotalsRanksAndBestResults) {
   EXPECT_EQ(Stat(first, "Leaderboards", "Weapons", "gunKillRatio")["Value"], 0);          // nothing shot
   EXPECT_EQ(Stat(first, "Leaderboards", "Weapons", "eMPGrenadesHits")["Value"], 5);
   EXPECT_EQ(Stat(first, "Leaderboards", "General", "currentStage")["Value"], 3);
-  EXPECT_EQ(Stat(first, "Leaderboards", "General", "experienceEarned")["Value"], 16777216);
+  EXPECT_EQ(Stat(first, "Leaderboards", "General", "experienceEarned")["Value"], 65536);
   EXPECT_EQ(Stat(first, "General Stats", "General", "mostReplayedStage")["Value"], 1);
   EXPECT_EQ(Stat(first, "General Stats", "General", "meshNetworkPowerOnTime")["Value"], 73);
   EXPECT_EQ(Stat(first, "Leaderboards", "Weapons", "rifleKills")["PlayerWorldPlace"], 1);
@@ -290,6 +330,56 @@ TEST_F(Backend, UnbelievableCountsAddNothingButTheRecordIsAccepted) {
   EXPECT_EQ(CountRows(config_.db).totals, 1);
 }
 
+// A made-up record with the largest value in every field used to take first place everywhere;
+// now each field is held to what one stage of the shipped game can carry.
+TEST_F(Backend, NoFieldOfOneRecordCountsBeyondWhatAStageCanHold) {
+  CreateUser("player");
+  CreateUser("cheat");
+  const auto& defs = LeaderboardStatistics::Definitions();
+  const auto& caps = config_.statisticCaps;
+  const std::size_t kills = 19, stage = 0, lost = 1;  // totalEnemiesKills, currentStage, stagesLost
+  ASSERT_EQ(std::string(defs[kills].inputKey), "totalEnemiesKills");
+  const std::string lb = "Leaderboards/";
+  // An honest player: three stages with their kills; a won stage takes back the lost one it booked.
+  for (const auto& [k, l] : {std::pair{160.0, 1.0}, {150.0, -1.0}, {140.0, 1.0}}) {
+    Json(Post("/api/v1/leaderboard/",
+              {{"Leaderboards", StatisticsText({{lb + "Enemies/totalEnemiesKills", k},
+                                                {lb + "General/currentStage", 40},
+                                                {lb + "General/stagesLost", l}})}},
+              "player"));
+  }
+  std::map<std::string, double> maxed, atCap;
+  for (std::size_t i = 0; i < LeaderboardStatistics::kCount; ++i) {
+    const std::string key = std::string(defs[i].group) + "/" + defs[i].section + "/" + defs[i].inputKey;
+    maxed[key] = 2147483647;
+    atCap[key] = caps[i].most;
+  }
+  const auto cheat = Json(Post("/api/v1/leaderboard/", {{"Leaderboards", StatisticsText(maxed)}}, "cheat"));
+  for (const char* name : {"totalEnemiesKills", "criticalHits"}) {
+    EXPECT_EQ(Stat(cheat, "Leaderboards", "Enemies", name)["Value"], 0) << name;
+  }
+  EXPECT_EQ(Stat(cheat, "Leaderboards", "General", "currentStage")["Value"], 0);
+  EXPECT_EQ(Stat(cheat, "Leaderboards", "General", "stagesLost")["Value"], 0);
+  // Exactly at the caps still counts, one stage's worth, and the honest player keeps first place.
+  const auto capped = Json(Post("/api/v1/leaderboard/", {{"Leaderboards", StatisticsText(atCap)}}, "cheat"));
+  const auto& cheatKills = Stat(capped, "Leaderboards", "Enemies", "totalEnemiesKills");
+  EXPECT_EQ(cheatKills["Value"], caps[kills].most);
+  EXPECT_EQ(cheatKills["PlayerWorldPlace"], 2);
+  EXPECT_EQ(Stat(capped, "Leaderboards", "General", "currentStage")["Value"], caps[stage].most);
+  const auto mine = Json(Post("/api/v1/leaderboard/", {{"Leaderboards", StatisticsText()}}, "player"));
+  EXPECT_EQ(Stat(mine, "Leaderboards", "Enemies", "totalEnemiesKills")["Value"], 450);
+  EXPECT_EQ(Stat(mine, "Leaderboards", "General", "stagesLost")["Value"], 1);
+  EXPECT_EQ(caps[lost].least, -1);
+  // A count below its range is dropped like one above it, and no sum goes below zero.
+  const auto below = Json(Post("/api/v1/leaderboard/",
+                               {{"Leaderboards", StatisticsText({{lb + "General/stagesLost", -2}})}}, "player"));
+  EXPECT_EQ(Stat(below, "Leaderboards", "General", "stagesLost")["Value"], 1);
+  CreateUser("winner");
+  const auto won = Json(Post("/api/v1/leaderboard/",
+                             {{"Leaderboards", StatisticsText({{lb + "General/stagesLost", -1}})}}, "winner"));
+  EXPECT_EQ(Stat(won, "Leaderboards", "General", "stagesLost")["Value"], 0);
+}
+
 TEST_F(Backend, ConcurrentPostsFromManyPlayersAreAllCounted) {
   constexpr int kPlayers = 16;
   for (int i = 0; i < kPlayers; ++i) CreateUser("player-" + std::to_string(i));
@@ -318,7 +408,7 @@ TEST_F(Backend, ConcurrentPostsFromManyPlayersAreAllCounted) {
 
 TEST_F(Backend, RepeatedFailedLookupsFromOneAddressAreSlowedDown) {
   CreateUser("device-1");
-  const std::string code = Json(Post("/api/v1/user/profile/", {{"Profile", "QUJD"}}))["SecretCode"];
+  const std::string code = Json(Post("/api/v1/user/profile/", {{"Profile", BackupText()}}))["SecretCode"];
   const int freeFailures = config_.freeLookupFailures;
   for (int i = 0; i <= freeFailures; ++i) {
     EXPECT_EQ(Json(Get("/api/v1/user/profile/?SecretCode=AAAAA-AAAAA-AAAA" + std::to_string(i % 10)))["Data"], "");
@@ -329,7 +419,7 @@ TEST_F(Backend, RepeatedFailedLookupsFromOneAddressAreSlowedDown) {
   EXPECT_EQ(locked->status, 429);
   EXPECT_EQ(locked->get_header_value("Retry-After"), "1");
   now_ += 1;
-  EXPECT_EQ(Json(Get("/api/v1/user/profile/?SecretCode=" + code))["Data"], "QUJD");
+  EXPECT_EQ(Json(Get("/api/v1/user/profile/?SecretCode=" + code))["Data"], BackupText());
   // The next failure doubles the wait.
   Json(Get("/api/v1/user/profile/?SecretCode=AAAAA-AAAAA-AAAAA"));
   auto again = Get("/api/v1/user/profile/?SecretCode=" + code);

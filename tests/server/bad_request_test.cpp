@@ -6,8 +6,10 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 
+#include "profile/base64.h"
 #include "server/request_guard.h"
 #include "tests/server/server_test_support.h"
 
@@ -20,7 +22,7 @@ class BadRequests : public ServerFixture {
     ServerFixture::SetUp();
     CreateUser("device-1");
     // Something in every table, so that "nothing changed" means something.
-    code_ = Json(Post("/api/v1/user/profile/", {{"Profile", "QUJD"}}))["SecretCode"];
+    code_ = Json(Post("/api/v1/user/profile/", {{"Profile", BackupText()}}))["SecretCode"];
     Json(Post("/api/v1/counter/", {{"Counter", "lifeCounter"}, {"Offset", "3"}}));
     Json(Post("/api/v1/leaderboard/", {{"Leaderboards", StatisticsText()}}));
   }
@@ -67,6 +69,18 @@ TEST_F(BadRequests, AreRefusedWithTheirStatusAndStoreNothing) {
     return FormBody({{"Leaderboards", text}});
   };
   const auto me = signedAs("device-1");
+  // A real backup cut at a Base64 boundary, and one whose name bytes are no UTF-8.
+  const std::string whole = BackupText(7);
+  const std::string cut = whole.substr(0, (whole.size() / 2) & ~std::size_t{3});
+  std::string badText;
+  {
+    auto bytes = *Base64::Decode(whole);
+    const uint8_t star[] = {0xe2, 0x98, 0x85};
+    auto at = std::search(bytes.begin(), bytes.end(), std::begin(star), std::end(star));
+    ASSERT_NE(at, bytes.end());
+    std::fill(at, at + 3, uint8_t{0xff});
+    badText = Base64::Encode(bytes);
+  }
 
   const std::vector<Case> cases = {
       {"missing X-Game-ID", 400, post("/api/v1/counter/", counter, [](BadRequests& t) { return t.Without("X-Game-ID"); })},
@@ -110,6 +124,9 @@ TEST_F(BadRequests, AreRefusedWithTheirStatusAndStoreNothing) {
       {"missing UserID", 400, post("/api/v1/user/", "", signedAs("device-3"))},
       {"Profile that is not Base64", 400, post("/api/v1/user/profile/", FormBody({{"Profile", sql}}), me)},
       {"empty Profile", 400, post("/api/v1/user/profile/", FormBody({{"Profile", ""}}), me)},
+      {"Profile that decodes to no profile", 400, post("/api/v1/user/profile/", FormBody({{"Profile", "QUJD"}}), me)},
+      {"Profile cut short", 400, post("/api/v1/user/profile/", FormBody({{"Profile", cut}}), me)},
+      {"Profile with a name that is not UTF-8", 400, post("/api/v1/user/profile/", FormBody({{"Profile", badText}}), me)},
       {"Profile padded in the middle", 400, post("/api/v1/user/profile/", FormBody({{"Profile", "QU==QUJD"}}), me)},
       {"repeated field", 400, post("/api/v1/user/profile/", "Profile=QUJD&Profile=QUJE", me)},
       {"bad percent escape", 400, post("/api/v1/user/profile/", "Profile=QU%4", me)},
@@ -154,7 +171,7 @@ TEST_F(BadRequests, AreRefusedWithTheirStatusAndStoreNothing) {
     EXPECT_EQ(CountRows(config_.db), before);
   }
   // The refusals changed nothing that was there before them.
-  EXPECT_EQ(Json(Get("/api/v1/user/profile/?SecretCode=" + code_))["Data"], "QUJD");
+  EXPECT_EQ(Json(Get("/api/v1/user/profile/?SecretCode=" + code_))["Data"], BackupText());
   EXPECT_EQ(Json(Get("/api/v1/counter/?Counter=lifeCounter"))["Passed"], 3);
   EXPECT_EQ(Json(Get("/api/v1/counter/?Counter=c"))["Passed"], -1);
 }

@@ -4,6 +4,8 @@
 
 #include <random>
 
+#include "profile/base64.h"
+#include "profile/profile_serializer.h"
 #include "server/form_fields.h"
 #include "server/leaderboard_statistics.h"
 #include "server/request_guard.h"
@@ -34,6 +36,15 @@ std::string StatisticsText(const std::map<std::string, double>& values) {
     }
   }
   return doc.dump();
+}
+
+std::string BackupText(int stage, int queued) {
+  Profile profile;
+  profile.playerName = "Jack \xe2\x98\x85 " + std::to_string(stage);
+  profile.playerStage = stage;
+  for (int i = 0; i < queued; ++i) profile.statisticsQueue.emplace_back();
+  const auto bytes = ProfileSerializer::Serialize(profile);
+  return Base64::Encode(bytes);
 }
 
 TableCounts CountRows(const std::filesystem::path& db) {

@@ -30,6 +30,10 @@ std::string FormBody(const std::vector<std::pair<std::string, std::string>>& fie
 // "Group/Section/key" values.
 std::string StatisticsText(const std::map<std::string, double>& values = {});
 
+// The backup text of a real profile, as the game sends it; `stage` tells backups apart and
+// `queued` statistics records make it larger.
+std::string BackupText(int stage = 1, int queued = 0);
+
 struct TableCounts {
   int64_t users = 0, backups = 0, counters = 0, totals = 0;
   bool operator==(const TableCounts&) const = default;
