@@ -1,5 +1,5 @@
 // An owning handle to a registration (a frame hook, a watch on a component list): destroying the
-// handle, or calling Cancel, unregisters it. The handle shares only a small flag with what it
+// handle, or calling Cancel, unregisters it; a copy comes out empty. The handle shares only a small flag with what it
 // names, so it may outlive the engine, be moved into a component and die with it, or be dropped
 // inside the very callback it guards.
 #pragma once
@@ -17,7 +17,9 @@ class HookHandle {
  public:
   HookHandle() = default;
   explicit HookHandle(std::shared_ptr<HookToken> token) : token_(std::move(token)) {}
-  HookHandle(const HookHandle&) = delete;
+  // A copy (a component copied by Instantiate) names nothing: the registration stays with the
+  // original, as routine handles and tweens do.
+  HookHandle(const HookHandle&) {}
   HookHandle& operator=(const HookHandle&) = delete;
   HookHandle(HookHandle&& other) noexcept : token_(std::move(other.token_)) {}
   HookHandle& operator=(HookHandle&& other) noexcept {

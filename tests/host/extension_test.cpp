@@ -135,6 +135,31 @@ TEST(FrameHookTest, RunByOrderInsideEachStageAndDieWithOwnerOrHandle) {
   EXPECT_TRUE(owned.active()) << "the handle stands; its owner is what died";
 }
 
+struct HookHolder : Behaviour {
+  HookHandle hook;
+  int* runs = nullptr;
+  void Start() override {
+    int* counter = runs;
+    hook = Engine::Current().Hook(FrameStage::Media, [counter] { ++*counter; }, {.owner = this});
+  }
+};
+
+TEST(FrameHookTest, AComponentHoldingAHookCanBeCopiedAndTheCopyHoldsNone) {
+  TestHost host;
+  int runs = 0;
+  GameObject& original = GameObject::Create("holder");
+  original.AddComponent<HookHolder>().runs = &runs;
+  host.Frames(1);
+  EXPECT_EQ(runs, 1);
+  GameObject& copy = GameObject::Instantiate(original);
+  EXPECT_FALSE(copy.GetComponent<HookHolder>()->hook.active()) << "the registration stays with the original";
+  host.Frames(1);
+  EXPECT_EQ(runs, 3) << "the copy's Start registered its own hook";
+  GameObject::Destroy(original);
+  host.Frames(1);
+  EXPECT_EQ(runs, 4);
+}
+
 TEST(FrameHookTest, AHookAddedDuringItsStageFirstRunsNextFrame) {
   TestHost host;
   int runs = 0;
