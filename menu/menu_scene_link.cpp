@@ -15,8 +15,10 @@ SceneLoader* Loader() {
 }  // namespace
 
 bool MenuSceneLink::IsLoadingScene() {
-  const SceneLoader* loader = Loader();
-  return loader != nullptr && loader->IsLoadingScene();
+  if (const SceneLoader* loader = Loader()) return loader->IsLoadingScene();
+  // Without the switcher a load goes straight to the host.
+  host::Engine* engine = host::Engine::TryCurrent();
+  return engine != nullptr && engine->scenes().loadPending();
 }
 
 // The return-from-stage mark lives with the scene switcher, which outlives every scene.

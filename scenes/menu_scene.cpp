@@ -13,6 +13,7 @@
 #include "host/canvas.h"
 #include "host/game_object.h"
 #include "host/image.h"
+#include "host/input_field.h"
 #include "host/rect_transform.h"
 #include "host/slider.h"
 #include "host/text.h"
@@ -26,6 +27,7 @@
 #include "menu/main_menu_manager.h"
 #include "menu/menu_fx_queue.h"
 #include "menu/menu_sounds.h"
+#include "menu/name_input_manager.h"
 #include "menu/no_courage_pop_up_manager.h"
 #include "menu/perks_panel_manager.h"
 #include "menu/popup_panel_manager.h"
@@ -260,6 +262,25 @@ void BuildMainMenu(RectTransform& canvas, MainMenuManager& menu) {
   RectTransform& version = Node("BuildVersion", &panel, At(0.5f, 0, 0, 40, 600, 40));
   Label("Text", &version, Fill(), "", 20, host::Text::Alignment::MiddleCenter, kSoftText);
   menu.buildVersionLabel = version.gameObject();
+}
+
+// --- name input (first start) ---
+
+void BuildNameInput(RectTransform& canvas, NameInputManager& names) {
+  using A = host::Text::Alignment;
+  RectTransform& panel = Panel("NameInputPanel", &canvas, Fill(), kBackground, "Menu/NameInput/Background");
+  names.currentPanel = panel.gameObject();
+  Label("Title", &panel, At(0.5f, 0.5f, 0, 260, 640, 80), "Enter your name", 44);
+  Label("Hint", &panel, At(0.5f, 0.5f, 0, 190, 640, 50), "Letters, digits and _ only, up to 15", 24, A::MiddleCenter,
+        kSoftText);
+  RectTransform& field = Panel("NameField", &panel, At(0.5f, 0.5f, 0, 60, 560, 100), kTile, "Menu/NameInput/Field");
+  auto& input = field.gameObject().AddComponent<host::InputField>();
+  input.SetTextComponent(&Label("Text", &field, Fill(20, 0, 20, 0), "", 40, A::MiddleLeft));
+  input.SetPlaceholder(&Label("Placeholder", &field, Fill(20, 0, 20, 0), "Name", 40, A::MiddleLeft, kSoftText));
+  names.inputField = input;
+  RectTransform& enlist = Node("EnlistButton", &panel, At(0.5f, 0.5f, 0, -110, 380, 110));
+  MakeButton("Button", &enlist, Fill(), "Enlist", "Menu/Buttons/Primary", kAccent, 44);
+  names.enlistButton = enlist.gameObject();
 }
 
 // --- header ---
@@ -549,6 +570,7 @@ void BuildMenuScene() {
 
   // The managers live on their own always-active objects, so a hidden panel never hides them
   // from the look-up; the screens start in creation order.
+  auto& nameInput = Manager<NameInputManager>("NameInputManager");
   auto& mainMenu = Manager<MainMenuManager>("MainMenuManager");
   auto& header = Manager<HeaderPanelManager>("HeaderPanelManager");
   auto& preGame = Manager<PreGameUpdateManager>("PreGameUpdateManager");
@@ -569,6 +591,7 @@ void BuildMenuScene() {
 
   BuildBackstage(canvas);
   BuildMainMenu(canvas, mainMenu);
+  BuildNameInput(canvas, nameInput);
   BuildPreGame(canvas, preGame, typeSlots, parameterSlots);
   preGame.prevoiusPanel = mainMenu.currentPanel;
   BuildHeader(canvas, header);

@@ -4,7 +4,9 @@
 
 #include "host/slider.h"
 #include "menu/header_panel_manager.h"
+#include "host/input_field.h"
 #include "menu/main_menu_manager.h"
+#include "menu/name_input_manager.h"
 #include "menu/menu_sounds.h"
 #include "menu/pre_game_update_manager.h"
 #include "menu_scene_fixture.h"
@@ -44,9 +46,40 @@ TEST_F(MenuSceneTest, TheMenuOpensOnTheMainMenuWithOnlyBuiltScreensEnabled) {
   EXPECT_FALSE(menu_ui::ButtonOf(menu.profileStatsButton.get())->interactable());
 }
 
-TEST_F(MenuSceneTest, AProfileWithoutAPlayerShowsNoMainMenu) {
+TEST(NameRule, KeepsWordCharactersUpToFifteen) {
+  struct Case {
+    const char* typed;
+    const char* kept;
+    bool confirm;
+  };
+  for (const Case& c : {Case{"", "", false}, Case{"Ann", "Ann", true}, Case{"Ann-", "Ann", false},
+                        Case{"Ann ", "Ann", false}, Case{"a_1", "a_1", true}, Case{"abcdefghijklmnop", "abcdefghijklmno", true},
+                        Case{"J\xc3\xb6rg", "J\xc3\xb6rg", true}, Case{"J\xc3\xb6rg<", "J\xc3\xb6rg", false}}) {
+    const auto check = NameInputManager::CheckName(c.typed, NameInputManager::maxNameLength);
+    EXPECT_EQ(check.text, c.kept) << c.typed;
+    EXPECT_EQ(check.confirmVisible, c.confirm) << c.typed;
+  }
+}
+
+TEST_F(MenuSceneTest, ANewPlayerEntersANameAndMeetsTheMainMenu) {
   Boot([](Profile& p) { p.playerName.reset(); });
-  EXPECT_FALSE(Shown(MainMenuManager::Instance().currentPanel));
+  NameInputManager& names = NameInputManager::Instance();
+  MainMenuManager& menu = MainMenuManager::Instance();
+  EXPECT_FALSE(Shown(menu.currentPanel));
+  ASSERT_TRUE(Shown(names.currentPanel));
+  EXPECT_FALSE(Shown(names.enlistButton)) << "hidden while the name is empty";
+
+  names.inputField->TypeText("Ann-");
+  host.Frames(1);
+  EXPECT_EQ(names.inputField->text(), "Ann") << "a non-word character disappears at once";
+  EXPECT_TRUE(Shown(names.enlistButton));
+
+  Tap(menu_ui::ButtonOf(names.enlistButton.get()));
+  EXPECT_FALSE(Shown(names.currentPanel));
+  EXPECT_TRUE(Shown(menu.currentPanel));
+  EXPECT_EQ(Plain(menu.nameText), "Hi, Ann!");
+  EXPECT_EQ(profile().playerName, "Ann");
+  EXPECT_FALSE(profile().userCreated) << "no backend here: the user is created on a later request";
 }
 
 class ModeButtonTest : public MenuSceneTest, public ::testing::WithParamInterface<bool> {};
