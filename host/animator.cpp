@@ -20,6 +20,11 @@ constexpr int kMaxTransitions = 16;
 constexpr double kTimeEpsilon = 1e-6;
 constexpr double kNone = std::numeric_limits<double>::infinity();
 
+void Record(std::vector<std::string>& log, std::string entry) {
+  if (log.size() >= Animator::kLogLimit) log.erase(log.begin(), log.begin() + static_cast<long>(Animator::kLogLimit / 2));
+  log.push_back(std::move(entry));
+}
+
 bool Repeats(const AnimatorStateDef& def, float exitTime) { return def.loop && def.length > 0 && exitTime < 1.0f; }
 
 // The first moment in (a, b] at which the exit point is passed, or kNone; a non-repeating exit
@@ -64,6 +69,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
   if (controller) controller->Freeze();
   controller_ = std::move(controller);
   pending_.clear();
+  ++resets_;
   warned_.clear();
   floats_.clear();
   bools_.clear();
@@ -73,8 +79,15 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
       bools_.push_back(p.defaultBool);
     }
   }
-  layers_.clear();
   ResetLayers(true);
+}
+
+void Animator::RetireBehaviours() {
+  if (!delivering_) return;  // nothing of theirs is running: they go with the layers
+  for (auto& layer : layers_)
+    for (auto& perState : layer.behaviours)
+      for (auto& b : perState)
+        if (b) retired_.push_back(std::move(b));
 }
 
 void Animator::Rebind() {
@@ -85,11 +98,13 @@ void Animator::Rebind() {
     bools_[i] = params[i].defaultBool;
   }
   pending_.clear();
+  ++resets_;
   ResetLayers(false);
 }
 
 void Animator::ResetLayers(bool makeBehaviours) {
   dirty_ = false;
+  if (makeBehaviours) RetireBehaviours();
   if (!controller_) {
     layers_.clear();
     return;
@@ -109,7 +124,7 @@ void Animator::ResetLayers(bool makeBehaviours) {
       for (size_t s = 0; s < def.states().size(); ++s)
         for (const auto& factory : def.states()[s].behaviours) ls.behaviours[s].push_back(factory());
     }
-    pending_.push_back({Pending::Enter, i, ls.state, 0.0f, {}, 0});
+    pending_.push_back({Pending::Enter, i, ls.state, 0.0f, nullptr});
   }
 }
 
@@ -136,7 +151,7 @@ void Animator::DoSetTrigger(int id, std::string_view name) {
   int i = Param(id, AnimatorParameterType::Trigger, name);
   if (i < 0) return;
   bools_[static_cast<size_t>(i)] = true;
-  triggerLog_.push_back(controller_->parameters()[static_cast<size_t>(i)].name);
+  Record(triggerLog_, controller_->parameters()[static_cast<size_t>(i)].name);
   dirty_ = true;
 }
 
@@ -381,11 +396,11 @@ bool Animator::ResolveLayer(int layerIndex) {
 
 void Animator::Enter(int layerIndex, int state, double timeSeconds) {
   LayerState& ls = layers_[static_cast<size_t>(layerIndex)];
-  pending_.push_back({Pending::Exit, layerIndex, ls.state, Info(layerIndex).normalizedTime, {}, 0});
+  pending_.push_back({Pending::Exit, layerIndex, ls.state, Info(layerIndex).normalizedTime, nullptr});
   ls.state = state;
   ls.time = timeSeconds;
   ls.inclusiveStart = true;
-  pending_.push_back({Pending::Enter, layerIndex, state, Info(layerIndex).normalizedTime, {}, 0});
+  pending_.push_back({Pending::Enter, layerIndex, state, Info(layerIndex).normalizedTime, nullptr});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -399,7 +414,7 @@ void Animator::QueueEvents(int layerIndex, double from, double to, bool inclusiv
   auto hit = [&](double t) { return (t > from || (inclusive && t >= from)) && t <= to; };
   auto queue = [&](const AnimationEventDef& e, double t) {
     float nt = L > 0 ? static_cast<float>(t / L) : 1.0f;
-    pending_.push_back({Pending::Event, layerIndex, ls.state, nt, e.function, e.intParameter});
+    pending_.push_back({Pending::Event, layerIndex, ls.state, nt, &e});
   };
   if (!def.loop || L <= 0) {
     for (const auto& e : def.events) {
@@ -410,7 +425,7 @@ void Animator::QueueEvents(int layerIndex, double from, double to, bool inclusiv
   }
   double first = std::floor(from / L);
   double last = std::floor(to / L);
-  // A clip far shorter than a frame would fire thousands of events; one cycle's worth per step is plenty.
+  // A clip far shorter than a frame would fire without end; a thousand cycles per step is plenty.
   if (last - first > 1000) first = last - 1000;
   for (double c = first; c <= last; c += 1.0) {
     for (const auto& e : def.events) {
@@ -479,19 +494,23 @@ void Animator::Advance(float gameDt, float realDt) {
 void Animator::Deliver() {
   if (delivering_ || pending_.empty()) return;
   delivering_ = true;
+  // A callback may give the animator another model; the one being delivered stays alive meanwhile.
+  std::shared_ptr<const AnimatorController> keep = controller_;
   World& world = Engine::Current().world();
   // Callbacks may set parameters or jump, which queues more; those are delivered in this round too.
   size_t budget = 4096;
-  for (size_t i = 0; i < pending_.size() && budget > 0; ++i, --budget) {
+  size_t next = 0;
+  while (next < pending_.size() && budget-- > 0) {
     if (destroyed() || !controller_) break;
-    Pending p = pending_[i];
+    Pending p = pending_[next++];
+    int resets = resets_;
     if (p.layer >= layerCount()) continue;
     if (p.kind == Pending::Event) {
-      eventLog_.push_back(p.function + "(" + std::to_string(p.arg) + ")");
-      for (size_t h = 0; h < handlers_.size(); ++h) {
-        if (handlers_[h].function != p.function || !handlers_[h].owner->alive) continue;
+      Record(eventLog_, p.event->function + "(" + std::to_string(p.event->intParameter) + ")");
+      for (size_t h = 0; h < handlers_.size() && resets_ == resets; ++h) {
+        if (handlers_[h].function != p.event->function || !handlers_[h].owner->alive) continue;
         auto call = handlers_[h].call;
-        int arg = p.arg;
+        int arg = p.event->intParameter;
         world.Invoke(const_cast<Behaviour&>(*handlers_[h].ownerBehaviour), "animation event", [&call, arg] { call(arg); });
       }
     } else {
@@ -505,8 +524,8 @@ void Animator::Deliver() {
       info.normalizedTime = p.normalizedTime;
       info.loop = def.loop;
       auto& behaviours = layers_[static_cast<size_t>(p.layer)].behaviours[static_cast<size_t>(p.state)];
-      for (auto& b : behaviours) {
-        StateBehaviour* sb = b.get();
+      for (size_t k = 0; k < behaviours.size() && resets_ == resets; ++k) {
+        StateBehaviour* sb = behaviours[k].get();
         int layer = p.layer;
         bool enter = p.kind == Pending::Enter;
         world.Invoke(*this, enter ? "state enter" : "state exit", [this, sb, &info, layer, enter] {
@@ -517,9 +536,12 @@ void Animator::Deliver() {
         });
       }
     }
+    // A callback that gave the animator a new model or rebound it dropped the old entries.
+    if (resets_ != resets) next = 0;
     if (dirty_ && CanMove()) Resolve();
   }
   pending_.clear();
+  retired_.clear();
   delivering_ = false;
 }
 

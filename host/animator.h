@@ -118,8 +118,10 @@ class Animator : public Behaviour {
     return nullptr;
   }
 
-  // For tests: every trigger fired through SetTrigger, in order, by name; and the clip events
-  // delivered, as "function(arg)".
+  // For tests: the triggers fired through SetTrigger, in order, by name; and the clip events
+  // delivered, as "function(arg)". Each keeps its last kLogLimit entries (older ones are dropped
+  // in halves), so a long battle does not grow them without bound.
+  static constexpr size_t kLogLimit = 512;
   const std::vector<std::string>& triggerLog() const { return triggerLog_; }
   const std::vector<std::string>& eventLog() const { return eventLog_; }
   void ClearLogs();
@@ -146,8 +148,7 @@ class Animator : public Behaviour {
     int layer;
     int state;
     float normalizedTime;
-    std::string function;
-    int arg;
+    const AnimationEventDef* event;  // in the frozen model, so it stays put
   };
 
   bool CanMove() const;
@@ -186,6 +187,10 @@ class Animator : public Behaviour {
   bool paused_ = false;
   mutable bool dirty_ = false;
   bool delivering_ = false;
+  int resets_ = 0;
+  // State behaviours replaced while one of them may be running; freed when the delivery ends.
+  std::vector<std::unique_ptr<StateBehaviour>> retired_;
+  void RetireBehaviours();  // SetController and Rebind drop what is pending; delivery starts over after one
 };
 
 }  // namespace vexa::host

@@ -254,6 +254,33 @@ TEST(AnimatorTest, StateBehavioursAreToldOfEnterAndExitInStepEightAndMayDriveThe
   EXPECT_TRUE(f.object.activeSelf());
 }
 
+// Gives the animator another model from inside its own enter callback (a panel rebuilt on entry).
+struct SwapModel : StateBehaviour {
+  std::shared_ptr<AnimatorController> next;
+  void OnStateEnter(Animator& animator, const AnimatorStateInfo& state, int) override {
+    animator.SetController(std::move(next));
+    EXPECT_TRUE(state.IsName("first"));  // still readable after the swap
+  }
+};
+
+TEST(AnimatorTest, AModelSwappedFromInsideItsOwnCallbackTakesOverCleanly) {
+  auto next = std::make_shared<AnimatorController>("Next");
+  next->AddLayer("Base").AddState("second", 1.0f, true);
+  auto first = std::make_shared<AnimatorController>("First");
+  first->AddLayer("Base").AddState("first", 1.0f, true);
+  first->layer(0).AddEvent("first", 0.0f, "Start", 0);
+  first->layer(0).AddBehaviour<SwapModel>("first");
+  TestHost host;
+  Animator& a = GameObject::Create("Panel").AddComponent<Animator>();
+  a.SetController(first);
+  a.GetBehaviour<SwapModel>()->next = next;
+  first.reset();  // the animator holds the only reference
+  host.Frames(2);
+  EXPECT_TRUE(a.IsInState(0, "second"));
+  EXPECT_EQ(a.controller()->name(), "Next");
+  EXPECT_TRUE(a.eventLog().empty());  // the old model's pending event went with it
+}
+
 TEST(AnimatorTest, PauseStopsGameTimeAnimatorsThatExistWhileInterfaceOnesKeepPlaying) {
   Fixture f;
   GameObject& hud = GameObject::Create("HUD");

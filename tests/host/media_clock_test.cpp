@@ -234,12 +234,13 @@ TEST(VideoPlayerTest, EndsAfterItsLengthOfRealTimeAndTellsLiveListenersOnce) {
     EXPECT_TRUE(v.isLooping() || !v.isPlaying());
     splash.ends.push_back(Frame());
   });
-  video.AddLoopPointReachedListener(gone, [&gone](VideoPlayer&) { gone.ends.push_back(Frame()); });
+  std::vector<int> goneEnds;  // outside the destroyed object, which is freed at the end of its frame
+  video.AddLoopPointReachedListener(gone, [&goneEnds](VideoPlayer&) { goneEnds.push_back(Frame()); });
   GameObject::Destroy(gone.gameObject());
   video.Play();
   host.Frames(200);
   EXPECT_EQ(splash.ends, std::vector<int>{120});
-  EXPECT_TRUE(gone.ends.empty());
+  EXPECT_TRUE(goneEnds.empty());
   EXPECT_FALSE(video.isPlaying());
   EXPECT_EQ(video.endCount(), 1);
 
