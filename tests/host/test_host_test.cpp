@@ -8,6 +8,10 @@
 
 #include "host/animator.h"
 #include "host/animator_controller.h"
+#include "host/button.h"
+#include "host/canvas.h"
+#include "host/image.h"
+#include "host/rect_transform.h"
 #include "host/game_object.h"
 #include "host/particle_effect.h"
 #include "host/test_host.h"
@@ -48,6 +52,36 @@ TEST(TestHostReadersTest, TriggersEventsAndParticlesOfATree) {
   flash.Play();
   EXPECT_EQ(TestHost::ParticlePlays(root), 2);
   EXPECT_EQ(TestHost::ParticlePlayPositions(root), (std::vector<Vec3>{{4, 5, 6}}));
+}
+
+// The game's own touch code, reading the pointer in Update as the level flow does.
+struct PointerReader : Behaviour {
+  int downs = 0;
+  void Update() override {
+    if (Engine::Current().input().GetMouseButtonDown()) ++downs;
+  }
+};
+
+TEST(TestHostPointerTest, TappingAWidgetReachesTheButtonAndTheGamesTouchInput) {
+  TestHost host;
+  GameObject& canvasObject = GameObject::Create("Canvas");
+  canvasObject.AddComponent<Canvas>();
+  RectTransform& rect = RectTransform::Create("Play", &RectTransform::Of(canvasObject));
+  rect.SetWidth(200);
+  rect.SetHeight(80);
+  rect.gameObject().AddComponent<Image>();
+  Button& button = rect.gameObject().AddComponent<Button>();
+  int clicks = 0;
+  button.onClick.AddListener([&] { ++clicks; });
+  auto& reader = GameObject::Create("reader").AddComponent<PointerReader>();
+  host.Frames(1);
+
+  host.TapWidget(rect);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(reader.downs, 1) << "the same finger reached the game's pointer";
+  host.Tap(rect.screenRect().center() + Vec2{300, 0});  // beside the button
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(reader.downs, 2);
 }
 
 }  // namespace
