@@ -32,7 +32,6 @@ void BuildSplash(const GameOptions& options) {
 // The menu's screens, and the counters, which are rebuilt and re-read from the backend on every visit.
 void BuildMenu() { BuildMenuScene(); }
 
-
 }  // namespace
 
 void RegisterGameScenes(host::Engine& engine, GameOptions options) {

@@ -16,6 +16,11 @@ namespace vexa::scenes {
 // its data folder (absent: the backend client reads the shipped settings document).
 struct GameOptions {
   std::optional<net::NetworkSettings> network;
+  // The splash player's settings: no title sequence, and straight on to the Level scene.
+  bool skipSplash = false;
+  bool skipMenu = false;
+  // Development start: the profile's stage is set to this once the profile has loaded.
+  std::optional<int> stage;
 };
 
 void RegisterGameScenes(host::Engine& engine, GameOptions options = {});

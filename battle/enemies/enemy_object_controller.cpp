@@ -1,0 +1,69 @@
+#include "battle/enemies/enemy_object_controller.h"
+
+#include <cmath>
+
+#include "battle/enemies/enemy_controller.h"
+#include "battle/level/universe_manager.h"
+#include "host/engine.h"
+#include "host/game_object.h"
+#include "host/animator.h"
+#include "host/image.h"
+
+namespace vexa {
+
+void EnemyObjectController::UpdateHPBar() {
+  const bool damaged = maxHp > hp && hp >= kEpsilon;
+  if (statusBar) statusBar->SetActive(damaged);
+  if (!damaged || maxHp <= 0.0f) return;
+  const float fill = hp / maxHp;
+  if (armorBar) armorBar->SetFillAmount(fill);
+  if (armorFill) {
+    const host::Vec3 scale = armorFill->localScale();
+    armorFill->SetLocalScale({fill, scale.y, scale.z});
+  }
+}
+
+void EnemyObjectController::PushedBy(float distance) {
+  if (currentMode == CharacterMode::jumping) return;
+  pushBackX += std::fabs(distance);
+  startPos = transform().position();
+  currentMode = CharacterMode::pushBack;
+  if (auto* enemy = dynamic_cast<EnemyController*>(this)) {
+    if (auto* animator = enemy->animator()) animator->ResetParametersExcept({"WalkSpeed"});
+  }
+}
+
+void EnemyObjectController::Frozen(float frozenTime, float damage, PlayerDamageType dmgType) {
+  UniverseManager* universe = UniverseManager::TryInstance();
+  if (universe != nullptr) {
+    if (dmgType == PlayerDamageType::abilityempgrenade) universe->statsEMPGrenadesHits += 1;
+    if (dmgType == PlayerDamageType::abilityempfield) universe->statsEMPFieldHits += 1;
+  }
+  OnFreezeStart();
+  if (universe != nullptr) universe->DamageEnemy(gameObject(), damage, dmgType);
+  isFrozen = true;
+  // A newer freeze replaces the pending end of an older one.
+  freezeTween_.Kill();
+  const int life = life_;
+  freezeTween_ = host::Engine::Current().tweens().DelayedCall(frozenTime, [this, life] {
+    if (life != life_) return;
+    isFrozen = false;
+    // Health gone or dying: the freeze ends with nothing to wake up.
+    if (IsDead()) return;
+    OnUnfreeze();
+  });
+  freezeTween_.SetLink(*this);
+}
+
+void EnemyObjectController::CancelFreeze() {
+  freezeTween_.Kill();
+  freezeTween_ = host::Tween();
+}
+
+void EnemyObjectController::BeginNewLife() {
+  CancelFreeze();
+  life_ += 1;
+  isFrozen = false;
+}
+
+}  // namespace vexa

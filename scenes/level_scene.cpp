@@ -1,0 +1,271 @@
+#include "scenes/level_scene.h"
+
+#include <string>
+#include <vector>
+
+#include "battle/combat/abilities_manager.h"
+#include "battle/combat/adrenalin_manager.h"
+#include "battle/combat/drone_controller.h"
+#include "battle/combat/mesh_mode_manager.h"
+#include "battle/combat/player_controller.h"
+#include "battle/combat/shock_guns_manager.h"
+#include "battle/combat/weapon_controller.h"
+#include "battle/level/level_play_manager.h"
+#include "battle/level/spawn_manager.h"
+#include "battle/level/universe_manager.h"
+#include "config/enemy_data_manager.h"
+#include "fx/camera_controller.h"
+#include "fx/fence_shake_controller.h"
+#include "host/animator.h"
+#include "host/audio_listener.h"
+#include "host/box_collider.h"
+#include "host/camera.h"
+#include "host/clip_player.h"
+#include "host/game_object.h"
+#include "host/layer_mask.h"
+#include "host/line_renderer.h"
+#include "host/material.h"
+#include "host/mesh_renderer.h"
+#include "host/particle_effect.h"
+#include "host/post_process_volume.h"
+#include "hud/dialog_panel.h"
+#include "hud/finish_screen_manager.h"
+#include "hud/game_tutotial_manager.h"
+#include "hud/hud_manager.h"
+#include "hud/level_text_manager.h"
+#include "hud/speech_text_controller.h"
+#include "scenes/level_templates.h"
+
+namespace vexa::scenes {
+
+namespace {
+
+using host::Color;
+using host::GameObject;
+using host::PrimitiveShape;
+using host::Vec3;
+
+// The front line: the barrier's face towards the enemies, and where the universe stands.
+constexpr float kFenceX = 3.0f;
+// The hero's deck behind the barrier; its top is the height the hero stands at.
+constexpr float kDeckHeight = 1.388f;
+// Where the hero walks to at the opening (centre of the deck, facing the field) and how fast: about
+// two seconds, as long as the camera's opening move.
+constexpr Vec3 kPlayerStartTargetPos{5.4f, kDeckHeight, 0.0f};
+constexpr float kPlayerStartSpeed = 1.2f;
+// The camera's opening move, seconds.
+constexpr float kStartCameraAnimation = 2.0f;
+
+GameObject& Object(const std::string& name, Vec3 position, GameObject* parent = nullptr) {
+  GameObject& object = GameObject::Create(name);
+  if (parent) object.transform().SetParent(&parent->transform(), false);
+  object.transform().SetLocalPosition(position);
+  return object;
+}
+
+host::MeshRenderer& Mesh(GameObject& object, PrimitiveShape shape, Vec3 size, Color color, const char* meshName) {
+  auto& mesh = object.AddComponent<host::MeshRenderer>(shape, size);
+  mesh.SetMeshName(meshName);
+  mesh.material().SetColor("_Color", color);
+  return mesh;
+}
+
+host::BoxCollider& Collider(GameObject& object, Vec3 center, Vec3 size) {
+  auto& collider = object.AddComponent<host::BoxCollider>();
+  collider.center = center;
+  collider.size = size;
+  return collider;
+}
+
+host::ParticleEffect& Effect(GameObject& object, Color color, int burst, float lifetime, bool loop = false) {
+  auto& effect = object.AddComponent<host::ParticleEffect>();
+  effect.SetStartColor(color);
+  effect.SetBurstCount(burst);
+  effect.SetLifetime(lifetime);
+  effect.SetLoop(loop);
+  return effect;
+}
+
+host::LineRenderer& Wire(GameObject& object, std::vector<Vec3> points, Color color) {
+  auto& line = object.AddComponent<host::LineRenderer>();
+  line.SetPositions(std::move(points));
+  line.SetUseWorldSpace(true);
+  line.SetWidth(0.06f, 0.06f);
+  line.SetColors(color, color);
+  return line;
+}
+
+void BuildCamera() {
+  GameObject& camera = Object("Main Camera", {16.0f, 10.5f, 0.0f});
+  camera.SetTag("MainCamera");
+  // Behind and above the hero, looking down the field towards the spawn line.
+  camera.transform().SetRotation(host::Quaternion::LookRotation(Vec3{-6.0f, 0.0f, 0.0f} - Vec3{16.0f, 10.5f, 0.0f}));
+  auto& lens = camera.AddComponent<host::Camera>();
+  lens.fieldOfView = 42.0f;
+  lens.backgroundColor = {0.09f, 0.1f, 0.14f, 1.0f};
+  camera.AddComponent<host::ClipPlayer>().AddClip(CameraController::kStartClip, kStartCameraAnimation);
+  camera.AddComponent<CameraController>();
+  camera.AddComponent<host::PostProcessVolume>().SetGlobal(true);
+  camera.AddComponent<host::AudioListener>();
+}
+
+GameObject& BuildGround() {
+  GameObject& ground = Object("Ground", {-6.0f, -0.05f, 0.0f});
+  ground.SetLayer(host::LayerMask::kEnvironment);
+  Mesh(ground, PrimitiveShape::Box, {44.0f, 0.1f, 18.0f}, {0.36f, 0.33f, 0.28f}, "ground");
+  Collider(ground, {}, {44.0f, 0.1f, 18.0f});
+  GameObject& deck = Object("HeroDeck", {6.0f, kDeckHeight * 0.5f, 0.0f});
+  deck.SetLayer(host::LayerMask::kEnvironment);
+  Mesh(deck, PrimitiveShape::Box, {5.0f, kDeckHeight, 9.0f}, {0.25f, 0.27f, 0.3f}, "hero_deck");
+  Collider(deck, {}, {5.0f, kDeckHeight, 9.0f});
+  return ground;
+}
+
+GameObject& BuildFence() {
+  // The barrier's front face is its x; the body lies behind it.
+  GameObject& fence = Object("Fence", {kFenceX, 1.0f, 0.0f});
+  fence.SetLayer(host::LayerMask::kEnvironment);
+  Collider(fence, {0.3f, 0.0f, 0.0f}, {0.6f, 2.0f, 12.8f});
+  fence.AddComponent<FenceShakeController>();
+  fence.AddComponent<ShockGunsManager>().SetEnabled(false);
+  const float blockZ[] = {4.27f, 0.0f, -4.27f};
+  for (int i = 0; i < 3; ++i) {
+    GameObject& block = Object("FenceBlock" + std::to_string(i + 1), {0.3f, 0.0f, blockZ[i]}, &fence);
+    host::MeshRenderer& mesh = Mesh(block, PrimitiveShape::Box, {0.6f, 2.0f, 4.2f}, {0.55f, 0.6f, 0.66f}, "fence_block");
+    mesh.material().DeclareFloat("_Level", 0.0f);
+  }
+  return fence;
+}
+
+void BuildHero(UniverseManager& universe) {
+  GameObject& hero = Object("Jack", LevelPlayManager::kHeroStartPosition);
+  hero.transform().SetLocalEulerAngles({0.0f, 180.0f, 0.0f});
+  GameObject& body = Object("Body", {0.0f, 0.9f, 0.0f}, &hero);
+  auto& skin = body.AddComponent<host::SkinnedMeshRenderer>(PrimitiveShape::Capsule, Vec3{0.7f, 1.8f, 0.7f});
+  skin.SetMeshName("hero");
+  skin.material().SetColor("_Color", {0.2f, 0.45f, 0.85f});
+  GameObject& head = Object("Head", {0.0f, 1.65f, 0.0f}, &hero);
+  Mesh(head, PrimitiveShape::Sphere, {0.38f, 0.38f, 0.38f}, {0.9f, 0.75f, 0.6f}, "hero_head");
+  GameObject& right = Object("RightHand", {0.38f, 1.05f, 0.25f}, &hero);
+  GameObject& left = Object("LeftHand", {-0.38f, 1.05f, 0.25f}, &hero);
+  GameObject& gunShot = Object("GunBullet", {0.0f, 0.0f, 0.5f}, &right);
+  Effect(gunShot, {1.0f, 0.95f, 0.6f}, 1, 0.12f);
+  GameObject& rifleShot = Object("RifleBullet", {0.0f, 0.0f, 0.8f}, &left);
+  Effect(rifleShot, {1.0f, 0.9f, 0.5f}, 3, 0.1f);
+  GameObject& rocket = Object("Rocket", {0.0f, 0.0f, 0.6f}, &left);
+  Mesh(rocket, PrimitiveShape::Cylinder, {0.14f, 0.5f, 0.14f}, {0.3f, 0.4f, 0.3f}, "hero_rocket");
+  rocket.SetActive(false);
+  GameObject& experience = Object("ExperienceParticles", {0.0f, 1.0f, 0.0f}, &hero);
+  Effect(experience, {0.3f, 0.7f, 1.0f}, 12, 0.6f);
+
+  hero.AddComponent<host::Animator>().SetController(MakeHeroAnimator());
+  hero.AddComponent<SpeechTextController>();
+  auto& player = hero.AddComponent<PlayerController>();
+  player.rightHand = right.transform();
+  player.leftHand = left.transform();
+  player.gunBullet = gunShot;
+  player.rifleBullet = rifleShot;
+  player.rocketBullet = rocket;
+  player.experienceParticles = experience;
+  // The hero starts with the gun in his right hand.
+  GameObject& gun = GameObject::Instantiate(universe.gunTemplate, &right.transform());
+  player.currentWeapon = gun.GetComponent<WeaponController>();
+}
+
+void BuildEquipment(UniverseManager& universe) {
+  GameObject& generator = Object("Generator", {6.8f, kDeckHeight + 0.5f, -4.0f});
+  Mesh(generator, PrimitiveShape::Box, {1.0f, 1.0f, 1.0f}, {0.3f, 0.3f, 0.3f}, "generator").material().DeclareColor(
+      "_MaskColor", {0.2f, 0.9f, 0.4f});
+  universe.generator = generator;
+  GameObject& wires = Object("EnergyWires", {});
+  Wire(wires, {{6.8f, kDeckHeight + 0.1f, -4.0f}, {kFenceX + 0.6f, 1.9f, -4.0f}, {kFenceX + 0.6f, 1.9f, 4.0f}},
+       {0.2f, 0.9f, 0.4f});
+  universe.energyWires = wires;
+  for (float z : {-3.0f, 3.0f}) {
+    GameObject& gun = Object(z < 0 ? "ShockGunLeft" : "ShockGunRight", {kFenceX + 0.3f, 2.3f, z});
+    Mesh(gun, PrimitiveShape::Cylinder, {0.3f, 0.6f, 0.3f}, {0.4f, 0.45f, 0.55f}, "shock_gun");
+    GameObject& zap = Object("Zap", {-0.3f, 0.0f, 0.0f}, &gun);
+    Effect(zap, {0.5f, 0.8f, 1.0f}, 16, 0.2f);
+    universe.shockGuns.emplace_back(gun);
+  }
+  GameObject& gunWires = Object("ShockGunsWires", {});
+  Wire(gunWires, {{kFenceX + 0.3f, 2.0f, -3.0f}, {kFenceX + 0.3f, 2.0f, 3.0f}}, {0.5f, 0.8f, 1.0f});
+  universe.shockGunsWires = gunWires;
+  GameObject& fenceEffect = Object("FenceEffect", {kFenceX + 0.3f, 2.05f, 0.0f});
+  Effect(fenceEffect, {0.5f, 0.8f, 1.0f, 0.5f}, 40, 1.0f, true);
+  universe.fenceEffect = fenceEffect;
+  GameObject& drone = Object("Drone", {6.5f, kDeckHeight + 0.25f, 4.0f});
+  Mesh(drone, PrimitiveShape::Box, {0.8f, 0.25f, 0.8f}, {0.7f, 0.7f, 0.75f}, "drone");
+  drone.AddComponent<DroneController>();
+  universe.drone = drone;
+  GameObject& explosion = Object("RocketExplosion", {});
+  Effect(explosion, {1.0f, 0.5f, 0.1f}, 60, 0.8f);
+  universe.rocketExplosion = explosion;
+  GameObject& flash = Object("DefenderFlashStrikePFX", {});
+  Effect(flash, {0.7f, 0.9f, 1.0f}, 40, 0.5f);
+  universe.defenderFlashStrikePFX = flash;
+}
+
+void BuildInterfaceManagers() {
+  GameObject& hudObject = Object("HUD", {});
+  auto& hud = hudObject.AddComponent<HUDManager>();
+  GameObject& dialog = Object("DialogPanel", {}, &hudObject);
+  hud.dialogPanel = dialog.AddComponent<DialogPanel>();
+  dialog.SetActive(false);
+  hudObject.AddComponent<LevelTextManager>();
+  // No tutorial panels in this scene yet: tutorials are skipped (the battle resumes at once).
+  hudObject.AddComponent<GameTutotialManager>().skipTutorials = true;
+  hudObject.AddComponent<FinishScreenManager>();
+  GameObject& combat = Object("Combat", {});
+  combat.AddComponent<AbilitiesManager>();
+  combat.AddComponent<AdrenalinManager>();
+  combat.AddComponent<MeshModeManager>();
+}
+
+}  // namespace
+
+void BuildLevelScene() {
+  BuildCamera();
+  BuildGround();
+  GameObject& fence = BuildFence();
+
+  GameObject& universeObject = Object("Universe", {kFenceX, 0.0f, 0.0f});
+  auto& universe = universeObject.AddComponent<UniverseManager>();
+  // Seven clearly different mesh-network colours, in the order the stages open them.
+  universe.colors = {{0.95f, 0.2f, 0.2f}, {0.2f, 0.85f, 0.3f}, {0.25f, 0.45f, 1.0f}, {1.0f, 0.85f, 0.1f},
+                     {0.85f, 0.3f, 0.95f}, {0.1f, 0.9f, 0.95f}, {1.0f, 0.55f, 0.1f}};
+  universe.gunTemplate = GunTemplate();
+  universe.rifleTemplate = RifleTemplate();
+  universe.rocketTemplate = RocketTemplate();
+  universe.expSphere = ExperienceSphereTemplate();
+  universe.coin = CoinTemplate();
+  universe.fence = fence;
+  BuildEquipment(universe);
+
+  auto& flow = Object("LevelPlay", {}).AddComponent<LevelPlayManager>();
+  flow.playerStartTargetPos = kPlayerStartTargetPos;
+  flow.playerStartSpeed = kPlayerStartSpeed;
+
+  GameObject& enemies = Object("Enemies", {});
+  auto& spawner = Object("Spawner", {}).AddComponent<SpawnManager>();
+  spawner.enemyParent = enemies;
+  // Paints of ordinary enemies: rust, teal, ochre and olive read well on the grey ground.
+  spawner.enemyColors = {{0.75f, 0.3f, 0.2f}, {0.2f, 0.6f, 0.65f}, {0.8f, 0.65f, 0.2f}, {0.45f, 0.6f, 0.25f}};
+  spawner.repairmechColors = {{0.7f, 0.7f, 0.2f}, {0.3f, 0.7f, 0.7f}};
+  spawner.hoverbotColors = {{0.8f, 0.35f, 0.6f}, {0.4f, 0.4f, 0.85f}};
+  spawner.defenderColors = {{0.85f, 0.25f, 0.2f}, {0.25f, 0.7f, 0.3f}};
+
+  auto animator = MakeEnemyAnimator();
+  auto& enemyData = Object("EnemyData", {}).AddComponent<EnemyDataManager>();
+  enemyData.weakEnemyTemplate = EnemyTemplate(EnemyWeight::Weak, 1, animator);
+  enemyData.weakEnemy = EnemyTemplate(EnemyWeight::Weak, 2, animator);
+  enemyData.mediumEnemyTemplate = EnemyTemplate(EnemyWeight::Medium, 1, animator);
+  enemyData.mediumEnemy = EnemyTemplate(EnemyWeight::Medium, 2, animator);
+  enemyData.strongEnemyTemplate = EnemyTemplate(EnemyWeight::Strong, 1, animator);
+  enemyData.strongEnemy = EnemyTemplate(EnemyWeight::Strong, 2, animator);
+
+  BuildHero(universe);
+  BuildInterfaceManagers();
+}
+
+}  // namespace vexa::scenes

@@ -1,0 +1,280 @@
+#include "scenes/level_templates.h"
+
+#include <string>
+
+#include "battle/combat/coin_controller.h"
+#include "battle/combat/experience_controller.h"
+#include "battle/combat/rocket_ammo_controller.h"
+#include "battle/combat/weapon_controller.h"
+#include "battle/enemies/enemy_controller.h"
+#include "battle/enemies/enemy_weapon_controller.h"
+#include "host/animator.h"
+#include "host/box_collider.h"
+#include "host/game_object.h"
+#include "host/layer_mask.h"
+#include "host/material.h"
+#include "host/mesh_renderer.h"
+#include "host/particle_effect.h"
+
+namespace vexa::scenes {
+
+namespace {
+
+using host::Color;
+using host::GameObject;
+using host::PrimitiveShape;
+using host::Vec3;
+
+// Body sizes of the three weights (width x height x depth): the strong ones stand a head taller and
+// twice as broad as the weak ones, so the weights read apart from the camera.
+struct WeightLook {
+  const char* name;
+  Vec3 size;
+  Color armour;  // the body's own colour under the paint
+};
+constexpr WeightLook kWeights[] = {
+    {"Weak", {0.6f, 1.4f, 0.6f}, {0.55f, 0.58f, 0.62f}},
+    {"Medium", {0.85f, 1.8f, 0.85f}, {0.42f, 0.45f, 0.5f}},
+    {"Strong", {1.2f, 2.4f, 1.2f}, {0.3f, 0.32f, 0.36f}},
+};
+
+GameObject& Child(GameObject& parent, const std::string& name, Vec3 localPosition) {
+  GameObject& child = GameObject::Create(name);
+  child.transform().SetParent(&parent.transform(), false);
+  child.transform().SetLocalPosition(localPosition);
+  return child;
+}
+
+host::MeshRenderer& Mesh(GameObject& object, PrimitiveShape shape, Vec3 size, Color color, const char* meshName) {
+  auto& mesh = object.AddComponent<host::MeshRenderer>(shape, size);
+  mesh.SetMeshName(meshName);
+  mesh.material().SetColor("_Color", color);
+  return mesh;
+}
+
+host::ParticleEffect& Effect(GameObject& object, Color color, int burst, float lifetime, float size, float speed) {
+  auto& effect = object.AddComponent<host::ParticleEffect>();
+  effect.SetStartColor(color);
+  effect.SetBurstCount(burst);
+  effect.SetLifetime(lifetime);
+  effect.SetDuration(0.1f);
+  effect.SetStartSize(size);
+  effect.SetStartSpeed(speed);
+  return effect;
+}
+
+}  // namespace
+
+std::shared_ptr<const host::AnimatorController> MakeEnemyAnimator() {
+  auto c = std::make_shared<host::AnimatorController>("Enemy");
+  c->AddFloat("WalkSpeed", 1.0f).AddBool("Disable").AddBool("Fence1").AddBool("Fence2").AddBool("Fence3");
+  for (const char* trigger : {"Walk", "Idle", "Gun", "Rifle", "Rocket", "Shot", "DeathByGun", "DeathByGrenade",
+                              "DeathNearFence1", "DeathNearFence2", "DeathNearFence3"}) {
+    c->AddTrigger(trigger);
+  }
+  host::AnimatorLayer& base = c->AddLayer("Base");
+  base.AddState("idle", 1.0f, true);
+  // Eleven weapon layers with the same states; each enemy plays on one of them at weight 1.
+  const char* layerNames[] = {"Unarmed1", "Unarmed2", "Gun1", "Gun2", "Gun3", "Rifle1",
+                              "Rifle2",   "Rifle3",   "Rocket1", "Rocket2", "Rocket3"};
+  for (int i = 0; i < 11; ++i) {
+    host::AnimatorLayer& layer = c->AddLayer(layerNames[i], 0.0f);
+    const float pace = 0.8f + 0.05f * static_cast<float>(i % 3);
+    layer.AddState("walk", pace, true);
+    layer.AddState("idle", 1.2f, true);
+    layer.AddState("frozen", 1.0f, true);
+    layer.AddState("attack1", 0.9f, true);
+    layer.AddState("attack2", 1.0f, true);
+    layer.AddState("attack3", 1.1f, true);
+    layer.AddState("shoot", 0.4f);
+    layer.AddState("deathByGun", 1.6f);
+    layer.AddState("deathByGrenade", 1.9f);
+    layer.AddState("deathNearFence1", 1.5f);
+    layer.AddState("deathNearFence2", 1.7f);
+    layer.AddState("deathNearFence3", 1.8f);
+    layer.SetSpeedParameter("walk", "WalkSpeed");
+    layer.AddTransition("walk", "idle").When("Idle");
+    layer.AddAnyStateTransition("walk").When("Walk");
+    layer.AddAnyStateTransition("frozen").When("Disable");
+    layer.AddTransition("idle", "attack1").When("Fence1");
+    layer.AddTransition("idle", "attack2").When("Fence2");
+    layer.AddTransition("idle", "attack3").When("Fence3");
+    layer.AddTransition("idle", "shoot").When("Shot");
+    layer.AddTransition("shoot", "idle").ExitTime(1.0f);
+    layer.AddAnyStateTransition("deathByGun").When("DeathByGun");
+    layer.AddAnyStateTransition("deathByGrenade").When("DeathByGrenade");
+    layer.AddAnyStateTransition("deathNearFence1").When("DeathNearFence1");
+    layer.AddAnyStateTransition("deathNearFence2").When("DeathNearFence2");
+    layer.AddAnyStateTransition("deathNearFence3").When("DeathNearFence3");
+  }
+  return c;
+}
+
+std::shared_ptr<const host::AnimatorController> MakeHeroAnimator() {
+  auto c = std::make_shared<host::AnimatorController>("Hero");
+  c->AddTrigger("Start").AddBool("Gun").AddBool("Rifle").AddBool("Rocket");
+  c->AddTrigger("Shot").AddTrigger("ReloadStart").AddTrigger("ReloadEnd").AddTrigger("Grenade");
+  host::AnimatorLayer& base = c->AddLayer("Base");
+  base.AddState("idle", 1.0f, true);
+  base.AddState("walkIn", 0.9f, true);
+  base.AddState("shoot", 0.25f);
+  base.AddState("reload", 1.0f, true);
+  base.AddState("throw", 0.66f);
+  base.AddAnyStateTransition("walkIn").When("Start");
+  base.AddTransition("walkIn", "idle").ExitTime(2.0f);
+  base.AddAnyStateTransition("shoot").When("Shot").ToSelf();
+  base.AddTransition("shoot", "idle").ExitTime(1.0f);
+  base.AddAnyStateTransition("reload").When("ReloadStart");
+  base.AddTransition("reload", "idle").When("ReloadEnd");
+  base.AddAnyStateTransition("throw").When("Grenade");
+  base.AddTransition("throw", "idle").ExitTime(1.0f);
+  return c;
+}
+
+host::ObjectTemplate EnemyTemplate(EnemyWeight weight, int variant,
+                                   std::shared_ptr<const host::AnimatorController> animator) {
+  const WeightLook look = kWeights[static_cast<int>(weight)];
+  const std::string name = std::string(look.name) + (variant == 1 ? "EnemyTemplate" : "Enemy");
+  return host::ObjectTemplate(name, [look, variant, animator](GameObject& root) {
+    const Vec3 s = look.size;
+    root.SetLayer(host::LayerMask::kEnemies);
+    // Enemies walk along their own forward axis; turned a quarter about y it points at the barrier (+x).
+    root.transform().SetLocalEulerAngles({0.0f, 90.0f, 0.0f});
+    auto& collider = root.AddComponent<host::BoxCollider>();
+    collider.center = {0.0f, s.y * 0.5f, 0.0f};
+    collider.size = s;
+
+    GameObject& body = Child(root, "Body", {0.0f, s.y * 0.5f, 0.0f});
+    auto& skin = body.AddComponent<host::SkinnedMeshRenderer>(PrimitiveShape::Capsule, s);
+    skin.SetMeshName(variant == 1 ? "enemy_body_a" : "enemy_body_b");
+    host::Material& m = skin.material();
+    m.SetName("EnemyBody");
+    m.DeclareColor("_BaseColor", look.armour);
+    m.DeclareColor("_MaskColor", Color::white());
+    m.DeclareColor("_EdgeColour2", Color::white());
+    m.DeclareColor("_LuminanceColor", Color::black());
+    m.DeclareColor("_Color", Color::white());
+    m.DeclareFloat("_Level", 0.0f);
+    // The second look wears a visor band across the head.
+    GameObject& head = Child(root, "Head", {0.0f, s.y * 0.88f, variant == 1 ? 0.0f : s.z * 0.15f});
+    Mesh(head, variant == 1 ? PrimitiveShape::Sphere : PrimitiveShape::Box,
+         {s.x * 0.55f, s.x * (variant == 1 ? 0.55f : 0.3f), s.z * 0.55f}, {0.9f, 0.25f, 0.15f}, "enemy_head");
+
+    GameObject& shadowObject = Child(root, "Shadow", {0.0f, 0.02f, 0.0f});
+    shadowObject.transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
+    Mesh(shadowObject, PrimitiveShape::Quad, {s.x * 1.4f, s.z * 1.4f, 1.0f}, {0.0f, 0.0f, 0.0f, 0.45f}, "shadow");
+
+    GameObject& bar = Child(root, "StatusBar", {0.0f, s.y + 0.35f, 0.0f});
+    Mesh(bar, PrimitiveShape::Quad, {0.9f, 0.12f, 1.0f}, {0.1f, 0.1f, 0.1f, 0.8f}, "status_bar");
+    GameObject& fill = Child(bar, "ArmorFill", {0.0f, 0.0f, -0.01f});
+    Mesh(fill, PrimitiveShape::Quad, {0.86f, 0.08f, 1.0f}, {0.2f, 0.9f, 0.3f}, "status_fill");
+    bar.SetActive(false);
+
+    GameObject& indicatorObject = Child(root, "Indicator", {0.0f, s.y + 0.7f, 0.0f});
+    Mesh(indicatorObject, PrimitiveShape::Sphere, {0.25f, 0.25f, 0.25f}, Color::white(), "mesh_indicator");
+    indicatorObject.SetActive(false);
+
+    GameObject& right = Child(root, "RightHand", {s.x * 0.55f, s.y * 0.55f, s.z * 0.3f});
+    GameObject& left = Child(root, "LeftHand", {-s.x * 0.55f, s.y * 0.55f, s.z * 0.3f});
+
+    GameObject& critical = Child(root, "CriticalDamageEffect", {0.0f, s.y * 0.6f, 0.0f});
+    Effect(critical, {1.0f, 0.55f, 0.1f}, 24, 0.5f, 0.25f, 3.0f);
+    GameObject& hit = Child(root, "DamageEffect", {0.0f, s.y * 0.6f, s.z * 0.5f});
+    Effect(hit, {1.0f, 0.9f, 0.5f}, 8, 0.25f, 0.12f, 2.0f);
+
+    GameObject& gunShot = Child(right, "GunBullet", {0.0f, 0.0f, 0.4f});
+    Effect(gunShot, {1.0f, 0.95f, 0.6f}, 1, 0.15f, 0.06f, 40.0f);
+    GameObject& rifleShot = Child(left, "RifleBullet", {0.0f, 0.0f, 0.6f});
+    Effect(rifleShot, {1.0f, 0.85f, 0.4f}, 3, 0.12f, 0.05f, 45.0f);
+    GameObject& rocket = Child(left, "Rocket", {0.0f, 0.0f, 0.5f});
+    Mesh(rocket, PrimitiveShape::Cylinder, {0.12f, 0.45f, 0.12f}, {0.75f, 0.2f, 0.15f}, "rocket");
+    rocket.AddComponent<host::ParticleEffect>().SetStartColor({1.0f, 0.6f, 0.2f});
+    rocket.AddComponent<RocketAmmoController>().isEnemy = true;
+    rocket.SetActive(false);
+
+    GameObject& fenceHit = Child(root, "FenceDamageEffect", {0.0f, s.y * 0.5f, s.z});
+    Effect(fenceHit, {0.6f, 0.8f, 1.0f}, 12, 0.35f, 0.1f, 2.5f);
+    GameObject& fenceShot = Child(root, "FenceShotEffect", {0.0f, s.y * 0.6f, s.z});
+    Effect(fenceShot, {1.0f, 0.8f, 0.3f}, 6, 0.25f, 0.08f, 2.0f);
+
+    auto& anim = root.AddComponent<host::Animator>();
+    anim.SetController(animator);
+
+    auto& enemy = root.AddComponent<EnemyController>();
+    enemy.statusBar = bar;
+    enemy.armorFill = fill.transform();
+    enemy.criticalDamageEffect = critical.GetComponent<host::ParticleEffect>();
+    enemy.damageEffect = hit.GetComponent<host::ParticleEffect>();
+    enemy.rightHand = right.transform();
+    enemy.leftHand = left.transform();
+    enemy.shadow = shadowObject;
+    enemy.gunBullet = gunShot;
+    enemy.rifleBullet = rifleShot;
+    enemy.rocketBullet = rocket;
+    enemy.fenceDamageEffect = fenceHit;
+    enemy.fenceShotEffect = fenceShot;
+    enemy.indicator = indicatorObject;
+  });
+}
+
+namespace {
+
+// A weapon object carries the hero's weapon part and the enemies' (switched off until a shooter takes
+// it), a muzzle flash, launch effects for the launcher and a bullet visual.
+void BuildWeapon(GameObject& root, WeaponClass weaponClass, PrimitiveShape shape, Vec3 size, Color color,
+                 const char* meshName) {
+  Mesh(root, shape, size, color, meshName);
+  auto& hero = root.AddComponent<WeaponController>();
+  hero.weaponClass = weaponClass;
+  auto& enemy = root.AddComponent<EnemyWeaponController>();
+  enemy.weaponClass = weaponClass;
+  enemy.SetEnabled(false);
+  GameObject& flash = Child(root, "MuzzleFlash", {0.0f, 0.0f, size.z * 0.5f + 0.05f});
+  enemy.flashEffect = Effect(flash, {1.0f, 0.9f, 0.5f}, 6, 0.08f, 0.18f, 0.5f);
+  GameObject& bullet = Child(root, "BulletVisual", {0.0f, 0.0f, size.z * 0.5f});
+  Effect(bullet, {1.0f, 0.95f, 0.7f}, 1, 0.12f, 0.05f, 40.0f);
+  if (weaponClass == WeaponClass::rocket) {
+    for (int i = 0; i < 4; ++i) {
+      GameObject& launch = Child(root, "RocketLaunchEffect" + std::to_string(i + 1),
+                                 {0.0f, 0.0f, -size.z * 0.5f - 0.05f * static_cast<float>(i)});
+      enemy.rocketEffects.emplace_back(Effect(launch, {0.9f, 0.9f, 0.9f, 0.6f}, 10, 0.6f, 0.3f, 1.0f));
+    }
+  }
+}
+
+}  // namespace
+
+host::ObjectTemplate GunTemplate() {
+  return host::ObjectTemplate("Gun", [](GameObject& root) {
+    BuildWeapon(root, WeaponClass::gun, PrimitiveShape::Box, {0.1f, 0.16f, 0.35f}, {0.2f, 0.2f, 0.22f}, "gun");
+  });
+}
+
+host::ObjectTemplate RifleTemplate() {
+  return host::ObjectTemplate("Rifle", [](GameObject& root) {
+    BuildWeapon(root, WeaponClass::rifle, PrimitiveShape::Box, {0.1f, 0.14f, 0.8f}, {0.15f, 0.18f, 0.15f}, "rifle");
+  });
+}
+
+host::ObjectTemplate RocketTemplate() {
+  return host::ObjectTemplate("RocketLauncher", [](GameObject& root) {
+    BuildWeapon(root, WeaponClass::rocket, PrimitiveShape::Cylinder, {0.22f, 0.22f, 0.9f}, {0.3f, 0.35f, 0.25f},
+                "rocket_launcher");
+  });
+}
+
+host::ObjectTemplate ExperienceSphereTemplate() {
+  return host::ObjectTemplate("expSphere", [](GameObject& root) {
+    Mesh(root, PrimitiveShape::Sphere, {0.3f, 0.3f, 0.3f}, {0.3f, 0.7f, 1.0f}, "exp_sphere");
+    root.AddComponent<ExperienceController>();
+  });
+}
+
+host::ObjectTemplate CoinTemplate() {
+  return host::ObjectTemplate("coin", [](GameObject& root) {
+    Mesh(root, PrimitiveShape::Cylinder, {0.3f, 0.05f, 0.3f}, {1.0f, 0.8f, 0.2f}, "coin");
+    root.AddComponent<CoinController>();
+  });
+}
+
+}  // namespace vexa::scenes

@@ -1,0 +1,30 @@
+// The object templates of the Level scene, built by code: the six enemy bodies (three weights, two
+// looks each), the weapons that the hero and the shooters carry, the two pickups of a kill, and the
+// enemies' animation model. Every part carries render data (shape, size, colours) the window draws.
+#pragma once
+
+#include <memory>
+
+#include "host/animator_controller.h"
+#include "host/object_template.h"
+
+namespace vexa::scenes {
+
+enum class EnemyWeight { Weak, Medium, Strong };
+
+// The enemies' animation model: a base layer and eleven weapon layers (1-2 unarmed, 3-5 gun, 6-8
+// rifle, 9-11 rocket), the float "WalkSpeed", the flags and the triggers the enemies drive.
+std::shared_ptr<const host::AnimatorController> MakeEnemyAnimator();
+// The hero's animation model: the opening "Start", the weapon flags, shots, reloads and throws.
+std::shared_ptr<const host::AnimatorController> MakeHeroAnimator();
+
+// `variant` 1 or 2: the second look of a weight (shooters pick one of the two at random).
+host::ObjectTemplate EnemyTemplate(EnemyWeight weight, int variant,
+                                   std::shared_ptr<const host::AnimatorController> animator);
+host::ObjectTemplate GunTemplate();
+host::ObjectTemplate RifleTemplate();
+host::ObjectTemplate RocketTemplate();
+host::ObjectTemplate ExperienceSphereTemplate();
+host::ObjectTemplate CoinTemplate();
+
+}  // namespace vexa::scenes

@@ -1,0 +1,109 @@
+#include "scenes/splash_scene.h"
+
+#include "audio/sound_manager.h"
+#include "battle/level/vexa_scenes_manager.h"
+#include "fx/splash_player.h"
+#include "host/canvas.h"
+#include "host/game_object.h"
+#include "host/image.h"
+#include "host/rect_transform.h"
+#include "host/text.h"
+#include "host/video_player.h"
+#include "hud/hints_data_manager.h"
+#include "scenes/development_start.h"
+
+namespace vexa::scenes {
+
+namespace {
+
+using host::Color;
+using host::GameObject;
+using host::RectTransform;
+
+// Title cards: fade in 0.5 s and stay, then fade out 0.5 s; 1.2 s between the steps.
+constexpr float kSplashImageTime = 1.2f;
+constexpr float kFadeInTime = 0.5f;
+constexpr float kFadeOutTime = 0.5f;
+// The intro clip that closes the title sequence.
+constexpr float kIntroLength = 2.0f;
+
+// A widget that fills its parent.
+RectTransform& FullScreen(const char* name, RectTransform* parent) {
+  RectTransform& rect = RectTransform::Create(name, parent);
+  rect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+  rect.SetSizeDelta({0.0f, 0.0f});
+  return rect;
+}
+
+host::Text& Label(const char* name, RectTransform& parent, const char* text, int size, host::Vec2 position,
+                  host::Vec2 box) {
+  RectTransform& rect = RectTransform::Create(name, &parent);
+  rect.SetAnchoredPosition(position);
+  rect.SetSizeDelta(box);
+  auto& label = rect.gameObject().AddComponent<host::Text>();
+  label.SetText(text);
+  label.SetFontSize(size);
+  label.SetColor(Color::white());
+  return label;
+}
+
+void BuildLoadingScreen(VEXAScenesManager& scenes) {
+  GameObject& canvasObject = GameObject::Create("LoadingCanvas");
+  canvasObject.SetTag(std::string(VEXAScenesManager::kLoadingTag));
+  auto& canvas = canvasObject.AddComponent<host::Canvas>();
+  canvas.SetSortingOrder(1000);  // above every scene's interface
+  RectTransform& root = RectTransform::Of(canvasObject);
+  RectTransform& backdrop = FullScreen("Backdrop", &root);
+  backdrop.gameObject().AddComponent<host::Image>().SetColor({0.05f, 0.06f, 0.09f, 1.0f});
+  Label("LoadingTitle", backdrop, "LOADING", 48, {0.0f, 120.0f}, {600.0f, 80.0f});
+  host::Text& hint = Label("LoadingHint", backdrop, "", 26, {0.0f, -160.0f}, {620.0f, 160.0f});
+  scenes.persistentCanvas = canvasObject;
+  scenes.loadingHintLabel = hint.gameObject();
+}
+
+void BuildTitleSequence(SplashPlayer& player) {
+  GameObject& canvasObject = GameObject::Create("SplashCanvas");
+  canvasObject.AddComponent<host::Canvas>();
+  RectTransform& root = RectTransform::Of(canvasObject);
+  FullScreen("Black", &root).gameObject().AddComponent<host::Image>().SetColor(Color::black());
+
+  // Card one: the studio line; card two: the game's title over a steel-blue plate.
+  RectTransform& studio = FullScreen("StudioCard", &root);
+  auto& studioImage = studio.gameObject().AddComponent<host::Image>();
+  studioImage.SetColor({0.08f, 0.08f, 0.1f, 1.0f});
+  Label("StudioText", studio, "a small studio presents", 30, {0.0f, 0.0f}, {600.0f, 60.0f});
+  RectTransform& title = FullScreen("TitleCard", &root);
+  auto& titleImage = title.gameObject().AddComponent<host::Image>();
+  titleImage.SetColor({0.12f, 0.2f, 0.32f, 1.0f});
+  Label("TitleText", title, "VEXA", 120, {0.0f, 60.0f}, {600.0f, 160.0f});
+  Label("TagLine", title, "Hold the barrier", 32, {0.0f, -80.0f}, {600.0f, 60.0f});
+  player.splashImages = {studioImage, titleImage};
+
+  RectTransform& video = FullScreen("IntroVideo", &root);
+  video.gameObject().AddComponent<host::Image>().SetSprite("Splash/Intro");
+  player.videoTexture = video.gameObject();
+}
+
+}  // namespace
+
+void BuildSplashScene(const SplashOptions& options) {
+  GameObject& scenesObject = GameObject::Create("VEXAScenesManager");
+  auto& scenes = scenesObject.AddComponent<VEXAScenesManager>();
+  scenes.loadingDelay = 0.1f;
+  BuildLoadingScreen(scenes);
+  GameObject::Create("HintsDataManager").AddComponent<HintsDataManager>();
+  GameObject::Create("SoundManager").AddComponent<SoundManager>();
+  if (options.stage) GameObject::Create("DevelopmentStart").AddComponent<DevelopmentStart>().stage = options.stage;
+
+  GameObject& playerObject = GameObject::Create("SplashPlayer");
+  playerObject.AddComponent<host::VideoPlayer>().SetClip("Splash/Intro", kIntroLength);
+  auto& player = playerObject.AddComponent<SplashPlayer>();
+  player.skipSplash = options.skipSplash;
+  player.skipMenu = options.skipMenu;
+  player.splashImageTime = kSplashImageTime;
+  player.fadeInTime = kFadeInTime;
+  player.fadeOutTime = kFadeOutTime;
+  if (!options.skipSplash) BuildTitleSequence(player);
+}
+
+}  // namespace vexa::scenes

@@ -1,0 +1,104 @@
+// Boots the real game headless straight into the Level scene (no title sequence, no menu) on a fresh
+// profile, with the backend pointed at a closed loopback port so nothing leaves the machine.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "battle/enemies/enemy_controller.h"
+#include "battle/level/level_play_manager.h"
+#include "battle/level/spawn_manager.h"
+#include "battle/level/universe_manager.h"
+#include "config/game_scene_type.h"
+#include "host/engine.h"
+#include "host/test_host.h"
+#include "profile/profile_manager.h"
+#include "scenes/game_scenes.h"
+#include "services/analytics.h"
+#include "services/analytics_sink.h"
+
+namespace vexa {
+
+struct RecordedEvent {
+  std::string name;
+  AnalyticsValues values;
+};
+
+class RecordingSink : public AnalyticsSink {
+ public:
+  explicit RecordingSink(std::vector<RecordedEvent>* out) : out_(out) {}
+  void SendEvent(std::string_view eventName, const AnalyticsValues& values) override {
+    out_->push_back({std::string(eventName), values});
+  }
+
+ private:
+  std::vector<RecordedEvent>* out_;
+};
+
+class LevelSceneTest : public ::testing::Test {
+ protected:
+  // Boots and runs until the stage is playing. `stage` is written to the profile first.
+  void Boot(int stage = 1, bool untilPlaying = true) {
+    scenes::GameOptions options;
+    options.network.emplace();
+    options.network->baseURL = "http://127.0.0.1:9";
+    options.skipSplash = true;
+    options.skipMenu = true;
+    options.stage = stage;
+    scenes::RegisterGameScenes(host_, options);
+    ASSERT_TRUE(host_.scenes().LoadScene(kSplashSceneIndex));
+    host_.Frames(1);
+    Analytics::Instance().SetSink(std::make_unique<RecordingSink>(&events_));
+    ASSERT_TRUE(RunUntil([] { return UniverseManager::TryInstance() != nullptr; }, 600)) << "no Level scene";
+    if (untilPlaying) {
+      ASSERT_TRUE(RunUntil([] { return Flow().currentState == LevelPlayState::playing; }, 600)) << "never playing";
+    }
+  }
+
+  bool RunUntil(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+      if (done()) return true;
+      host_.Frames(1);
+    }
+    return done();
+  }
+
+  static UniverseManager& Universe() { return UniverseManager::Instance(); }
+  static LevelPlayManager& Flow() { return LevelPlayManager::Instance(); }
+  static SpawnManager& Spawner() { return SpawnManager::Instance(); }
+  static Profile& PlayerProfile() { return ProfileManager::Instance().Profile(); }
+
+  // Every living enemy on the field.
+  static std::vector<EnemyController*> LivingEnemies() {
+    std::vector<EnemyController*> out;
+    for (const auto& ref : Universe().enemiesObject) {
+      if (ref) out.push_back(ref->GetComponent<EnemyController>());
+    }
+    return out;
+  }
+
+  // Kills every living enemy through the universe, as the hero's weapon would.
+  static void KillAll() {
+    for (EnemyController* enemy : LivingEnemies()) {
+      if (enemy->hp > 0.0f) Universe().DamageEnemy(enemy->gameObject(), enemy->hp + 1.0f, PlayerDamageType::weapon);
+    }
+  }
+
+  int Count(std::string_view event) const {
+    int n = 0;
+    for (const auto& e : events_) n += e.name == event ? 1 : 0;
+    return n;
+  }
+  const RecordedEvent* Last(std::string_view event) const {
+    for (auto it = events_.rbegin(); it != events_.rend(); ++it) {
+      if (it->name == event) return &*it;
+    }
+    return nullptr;
+  }
+
+  host::TestHost host_;
+  std::vector<RecordedEvent> events_;
+};
+
+}  // namespace vexa
