@@ -112,7 +112,7 @@ int RunGame(const CommandLine& line, std::ostream& out, std::ostream& err, const
   if (stop.signal() != 0) out << "vexa: " << (stop.signal() == SIGINT ? "SIGINT" : "SIGTERM") << ": stopping\n";
   const std::string scene = engine.scenes().activeScene().name;
   out << "vexa: ran " << engine.time().frameCount() << " frames, " << std::fixed << std::setprecision(2)
-      << engine.time().unscaledTime() << " game seconds in " << wall << " s; scene "
+      << engine.time().unscaledTime() << " game seconds in " << std::setprecision(3) << wall << " s; scene "
       << (scene.empty() ? std::string("none") : "\"" + scene + "\"") << " reached; " << ProfileSummary() << "; "
       << BackendSummary() << "; data folder " << engine.application().persistentDataPath().string() << "\n";
   // The orderly shutdown: every destroy handler runs and the profile is saved.
