@@ -3,7 +3,11 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/socket.h>
+
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <charconv>
 #include <chrono>
 #include <condition_variable>
@@ -527,7 +531,10 @@ bool BackendServer::Start() {
     ServerDatabase db(c.db);
     db.CreateSchema();
   } catch (const std::exception& e) {
-    return s.Fail(e.what());
+    // The operator learns which file is wrong: "database FILE: file is not a database".
+    std::string why = e.what();
+    if (why.rfind("database: ", 0) == 0) why = "database " + c.db.string() + ": " + why.substr(10);
+    return s.Fail(why);
   }
   ConnectionPolicy policy;
   policy.threads = std::max(1, c.threads);
@@ -541,6 +548,12 @@ bool BackendServer::Start() {
   // thrown away) up to twice the cap, so an honest client that sent too much gets its 413.
   policy.maxRequestBytes = 2 * c.maxBodyBytes + 2 * c.maxHeaderBytes + (16u << 10);
   s.http = std::make_unique<GuardedHttpServer>(policy);
+  // Address reuse only: the library's default also sets SO_REUSEPORT, with which a second server
+  // on a port in use binds without complaint and the kernel splits requests between the two.
+  s.http->set_socket_options([](socket_t sock) {
+    const int yes = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   if (!c.tlsCert.empty()) {
     std::string problem;
     if (!s.http->UseTls(c.tlsCert, c.tlsKey, problem)) return s.Fail(problem);
@@ -551,7 +564,11 @@ bool BackendServer::Start() {
     s.port = s.http->bind_to_any_port(c.host);
     if (s.port <= 0) return s.Fail("cannot bind " + c.host);
   } else {
-    if (!s.http->bind_to_port(c.host, c.port)) return s.Fail("cannot bind " + c.host + ":" + std::to_string(c.port));
+    if (!s.http->bind_to_port(c.host, c.port)) {
+      const int why = errno;
+      return s.Fail("cannot bind " + c.host + ":" + std::to_string(c.port) +
+                    (why != 0 ? std::string(": ") + std::strerror(why) : std::string()));
+    }
     s.port = c.port;
   }
   s.StartCheckpointer();

@@ -356,11 +356,19 @@ bool GuardedHttpServer::UseTls(const std::filesystem::path& cert, const std::fil
   }
   SSL_CTX_set_min_proto_version(ctx.get(), TLS1_2_VERSION);
   SSL_CTX_set_options(ctx.get(), SSL_OP_NO_COMPRESSION | SSL_OP_NO_SESSION_RESUMPTION_ON_RENEGOTIATION);
-  if (SSL_CTX_use_certificate_chain_file(ctx.get(), cert.c_str()) != 1 ||
-      SSL_CTX_use_PrivateKey_file(ctx.get(), key.c_str(), SSL_FILETYPE_PEM) != 1 ||
-      SSL_CTX_check_private_key(ctx.get()) != 1) {
+  if (SSL_CTX_use_certificate_chain_file(ctx.get(), cert.c_str()) != 1) {
     ERR_clear_error();
-    error = "cannot load the TLS certificate or key";
+    error = "cannot load the TLS certificate " + cert.string();
+    return false;
+  }
+  if (SSL_CTX_use_PrivateKey_file(ctx.get(), key.c_str(), SSL_FILETYPE_PEM) != 1) {
+    ERR_clear_error();
+    error = "cannot load the TLS key " + key.string();
+    return false;
+  }
+  if (SSL_CTX_check_private_key(ctx.get()) != 1) {
+    ERR_clear_error();
+    error = "the TLS key " + key.string() + " does not match the certificate " + cert.string();
     return false;
   }
   tls_ = std::move(ctx);

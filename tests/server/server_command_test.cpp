@@ -191,6 +191,35 @@ TEST(ServerCommandTest, StartFailsCleanlyOnABadSetup) {
   BackendServer server(config);
   ASSERT_TRUE(server.Start()) << server.error();
   EXPECT_EQ(server.baseUrl(), "http://127.0.0.1:" + std::to_string(server.port()) + "/vexa/");
+
+  // A second server on the same port fails at once instead of sharing it with the first.
+  ServerConfig second = config;
+  second.db = dir / "other.db";
+  second.port = server.port();
+  {
+    BackendServer taken(second);
+    EXPECT_FALSE(taken.Start());
+    EXPECT_NE(taken.error().find("cannot bind 127.0.0.1:" + std::to_string(server.port())), std::string::npos)
+        << taken.error();
+  }
+  // The errors name the file at fault.
+  const auto junk = dir / "junk.db";
+  std::ofstream(junk) << std::string(4096, 'x');
+  ServerConfig bad = config;
+  bad.db = junk;
+  {
+    BackendServer notSqlite(bad);
+    EXPECT_FALSE(notSqlite.Start());
+    EXPECT_EQ(notSqlite.error(), "database " + junk.string() + ": file is not a database");
+  }
+  bad.db = dir / "third.db";
+  bad.tlsCert = dir / "no-such.crt";
+  bad.tlsKey = dir / "no-such.key";
+  {
+    BackendServer noCert(bad);
+    EXPECT_FALSE(noCert.Start());
+    EXPECT_NE(noCert.error().find(bad.tlsCert.string()), std::string::npos) << noCert.error();
+  }
   std::filesystem::remove_all(dir);
 }
 
