@@ -21,6 +21,8 @@ std::string UsageText() {
          "       (without --headless the game opens its window when a display is available)\n"
          "  vexa --screenshot FILE [--at-frame N] [--size WxH] [other game options]\n"
          "       [--backend-url URL] [--request-offset N] [--build-version TEXT]\n"
+         "  vexa --headless --skip-splash --skip-menu [--stage N] [--frames F] [--report FILE]\n"
+         "       (development start: plays stage N at once; the report is one JSON line about the stage)\n"
          "  vexa --dump-parameters [--data-dir DIR] [--resources DIR]\n"
          "  vexa profile show FILE\n"
          "  vexa profile write JSON FILE\n";
@@ -64,6 +66,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (!value(v) || !ParseNumber(v, line.frames) || line.frames < 0)
         return fail("--frames needs a whole number of frames, 0 or more");
       line.framesGiven = true;
+    } else if (a == "--skip-splash") {
+      line.skipSplash = true;
+    } else if (a == "--skip-menu") {
+      line.skipMenu = true;
+    } else if (a == "--stage") {
+      int stage = 0;
+      if (!value(v) || !ParseNumber(v, stage) || stage < 1) return fail("--stage needs a stage number, 1 or more");
+      line.stage = stage;
+    } else if (a == "--report") {
+      if (!value(line.reportFile) || line.reportFile.empty()) return fail("--report needs a file");
     } else if (a == "--seed") {
       if (!value(v) || !ParseNumber(v, line.seed)) return fail("--seed needs a whole number");
     } else if (a == "--data-dir") {

@@ -25,6 +25,12 @@ struct CommandLine {
   std::optional<std::int64_t> requestOffset;
   std::string buildVersion;
   std::vector<std::string> toolArgs;  // what follows "profile"
+  // Development start: no title sequence (--skip-splash), straight into the stage (--skip-menu), the
+  // profile's stage first (--stage N), and one JSON line about the stage when it ends (--report FILE).
+  bool skipSplash = false;
+  bool skipMenu = false;
+  std::optional<int> stage;
+  std::string reportFile;
 };
 
 // Returns the parsed line, or the message that explains what was wrong.

@@ -6,8 +6,10 @@
 #include <iomanip>
 
 #include "app/data_folder_lock.h"
+#include "app/level_report.h"
 #include "app/stop_signals.h"
 #include "config/data_error.h"
+#include "config/game_scene_type.h"
 #include "config/game_data.h"
 #include "config/game_data_parameters.h"
 #include "config/game_data_store.h"
@@ -102,14 +104,25 @@ int RunGame(const CommandLine& line, std::ostream& out, std::ostream& err, const
     err << "vexa: " << error << "\n";
     return 1;
   }
+  options.skipSplash = line.skipSplash;
+  options.skipMenu = line.skipMenu;
+  options.stage = line.stage;
   scenes::RegisterGameScenes(engine, options);
-  engine.scenes().LoadScene(host::kSplashSceneIndex);
+  engine.scenes().LoadScene(kSplashSceneIndex);
 
   const auto wallStart = std::chrono::steady_clock::now();
   const int status = loop(engine, [&] { return stop.Requested(); }, err);
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
   if (stop.signal() != 0) out << "vexa: " << (stop.signal() == SIGINT ? "SIGINT" : "SIGTERM") << ": stopping\n";
+  if (!line.reportFile.empty()) {
+    if (!WriteLevelReport(line.reportFile, engine, &error)) {
+      err << "vexa: could not write the report " << line.reportFile << ": " << error << "\n";
+      engine.Shutdown();
+      return 1;
+    }
+    out << "vexa: " << LevelReportLine(engine) << "\n";
+  }
   const std::string scene = engine.scenes().activeScene().name;
   out << "vexa: ran " << engine.time().frameCount() << " frames, " << std::fixed << std::setprecision(2)
       << engine.time().unscaledTime() << " game seconds in " << std::setprecision(3) << wall << " s; scene "
@@ -128,6 +141,8 @@ int RunHeadless(const CommandLine& line, std::ostream& out, std::ostream& err) {
     for (int i = 0; i < line.frames && !stopRequested(); ++i) {
       engine.Step(kHeadlessFrame);
       if (auto failed = CheckGameFrame(engine, errors)) return *failed;
+      // A reported run ends with its stage.
+      if (!line.reportFile.empty() && StageEnded()) break;
     }
     return 0;
   });

@@ -1,0 +1,48 @@
+#include "app/level_report.h"
+
+#include <nlohmann/json.hpp>
+
+#include "battle/level/level_play_manager.h"
+#include "battle/level/spawn_manager.h"
+#include "battle/level/universe_manager.h"
+#include "config/enum_names.h"
+#include "host/engine.h"
+#include "host/files.h"
+#include "profile/profile_manager.h"
+
+namespace vexa::app {
+
+bool StageEnded() {
+  const UniverseManager* universe = UniverseManager::TryInstance();
+  return universe != nullptr && universe->isGameOver();
+}
+
+std::string LevelReportLine(host::Engine& engine) {
+  nlohmann::ordered_json line;
+  const UniverseManager* universe = UniverseManager::TryInstance();
+  const LevelPlayManager* flow = LevelPlayManager::TryInstance();
+  const SpawnManager* spawner = SpawnManager::TryInstance();
+  const ProfileManager* profiles = ProfileManager::TryInstance();
+  int stage = profiles != nullptr ? profiles->Profile().playerStage : 0;
+  if (universe != nullptr) stage = universe->currentStage;
+  const LevelResult result = universe != nullptr && universe->isGameOver() && flow != nullptr ? flow->levelResult
+                                                                                             : LevelResult::none;
+  line["stage"] = stage;
+  line["result"] = std::string(EnumName(result));
+  line["frames"] = engine.time().frameCount();
+  line["gameSeconds"] = engine.time().time();
+  line["enemiesSpawned"] = spawner != nullptr ? spawner->spawnedEnemies() : 0;
+  line["enemiesKilled"] = universe != nullptr ? universe->statsTotalEnemiesKills : 0;
+  line["barrierHealth"] = universe != nullptr ? universe->fenceHP : 0.0f;
+  line["barrierHealthMax"] = universe != nullptr ? universe->maxFenceHP : 0.0f;
+  line["experience"] = universe != nullptr ? universe->levelExperience + universe->bonusExperience : 0;
+  line["tokens"] = universe != nullptr ? universe->levelCoins + universe->bonusCoins : 0;
+  line["batteries"] = universe != nullptr && universe->isGameOver() ? universe->levelBatteries : 0;
+  return line.dump();
+}
+
+bool WriteLevelReport(const std::filesystem::path& file, host::Engine& engine, std::string* error) {
+  return host::WriteFileAtomic(file, LevelReportLine(engine) + "\n", error);
+}
+
+}  // namespace vexa::app
