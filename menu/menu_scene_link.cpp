@@ -1,5 +1,6 @@
 #include "menu/menu_scene_link.h"
 
+#include "battle/level/vexa_scenes_manager.h"
 #include "config/scene_loader.h"
 #include "host/engine.h"
 #include "host/log.h"
@@ -22,39 +23,20 @@ bool MenuSceneLink::IsLoadingScene() {
 }
 
 // The return-from-stage mark lives with the scene switcher, which outlives every scene.
-template <class L>
-bool ReadWasPlayed(const L& loader) {
-  if constexpr (requires { loader.WasPlayed(); }) {
-    return loader.WasPlayed();
-  } else {
-    return false;
-  }
-}
-
-template <class L>
-bool MarkWasPlayed(L& loader) {
-  if constexpr (requires { loader.SetWasPlayed(true); }) {
-    loader.SetWasPlayed(true);
-    return true;
-  } else {
-    return false;
-  }
-}
-
 bool MenuSceneLink::WasPlayed() {
-  const SceneLoader* loader = Loader();
-  return loader != nullptr && ReadWasPlayed(*loader);
+  const VEXAScenesManager* switcher = VEXAScenesManager::TryInstance();
+  return switcher != nullptr && switcher->wasPlayed;
 }
 
 bool MenuSceneLink::ReturnFromStage() {
-  SceneLoader* loader = Loader();
-  if (!loader) {
+  VEXAScenesManager* switcher = VEXAScenesManager::TryInstance();
+  if (!switcher) {
     host::LogError("No scene switcher: cannot return to the menu");
     return false;
   }
-  if (loader->IsLoadingScene()) return false;
-  if (!MarkWasPlayed(*loader)) host::LogWarning("The scene switcher keeps no return-from-stage mark");
-  loader->LoadScene(GameSceneType::Menu);
+  if (switcher->IsLoadingScene()) return false;
+  switcher->wasPlayed = true;
+  switcher->LoadScene(GameSceneType::Menu);
   return true;
 }
 

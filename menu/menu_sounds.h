@@ -1,6 +1,6 @@
 // The menu's sound cues and speech lines, reached through one door so the screens never depend on
-// how the sound manager holds its controllers. Sound output arrives with the audio work; until
-// then a cue is only counted (the scene tests read the counts) and nothing is heard.
+// how the sound manager holds its controllers. Every cue is counted (the scene tests read the
+// counts) and handed to the sound manager when one runs.
 #pragma once
 
 #include <array>
@@ -33,10 +33,10 @@ class MenuSounds : public host::Singleton<MenuSounds> {
  public:
   static constexpr std::string_view kTypeName = "VEXA.MenuSounds";
 
-  static void Play(MenuSound sound) { ++Instance().played_[static_cast<std::size_t>(sound)]; }
-  static void Speak(MenuSpeech line) { ++Instance().spoken_[static_cast<std::size_t>(line)]; }
+  static void Play(MenuSound sound);
+  static void Speak(MenuSpeech line);
   // Tells the music player that the menu was entered.
-  static void MenuEntered() { ++Instance().menuEntered_; }
+  static void MenuEntered();
 
   int PlayedCount(MenuSound sound) const { return played_[static_cast<std::size_t>(sound)]; }
   int SpokenCount(MenuSpeech line) const { return spoken_[static_cast<std::size_t>(line)]; }
