@@ -175,7 +175,8 @@ void LevelPlayManager::Update() {
 
     if (!universe.FullEnergy()) {
       energyRecoveryTimeout_ += engine.time().deltaTime();
-      if (energyRecoveryTimeout_ >= 1.0f) {
+      // Summed float frame times fall a hair short of a whole second: sixty 1/60 s frames make one.
+      if (energyRecoveryTimeout_ >= 1.0f - 1e-4f) {
         energyRecoveryTimeout_ = 0.0f;
         universe.RecoverEnergy();
       }
