@@ -625,6 +625,14 @@ void BuildMenuScene() {
     yesNo.noButton = MakeButton("NoButton", &box, At(0.5f, 0, 140, 24, 240, 80, {0.5f, 0}), "No", "Menu/Buttons/Cancel",
                                 kTile, 30);
   }
+  // Every screen starts hidden: each one's own start shows what the player is to see first, so no
+  // frame ever draws the screens on top of each other.
+  for (GameObject* panel : {mainMenu.currentPanel.get(), nameInput.currentPanel.get(), preGame.currentPanel.get(),
+                            bonus.currentPanel.get(), settings.currentPanel.get(), profileMenu.currentPanel.get(),
+                            credits.currentPanel.get(), notPossible.currentPanel.get(), noCourage.currentPanel.get(),
+                            prize.currentPanel.get(), info.currentPanel.get(), yesNo.currentPanel.get()}) {
+    if (panel) panel->SetActive(false);
+  }
   {
     RectTransform& overlay = Panel("ActivityPanel", &canvas, Fill(), kDim);
     activity.currentPanel = overlay.gameObject();

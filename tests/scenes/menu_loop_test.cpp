@@ -1,0 +1,149 @@
+// The game's loop played through the menu's widgets on the real scenes: a new player enters a
+// name, goes from the main menu to the pre-game screen, buys an upgrade, plays stage 1 to a win and
+// comes back to the pre-game screen; the profile on disk keeps the purchase and the new stage.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "battle/enemies/enemy_controller.h"
+#include "battle/level/level_play_manager.h"
+#include "battle/level/universe_manager.h"
+#include "battle/level/vexa_scenes_manager.h"
+#include "config/game_data.h"
+#include "config/game_scene_type.h"
+#include "host/button.h"
+#include "host/files.h"
+#include "host/input_field.h"
+#include "host/rect_transform.h"
+#include "host/test_host.h"
+#include "host/text.h"
+#include "menu/header_panel_manager.h"
+#include "menu/main_menu_manager.h"
+#include "menu/menu_ui.h"
+#include "menu/name_input_manager.h"
+#include "menu/pre_game_update_manager.h"
+#include "menu/upgrade_panel.h"
+#include "menu/upgrade_panel_manager.h"
+#include "menu/upgrade_type_panel.h"
+#include "menu/upgrade_types_manager.h"
+#include "profile/player_manager.h"
+#include "profile/profile_manager.h"
+#include "profile/profile_serializer.h"
+#include "scenes/game_scenes.h"
+
+namespace vexa {
+namespace {
+
+class MenuLoopTest : public ::testing::Test {
+ protected:
+  static host::TestHostOptions Options() {
+    host::TestHostOptions options;
+    options.screenWidth = 720;
+    options.screenHeight = 1280;
+    return options;
+  }
+  MenuLoopTest() : host_(Options()) {}
+
+  bool RunUntil(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+      if (done()) return true;
+      host_.Frames(1);
+    }
+    return done();
+  }
+
+  void Tap(const host::Button* button) {
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->IsInteractable()) << button->gameObject().name();
+    host_.TapWidget(host::RectTransform::Of(button->gameObject()));
+  }
+
+  static bool Shown(const host::Ref<host::GameObject>& object) { return object && object->activeInHierarchy(); }
+
+  Profile SavedProfile() {
+    const auto bytes = host::ReadFile(host_.application().persistentDataPath() / "profile.vexa");
+    EXPECT_TRUE(bytes.has_value());
+    return ProfileSerializer::Deserialize(std::span(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
+  }
+
+  host::TestHost host_;
+};
+
+TEST_F(MenuLoopTest, NameMainMenuPreGameBuyPlayWinAndBackToThePreGameScreen) {
+  scenes::GameOptions options;
+  options.network.emplace();
+  options.network->baseURL = "http://127.0.0.1:9";  // a closed port: nothing leaves the machine
+  options.skipSplash = true;
+  scenes::RegisterGameScenes(host_, options);
+  ASSERT_TRUE(host_.scenes().LoadScene(kSplashSceneIndex));
+  ASSERT_TRUE(RunUntil([] { return NameInputManager::TryInstance() != nullptr; }, 600)) << "no Menu scene";
+  host_.Frames(2);
+
+  // A new player: the name input first.
+  NameInputManager& names = NameInputManager::Instance();
+  ASSERT_TRUE(Shown(names.currentPanel));
+  names.inputField->TypeText("Jack_7");
+  host_.Frames(1);
+  Tap(menu_ui::ButtonOf(names.enlistButton.get()));
+  MainMenuManager& menu = MainMenuManager::Instance();
+  ASSERT_TRUE(Shown(menu.currentPanel));
+  EXPECT_EQ(menu.nameText->plainText(), "Hi, Jack_7!");
+
+  // Experience from earlier play, so there is something to buy at stage 1.
+  PlayerManager::Instance().AddExperience(500);
+  Tap(menu.survButton.get());
+  PreGameUpdateManager& preGame = PreGameUpdateManager::Instance();
+  ASSERT_TRUE(Shown(preGame.currentPanel));
+  UpgradeTypePanel& gun = *preGame.TypesManager()->typePanels.at(0);
+  Tap(gun.button.get());
+  UpgradePanelManager& detail = *preGame.DetailManager();
+  Tap(detail.panels.at(0)->button.get());
+  Tap(detail.buyButton.get());
+  const int damageKey = static_cast<int>(UpgradeParameterKeys::GunDamageKey);
+  ASSERT_EQ(ProfileManager::Instance().Profile().upgradeLevels[damageKey], 2);
+  const int courage = ProfileManager::Instance().Profile().playerCourage;
+
+  // Play: one courage, then the Level scene through the loading screen.
+  Tap(preGame.playButton.get());
+  ASSERT_TRUE(RunUntil([] { return UniverseManager::TryInstance() != nullptr; }, 600)) << "no Level scene";
+  EXPECT_EQ(ProfileManager::Instance().Profile().playerCourage, courage - 1);
+  ASSERT_TRUE(RunUntil([] { return LevelPlayManager::Instance().currentState == LevelPlayState::playing; }, 1200));
+
+  // The hero's weapons stand in: every enemy on the field is shot down as it comes.
+  auto win = [] {
+    UniverseManager& universe = UniverseManager::Instance();
+    for (const auto& ref : universe.enemiesObject) {
+      if (!ref) continue;
+      auto* enemy = ref->GetComponent<EnemyController>();
+      if (enemy && enemy->hp > 0.0f) universe.DamageEnemy(enemy->gameObject(), enemy->hp + 1.0f, PlayerDamageType::weapon);
+    }
+    return universe.isGameOver();
+  };
+  ASSERT_TRUE(RunUntil(win, 60 * 300)) << "stage 1 never ended";
+  EXPECT_EQ(ProfileManager::Instance().Profile().playerStage, 2) << "a won stage advances the stage";
+
+  // What the finish screen's continue button does (the screen itself comes with the in-level
+  // interface): mark the run as played and load the Menu scene.
+  PreGameUpdateManager::ReturnFromStage();
+  ASSERT_TRUE(RunUntil(
+      [] {
+        auto* screen = PreGameUpdateManager::TryInstance();
+        return screen != nullptr && screen->IsOpen();
+      },
+      600))
+      << "the menu did not open on the pre-game screen";
+  EXPECT_TRUE(VEXAScenesManager::Instance().wasPlayed);
+  PreGameUpdateManager& again = PreGameUpdateManager::Instance();
+  EXPECT_FALSE(Shown(MainMenuManager::Instance().currentPanel));
+  EXPECT_TRUE(Shown(HeaderPanelManager::Instance().currentPanel));
+  EXPECT_EQ(again.playerStageText->plainText(), "STAGE 2");
+
+  host_.Frames(1);
+  const Profile saved = SavedProfile();
+  EXPECT_EQ(saved.upgradeLevels.at(damageKey), 2);
+  EXPECT_EQ(saved.playerStage, 2);
+  EXPECT_EQ(saved.playerName, "Jack_7");
+}
+
+}  // namespace
+}  // namespace vexa
