@@ -138,7 +138,8 @@ namespace {
 int RunHeadless(const CommandLine& line, std::ostream& out, std::ostream& err) {
   return RunGame(line, out, err, [&line](host::Engine& engine, const std::function<bool()>& stopRequested,
                                          std::ostream& errors) {
-    for (int i = 0; i < line.frames && !stopRequested(); ++i) {
+    // The game may quit by itself (a quit button): a shut-down engine takes no more frames.
+    for (int i = 0; i < line.frames && !stopRequested() && !engine.isShutDown(); ++i) {
       engine.Step(kHeadlessFrame);
       if (auto failed = CheckGameFrame(engine, errors)) return *failed;
       // A reported run ends with its stage.
@@ -164,7 +165,8 @@ int RunWindow(const CommandLine& line, std::ostream& out, std::ostream& err) {
       window = std::make_unique<frontend::GameWindow>(engine, options);
     } catch (const frontend::ContextError& e) {
       errors << "vexa: " << e.what() << "; running headless\n";
-      for (int i = 0; i < line.frames && !stopRequested(); ++i) {
+      // The game may quit by itself (a quit button): a shut-down engine takes no more frames.
+    for (int i = 0; i < line.frames && !stopRequested() && !engine.isShutDown(); ++i) {
         engine.Step(kHeadlessFrame);
         if (auto failed = CheckGameFrame(engine, errors)) return *failed;
       }

@@ -16,8 +16,9 @@ namespace vexa::app {
 
 int Run(const CommandLine& line, std::ostream& out, std::ostream& err);
 
-// The frames of one game run: steps `engine` until it is done or `stopRequested()` answers true
-// (Ctrl-C, SIGTERM), calling CheckGameFrame after each frame; answers the exit status.
+// The frames of one game run: steps `engine` until it is done, the engine has shut down (the game
+// quit) or `stopRequested()` answers true (Ctrl-C, SIGTERM), calling CheckGameFrame after each
+// frame; answers the exit status.
 using GameLoop = std::function<int(host::Engine& engine, const std::function<bool()>& stopRequested, std::ostream& err)>;
 
 // One game run with every safeguard: the game-data folder checked, the data folder locked against

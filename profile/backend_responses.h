@@ -1,6 +1,6 @@
 // The records the backend answers with, the tag that names which record a request expects, and
 // the two listener kinds every backend call takes. A record is filled from the JSON keys that equal
-// its field names; a missing key leaves the field empty or 0.
+// its field names; a missing key leaves the field empty or 0 (a counter's elapsed time: -1).
 #pragma once
 
 #include <cstdint>
@@ -34,7 +34,9 @@ struct ResponseSetCounter {
 
 struct ResponseGetCounter {
   std::string Counter;
-  int32_t Passed = 0;  // -1 when the backend has no such counter
+  // -1 when the backend has no such counter, and also when its answer did not say: a missing or
+  // malformed time must never restart a local counter (0 would mean "set just now").
+  int32_t Passed = -1;
   uint64_t SetOn = 0;
   bool operator==(const ResponseGetCounter&) const = default;
 };

@@ -8,7 +8,9 @@
 #include "config/game_data.h"
 #include "host/engine.h"
 #include "host/game_object.h"
+#include "config/scene_loader.h"
 #include "host/scene_manager.h"
+#include "host/service_registry.h"
 #include "profile/counter_manager.h"
 #include "profile/courage_counter.h"
 #include "profile/grenade_type.h"
@@ -61,12 +63,15 @@ void PlayerManager::OnDestroy() {
 
 int PlayerManager::MaxCourage() const { return Store().gameObjects().Player().MaxCourage(); }
 
-int PlayerManager::ActiveSceneIndex() {
+GameSceneType PlayerManager::LoadedScene() {
   host::Engine* engine = host::Engine::TryCurrent();
-  return engine != nullptr ? engine->scenes().activeScene().buildIndex : -1;
+  if (engine == nullptr) return GameSceneType::None;
+  // The game's scene switcher knows which scene is in; without it (tools, tests) the host's index says.
+  if (const SceneLoader* loader = engine->services().Find<SceneLoader>()) return loader->LoadedSceneType();
+  return SceneTypeOfIndex(engine->scenes().activeScene().buildIndex);
 }
 
-bool PlayerManager::IsMenuScene() { return ActiveSceneIndex() == host::kMenuSceneIndex; }
+bool PlayerManager::IsMenuScene() { return LoadedScene() == GameSceneType::Menu; }
 
 int PlayerManager::AddChangeListener(ChangeListener listener) {
   const int id = nextListenerId_++;
@@ -78,8 +83,8 @@ void PlayerManager::RemoveChangeListener(int id) { listeners_.erase(id); }
 
 void PlayerManager::Notify(Change change) {
   // The menu header redraws only in the menu; the battle pauses only in the level.
-  const int scene = ActiveSceneIndex();
-  if (change == Change::LevelPaused ? scene != host::kLevelSceneIndex : scene != host::kMenuSceneIndex) return;
+  const GameSceneType scene = LoadedScene();
+  if (change == Change::LevelPaused ? scene != GameSceneType::Level : scene != GameSceneType::Menu) return;
   // A listener may remove itself while being told; walk a copy.
   auto listeners = listeners_;
   for (auto& [id, listener] : listeners) {
@@ -326,8 +331,12 @@ void PlayerManager::SendStageStartEvents() {
 
 bool PlayerManager::PlayLevel() {
   host::Engine& engine = host::Engine::Current();
+  SceneLoader* loader = engine.services().Find<SceneLoader>();
   const int64_t frame = engine.time().frameCount();
-  if (engine.scenes().loadPending() || levelRequestedFrame_ == frame) return false;
+  // Refused before anything is spent while a load is under way (the loading screen shows for a
+  // while before the host's load is even asked for), or once a stage was started this frame.
+  const bool loading = engine.scenes().loadPending() || (loader != nullptr && loader->IsLoadingScene());
+  if (loading || levelRequestedFrame_ == frame) return false;
   levelRequestedFrame_ = frame;
   // The refill clock starts with the first unit spent from a full courage.
   if (IsCourageFull() && courageCounter_) courageCounter_->StartLifeCounter();
@@ -335,9 +344,18 @@ bool PlayerManager::PlayLevel() {
   CountReplay();
   ApplyPerks();
   AddCourages(-1);
-  // Until the scene switcher exists the host loads the level scene in place of the menu.
-  engine.scenes().LoadSceneAsync(host::kLevelSceneIndex);
+  if (loader != nullptr) {
+    loader->LoadScene(GameSceneType::Level);
+  } else {
+    // Without the game's scene switcher (tools, tests) the host loads the level in place of the menu.
+    engine.scenes().LoadSceneAsync(SceneBuildIndex(GameSceneType::Level));
+  }
   return true;
+}
+
+void PlayerManager::SetPlayerStage(int stage) {
+  profile().playerStage = std::max(1, stage);
+  Save();
 }
 
 void PlayerManager::CountReplay() {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "config/game_scene_type.h"
 #include "config/profile_perk_keys.h"
 #include "config/profile_source.h"
 #include "config/upgrade_parameter_keys.h"
@@ -90,6 +91,8 @@ class PlayerManager : public host::Singleton<PlayerManager>, public ProfileSourc
   // was already started this frame: a second press must not spend a second courage.
   bool PlayLevel();
   void CountReplay();
+  // Development start at a chosen stage (never below 1).
+  void SetPlayerStage(int stage);
   int MostReplayedLevel() const;
 
   // The courage counter of the running scene registers itself here while it lives (and clears the
@@ -121,7 +124,7 @@ class PlayerManager : public host::Singleton<PlayerManager>, public ProfileSourc
   static Profile& profile();
   static void Save();
   int MaxCourage() const;
-  static int ActiveSceneIndex();
+  static GameSceneType LoadedScene();
   static bool IsMenuScene();
   void Notify(Change change);
   void SendStageStartEvents();

@@ -76,9 +76,13 @@ ProfileManager::ProfileManager() {
 void ProfileManager::Awake() {
   // One save at the end of a frame that changed the profile, after every update, routine and
   // scene load of that frame.
-  saveHook_ = host::Engine::Current().AddFrameHook(host::FrameStage::Draw, [this] {
+  host::FrameHookOptions options;
+  options.owner = this;
+  options.order = kSaveHookOrder;  // after the window has drawn the frame
+  options.name = "profile save";
+  saveHook_ = host::Engine::Current().Hook(host::FrameStage::Draw, [this] {
     if (dirty_ && ready_) SaveProfile();
-  });
+  }, options);
 }
 
 void ProfileManager::Start() {
@@ -91,10 +95,7 @@ void ProfileManager::Start() {
 }
 
 void ProfileManager::OnDestroy() {
-  if (saveHook_) {
-    if (auto* engine = host::Engine::TryCurrent()) engine->RemoveFrameHook(saveHook_);
-    saveHook_ = 0;
-  }
+  saveHook_.Cancel();
   // A manager that never loaded or created a profile (its first frame failed, or never came) holds
   // no profile of the player's: saving then would replace the real one with a blank.
   if (ready_) SaveProfile();

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "config/upgrade_parameter_keys.h"
+#include "host/hook_handle.h"
 #include "host/singleton.h"
 #include "profile/backend_account.h"
 #include "profile/profile.h"
@@ -27,6 +28,8 @@ class ProfileManager : public host::Singleton<ProfileManager>, public BackendAcc
  public:
   static constexpr std::string_view kTypeName = "VEXA.ProfileManager";
   static constexpr int kExecutionOrder = -90;
+  // Where the end-of-frame save runs among the last stage's hooks.
+  static constexpr int kSaveHookOrder = 1000;
   // A backup text larger than any profile is refused before it is decoded.
   static constexpr std::size_t kMaxBackupBytes = 4u << 20;
   static constexpr std::size_t kMaxBackupTextChars = (kMaxBackupBytes + 2) / 3 * 4;
@@ -114,7 +117,7 @@ class ProfileManager : public host::Singleton<ProfileManager>, public BackendAcc
   std::unique_ptr<ProfileStore> store_;
   bool ready_ = false;
   bool dirty_ = false;
-  int saveHook_ = 0;
+  host::HookHandle saveHook_;
   ProfileStore::LoadStatus loadStatus_ = ProfileStore::LoadStatus::NoProfile;
   std::string loadMessage_;
 };

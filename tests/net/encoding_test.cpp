@@ -129,9 +129,9 @@ TEST(ResponseParserTest, AFieldOfTheWrongKindCountsAsMissing) {
       {ResponseType::CreateUser, R"({"UserID":123})", ResponseCreateUser{}},
       {ResponseType::SaveProfile, R"({"SecretCode":{"a":1}})", ResponseSaveProfile{}},
       {ResponseType::GetProfile, R"({"Data":["x"]})", ResponseGetProfile{}},
-      {ResponseType::GetCounter, R"({"Counter":"c","Passed":"12","SetOn":5})", ResponseGetCounter{"c", 0, 5}},
+      {ResponseType::GetCounter, R"({"Counter":"c","Passed":"12","SetOn":5})", ResponseGetCounter{"c", -1, 5}},
       {ResponseType::GetCounter, R"({"Counter":7,"Passed":1.5,"SetOn":true})", ResponseGetCounter{}},
-      {ResponseType::GetCounter, R"({"Counter":"c","Passed":4294967296,"SetOn":-3})", ResponseGetCounter{"c", 0, 0}},
+      {ResponseType::GetCounter, R"({"Counter":"c","Passed":4294967296,"SetOn":-3})", ResponseGetCounter{"c", -1, 0}},
       {ResponseType::GetCounter, R"({"Counter":"c","Passed":12.0})", ResponseGetCounter{"c", 12, 0}},
       {ResponseType::SetCounter, R"({"Counter":"c","SetOn":-3})", ResponseSetCounter{"c", 0}},
   };

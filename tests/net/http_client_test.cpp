@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <thread>
+
 #include <atomic>
 #include <cstdlib>
 #include <chrono>
@@ -42,12 +49,10 @@ class HttpClientTest : public ::testing::Test {
 
 TEST_F(HttpClientTest, PostsAFormAndSendsHeadersAsGiven) {
   std::string seenBody, seenType, seenId, seenValue;
-  bool emptySent = false;
   local.server.Post("/form", [&](const httplib::Request& req, httplib::Response& res) {
     seenBody = req.body;
     seenType = req.get_header_value("Content-Type");
     seenId = req.get_header_value("X-Request-ID");
-    emptySent = req.has_header("X-Build-Version") && req.get_header_value("X-Build-Version").empty();
     seenValue = req.get_param_value("Profile");
     res.set_content("{\"ok\":1}", "application/json");
   });
@@ -55,7 +60,7 @@ TEST_F(HttpClientTest, PostsAFormAndSendsHeadersAsGiven) {
   HttpRequest post;
   post.method = HttpRequest::Method::Post;
   post.url = local.Url("/form");
-  post.headers = {{"X-Request-ID", "abc"}, {"X-Build-Version", ""}};
+  post.headers = {{"X-Request-ID", "abc"}};
   post.body = "Profile=A%2B%2F%3D+x%26y";
   post.contentType = "application/x-www-form-urlencoded";
   auto r = Complete(client, post);
@@ -66,8 +71,43 @@ TEST_F(HttpClientTest, PostsAFormAndSendsHeadersAsGiven) {
   EXPECT_EQ(seenBody, post.body);
   EXPECT_EQ(seenType, "application/x-www-form-urlencoded");
   EXPECT_EQ(seenId, "abc");
-  EXPECT_TRUE(emptySent) << "a header with an empty value is still sent";
   EXPECT_EQ(seenValue, "A+/= x&y");
+}
+
+// The test server's library drops a header whose value is empty, so this one reads the raw request.
+TEST_F(HttpClientTest, AHeaderWithAnEmptyValueIsStillSent) {
+  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(listener, 1), 0);
+  socklen_t length = sizeof address;
+  ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+  std::string seen;
+  std::thread server([&] {
+    const int c = ::accept(listener, nullptr, nullptr);
+    if (c < 0) return;
+    char buffer[4096];
+    while (seen.find("\r\n\r\n") == std::string::npos) {
+      const ssize_t n = ::recv(c, buffer, sizeof buffer, 0);
+      if (n <= 0) break;
+      seen.append(buffer, static_cast<std::size_t>(n));
+    }
+    const char reply[] = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
+    ::send(c, reply, sizeof reply - 1, 0);
+    ::close(c);
+  });
+  HttpRequest request = Get("http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/");
+  request.headers = {{"X-Build-Version", ""}, {"X-Game-ID", "vexa"}};
+  auto r = Complete(client, request);
+  server.join();
+  ::close(listener);
+  ASSERT_TRUE(r);
+  EXPECT_TRUE(r->ok()) << r->error;
+  EXPECT_NE(seen.find("\r\nX-Build-Version:\r\n"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("\r\nX-Game-ID: vexa\r\n"), std::string::npos) << seen;
 }
 
 TEST_F(HttpClientTest, LoopbackRequestsNeverGoThroughAProxy) {

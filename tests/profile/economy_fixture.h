@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "config/game_data.h"
+#include "config/game_scene_type.h"
 #include "host/scene_manager.h"
 #include "host/test_host.h"
 #include "profile/courage_counter.h"
@@ -62,9 +63,9 @@ inline host::TestHostOptions EconomyOptions() {
 class EconomyTest : public ::testing::Test {
  protected:
   EconomyTest() : host(EconomyOptions()) {
-    host.scenes().RegisterScene(host::kMenuSceneIndex, "Menu", [] {});
-    host.scenes().RegisterScene(host::kLevelSceneIndex, "Level", [] {});
-    host.scenes().LoadScene(host::kMenuSceneIndex);
+    host.scenes().RegisterScene(kMenuSceneIndex, "Menu", [] {});
+    host.scenes().RegisterScene(kLevelSceneIndex, "Level", [] {});
+    host.scenes().LoadScene(kMenuSceneIndex);
     GameData::Instance();
     ProfileManager::Instance();
     host.Frames(1);  // the catalogue loads, then a new profile is created and saved

@@ -3,6 +3,8 @@
 #include <string>
 #include <variant>
 
+#include "config/scene_loader.h"
+
 #include "economy_fixture.h"
 
 namespace vexa::testing {
@@ -197,7 +199,7 @@ TEST_F(EconomyTest, PlayLevelSpendsCourageCountsAndLoadsTheLevel) {
   EXPECT_NE(static_cast<int>(ProfilePerkKeys::ReloadSpeedBoostPerkKey), static_cast<int>(ProfilePerkKeys::GunDamageBoostPerkKey));
 
   host.Frames(2);
-  EXPECT_EQ(host.scenes().activeScene().buildIndex, host::kLevelSceneIndex);
+  EXPECT_EQ(host.scenes().activeScene().buildIndex, kLevelSceneIndex);
   // The perk selection lasts through the stage: the catalogue sees it.
   EXPECT_GT(GameData::Instance().PerkValue(ProfilePerkKeys::ReloadSpeedBoostPerkKey), 0.0f);
   player->ResetPerks();
@@ -300,7 +302,7 @@ TEST_F(EconomyTest, ListenersHearChangesOnlyInTheirScene) {
   host.Frames(1);
   EXPECT_EQ(heard, (std::vector{PlayerManager::Change::Courage, PlayerManager::Change::Resources}));
 
-  host.scenes().LoadSceneAsync(host::kLevelSceneIndex);
+  host.scenes().LoadSceneAsync(kLevelSceneIndex);
   host.Frames(2);
   heard.clear();
   player->AddCourages(1);  // no menu header in the level
@@ -328,11 +330,50 @@ TEST_F(EconomyTest, PlayLevelIsRefusedWhileALoadIsUnderWay) {
   EXPECT_EQ(events.size(), 2u);  // one stage_launch and one perks_equip
   // Another load asked for elsewhere also holds the stage back until it is done.
   host.Frames(1);
-  host.scenes().LoadSceneAsync(host::kMenuSceneIndex);
+  host.scenes().LoadSceneAsync(kMenuSceneIndex);
   EXPECT_FALSE(player->PlayLevel());
   host.Frames(1);
   EXPECT_TRUE(player->PlayLevel());
   EXPECT_EQ(profile().playerCourage, 3);
+}
+
+// The game's scene switcher, as the economy sees it: a load stays under way for a while (the
+// loading screen) before the host is asked for anything.
+class RecordingSceneLoader : public SceneLoader {
+ public:
+  void LoadScene(GameSceneType type, bool) override {
+    requested.push_back(type);
+    loading = true;
+  }
+  GameSceneType CurrentSceneType() const override { return requested.empty() ? GameSceneType::Menu : requested.back(); }
+  GameSceneType LoadedSceneType() const override { return loaded; }
+  bool IsLoadingScene() const override { return loading; }
+
+  std::vector<GameSceneType> requested;
+  GameSceneType loaded = GameSceneType::Menu;
+  bool loading = false;
+};
+
+TEST_F(EconomyTest, PlayLevelGoesThroughTheSceneSwitcherAndWaitsForItsLoad) {
+  RecordingSceneLoader loader;
+  host.services().RegisterUnowned<SceneLoader>(loader);
+  ASSERT_TRUE(player->PlayLevel());
+  EXPECT_EQ(loader.requested, std::vector{GameSceneType::Level});
+  host.Frames(3);
+  EXPECT_FALSE(player->PlayLevel()) << "the switcher is still loading";
+  EXPECT_EQ(profile().playerCourage, 4);
+  loader.loading = false;
+  loader.loaded = GameSceneType::Level;
+  EXPECT_TRUE(player->PlayLevel());
+  EXPECT_EQ(loader.requested.size(), 2u);
+  host.services().Remove<SceneLoader>();
+}
+
+TEST_F(EconomyTest, ADevelopmentStageIsNeverBelowOne) {
+  player->SetPlayerStage(12);
+  EXPECT_EQ(Saved().playerStage, 12);
+  player->SetPlayerStage(-3);
+  EXPECT_EQ(Saved().playerStage, 1);
 }
 
 TEST_F(EconomyTest, BuyingAtTheTopLevelIsRefusedAndSpendsNothing) {

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "config/game_data.h"
+#include "config/game_scene_type.h"
 #include "host/scene_manager.h"
 #include "host/test_host.h"
 #include "local_http_server.h"
@@ -40,8 +41,8 @@ class StandInGameTest : public ::testing::Test {
 
   void Boot() {
     backend.Start();
-    host.scenes().RegisterScene(host::kMenuSceneIndex, "Menu", [] {});
-    host.scenes().LoadScene(host::kMenuSceneIndex);
+    host.scenes().RegisterScene(kMenuSceneIndex, "Menu", [] {});
+    host.scenes().LoadScene(kMenuSceneIndex);
     GameData::Instance();
     ProfileManager::Instance();
     host.Frames(1);
