@@ -8,6 +8,7 @@
 #include "host/game_object.h"
 #include "host/log.h"
 #include "host/resources.h"
+#include "host/service_registry.h"
 #include "host/utc_clock.h"
 #include "net/request_id.h"
 #include "net/response_parser.h"
@@ -36,10 +37,14 @@ NetworkManager::~NetworkManager() { ShutDown(); }
 void NetworkManager::Awake() {
   host::GameObject::DontDestroyOnLoad(gameObject());
   auto& engine = host::Engine::Current();
-  pollerId_ = engine.AddFramePoller([this] {
+  host::FrameHookOptions pump;
+  pump.owner = this;
+  pump.name = "HTTP pump";
+  pollerHook_ = engine.Hook(host::FrameStage::Inbox, [this] {
     if (client_) client_->Poll();
-  });
-  pollerRegistered_ = true;
+  }, pump);
+  // The profile's counters and statistics queue reach the backend through the engine's services.
+  engine.services().RegisterUnowned<BackendRequests>(*this);
 
   // The application may already have handed its settings; the documents only fill in.
   if (baseUri_ || settings_.configured()) return;
@@ -72,9 +77,9 @@ void NetworkManager::OnDestroy() { ShutDown(); }
 void NetworkManager::ShutDown() {
   if (shutDown_) return;
   shutDown_ = true;
-  if (pollerRegistered_) {
-    if (auto* engine = host::Engine::TryCurrent()) engine->RemoveFramePoller(pollerId_);
-    pollerRegistered_ = false;
+  pollerHook_.Cancel();
+  if (auto* engine = host::Engine::TryCurrent()) {
+    if (engine->services().Find<BackendRequests>() == this) engine->services().Remove<BackendRequests>();
   }
   if (client_) client_->CancelAll();
   // Every request still ends in its error listener, unless the object that listens is gone.

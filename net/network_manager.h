@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "host/component.h"
+#include "host/hook_handle.h"
 #include "host/ref.h"
 #include "host/singleton.h"
 #include "profile/backend_account.h"
@@ -136,8 +137,7 @@ class NetworkManager : public host::Singleton<NetworkManager>, public BackendReq
   std::map<int, Pending> pending_;
   BackendAccount* account_ = nullptr;
   int responsesReceived_ = 0;
-  int pollerId_ = 0;
-  bool pollerRegistered_ = false;
+  host::HookHandle pollerHook_;
   bool shutDown_ = false;
 };
 

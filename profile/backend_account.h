@@ -1,7 +1,7 @@
 // What the backend client needs of the player's profile: whether the backend user exists, the mark
 // that it now does (kept at once), the profile's backup text and the build label sent with every
-// request. ProfileManager is the game's account; the client is handed one, so it never reaches into
-// the profile manager itself.
+// request. ProfileManager is the game's account and registers itself in the engine's services while
+// it lives; the client is handed it from there, so it never reaches into the profile manager.
 #pragma once
 
 #include <string>
@@ -26,7 +26,7 @@ class BackendAccount {
   virtual std::string BackupText() const = 0;
   virtual std::string BuildLabel() const = 0;
 
-  // The account of the running game (its profile manager), or null.
+  // The account registered in the engine's services (the profile manager), or null.
   static BackendAccount* Find();
 };
 

@@ -1,6 +1,6 @@
 // What the profile's counters and statistics queue ask of the backend: mirror a counter, read one
-// back, post a statistics record. The backend client implements it; the profile finds it among the
-// running scenes' components, so this layer never depends on the client.
+// back, post a statistics record. The backend client implements it and registers itself in the
+// engine's services while it lives, so this layer never depends on the client.
 #pragma once
 
 #include <string>
@@ -27,7 +27,8 @@ class BackendRequests {
   virtual void SaveStatistics(OnResponseSuccees successListener, OnResponseError errorListener, std::string data,
                               Owner owner) = 0;
 
-  // The backend client of the running game (active objects, first in creation order), or null.
+  // The backend client registered in the engine's services, else one among the running scenes'
+  // components (a stand-in), or null.
   static BackendRequests* Find();
 };
 

@@ -6,6 +6,7 @@
 #include "host/engine.h"
 #include "host/game_object.h"
 #include "host/log.h"
+#include "host/service_registry.h"
 #include "profile/base64.h"
 #include "profile/nrbf_reader.h"
 #include "profile/player_manager.h"
@@ -50,7 +51,10 @@ ProfileLimits::GrenadeStocks StocksAtLevelsOf(const vexa::Profile& p) {
 
 }  // namespace
 
-BackendAccount* BackendAccount::Find() { return ProfileManager::TryInstance(); }
+BackendAccount* BackendAccount::Find() {
+  host::Engine* engine = host::Engine::TryCurrent();
+  return engine != nullptr ? engine->services().Find<BackendAccount>() : nullptr;
+}
 
 ProfileManager::ProfileManager() {
   // One home for the starting values: the fresh record's.
@@ -74,6 +78,8 @@ ProfileManager::ProfileManager() {
 }
 
 void ProfileManager::Awake() {
+  // The backend client is handed its account through the engine's services.
+  host::Engine::Current().services().RegisterUnowned<BackendAccount>(*this);
   // One save at the end of a frame that changed the profile, after every update, routine and
   // scene load of that frame.
   host::FrameHookOptions options;
@@ -96,6 +102,9 @@ void ProfileManager::Start() {
 
 void ProfileManager::OnDestroy() {
   saveHook_.Cancel();
+  if (auto* engine = host::Engine::TryCurrent()) {
+    if (engine->services().Find<BackendAccount>() == this) engine->services().Remove<BackendAccount>();
+  }
   // A manager that never loaded or created a profile (its first frame failed, or never came) holds
   // no profile of the player's: saving then would replace the real one with a blank.
   if (ready_) SaveProfile();
