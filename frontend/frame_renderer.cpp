@@ -23,8 +23,15 @@ void FrameRenderer::Render(host::Engine& engine, GlContext& target) {
   stats_ = {};
   host::Camera* camera = host::Camera::main();
   const host::Color sky = camera ? camera->backgroundColor : host::Color(0.08f, 0.09f, 0.12f, 1);
-  glClearColor(sky.r, sky.g, sky.b, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  std::optional<PostSettings> post;
+  if (camera)
+    if (auto* volume = camera->gameObject().GetComponent<host::PostProcessVolume>())
+      post = PostEffects::From(*volume, static_cast<unsigned>(engine.time().frameCount()), size);
+  // With post-processing the composite covers every pixel of the frame: no clear needed there.
+  if (!post) {
+    glClearColor(sky.r, sky.g, sky.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  }
   batch_.ResetCounters();
   std::optional<CameraView> view;
   if (camera) {
@@ -32,13 +39,12 @@ void FrameRenderer::Render(host::Engine& engine, GlContext& target) {
     const host::Transform& t = camera->gameObject().transform();
     view = CameraView::Perspective(t.position(), t.rotation(), camera->fieldOfView, camera->nearClipPlane,
                                    camera->farClipPlane, size);
+    if (post) post_.BeginScene(size, sky);
     scene_.Draw(engine, *view, batch_, sprites_);
     stats_.scene = scene_.stats();
-    if (auto* volume = camera->gameObject().GetComponent<host::PostProcessVolume>())
-      scene_.DrawPostProcessing(*volume, *view, batch_, static_cast<unsigned>(engine.time().frameCount()));
+    if (post) post_.Composite(target.framebuffer(), *post);
   }
   batch_.ResetCounters();
-  glClear(GL_DEPTH_BUFFER_BIT);
   widgets_.Draw(engine, size, batch_, view);
   stats_.widgets = widgets_.stats();
 }

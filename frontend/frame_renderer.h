@@ -8,6 +8,7 @@
 
 #include "frontend/gl_context.h"
 #include "frontend/glyph_atlas.h"
+#include "frontend/post_effects.h"
 #include "frontend/quad_batch.h"
 #include "frontend/scene_renderer.h"
 #include "frontend/sprite_cache.h"
@@ -39,6 +40,7 @@ class FrameRenderer {
   SpriteCache sprites_;
   QuadBatch batch_;
   SceneRenderer scene_;
+  PostEffects post_;
   WidgetRenderer widgets_;
   FrameStats stats_;
 };

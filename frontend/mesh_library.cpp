@@ -40,7 +40,7 @@ Geometry Box() {
 
 // A sphere of radius 0.5 whose middle is stretched by `middle` (0 for a sphere): a capsule of
 // total height 1 when the caps are scaled into it.
-Geometry Rounded(float middle, int rings = 12, int segments = 20) {
+Geometry Rounded(float middle, int rings = 10, int segments = 16) {
   Geometry g;
   const float capScale = middle > 0 ? (1.0f - middle) : 1.0f;
   for (int r = 0; r <= rings; ++r) {
@@ -61,7 +61,7 @@ Geometry Rounded(float middle, int rings = 12, int segments = 20) {
   return g;
 }
 
-Geometry Cylinder(int segments = 20) {
+Geometry Cylinder(int segments = 16) {
   Geometry g;
   for (int side = 0; side < 2; ++side)
     for (int k = 0; k <= segments; ++k) {

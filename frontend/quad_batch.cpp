@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace vexa::frontend {
 namespace {
@@ -54,19 +55,6 @@ void main() {
     float r = length(v_uv - 0.5) * 2.0;
     float edge = 1.0 - v_style.y;
     c.a *= smoothstep(edge - 0.08, edge, r) * (1.0 - smoothstep(0.92, 1.0, r));
-  } else if (style == 6) {
-    float r = length((v_uv - 0.5) * 2.0);
-    c.a *= smoothstep(0.45, 1.4, r);
-  } else if (style == 8) {
-    // Vignette, then grain over it, folded into one blend so the screen is covered once.
-    float av = v_style.z * smoothstep(0.45, 1.4, length((v_uv - 0.5) * 2.0));
-    float ag = v_style.w;
-    float n = fract(sin(dot(gl_FragCoord.xy + vec2(v_style.y * 17.0, v_style.y * 3.0), vec2(12.9898, 78.233))) * 43758.5453);
-    float a = 1.0 - (1.0 - av) * (1.0 - ag);
-    c = vec4(a > 0.0 ? (v_colour.rgb * av * (1.0 - ag) + vec3(n) * ag) / a : vec3(0.0), a);
-  } else if (style == 7) {
-    float n = fract(sin(dot(gl_FragCoord.xy + vec2(v_style.y * 17.0, v_style.y * 3.0), vec2(12.9898, 78.233))) * 43758.5453);
-    c.rgb = vec3(n);
   }
   if (desaturate) {
     float grey = dot(c.rgb, vec3(0.299, 0.587, 0.114));
@@ -108,7 +96,6 @@ QuadBatch::QuadBatch() : program_("quad", kVertex, kFragment) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  viewportUniform_ = program_.Uniform("u_viewport");
   vertices_.reserve(6 * 4096);
 }
 
@@ -131,15 +118,14 @@ void QuadBatch::Begin(PixelSize viewport) {
 void QuadBatch::Flush() {
   if (vertices_.empty()) return;
   if (beforeFlush_) beforeFlush_();
-  program_.Use();
-  glUniform2f(viewportUniform_, static_cast<float>(viewport_.width), static_cast<float>(viewport_.height));
+  const ShaderProgram& program = program_;
+  program.Use();
+  glUniform2f(program.Uniform("u_viewport"), static_cast<float>(viewport_.width), static_cast<float>(viewport_.height));
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture_);
-  glUniform1i(program_.Uniform("u_texture"), 0);
+  glUniform1i(program.Uniform("u_texture"), 0);
   glEnable(GL_BLEND);
-  if (blendSource_) {
-    glBlendFunc(blendSource_, blendDestination_);
-  } else if (additive_) {
+  if (additive_) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
   } else {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -169,13 +155,6 @@ void QuadBatch::Flush() {
   glDepthMask(GL_TRUE);
   vertices_.clear();
   ++drawCalls_;
-}
-
-void QuadBatch::FlushWithBlend(unsigned sourceFactor, unsigned destinationFactor) {
-  blendSource_ = sourceFactor;
-  blendDestination_ = destinationFactor;
-  Flush();
-  blendSource_ = blendDestination_ = 0;
 }
 
 void QuadBatch::SetTexture(unsigned texture) {

@@ -22,10 +22,8 @@ struct PixelRect {
   PixelRect Intersect(const PixelRect& o) const;
 };
 
-// Ring: `radius` is the ring's thickness as a fraction of its radius. Vignette darkens towards the
-// corners; Grain is per-pixel noise seeded by `radius`.
-enum class QuadStyle : int { Solid = 0, Picture = 1, Glyph = 2, RoundedTile = 3, SoftDisc = 4, Ring = 5, Vignette = 6, Grain = 7,
-                            VignetteGrain = 8 };  // both in one pass: w and h carry the two alphas
+// Ring: `radius` is the ring's thickness as a fraction of its radius.
+enum class QuadStyle : int { Solid = 0, Picture = 1, Glyph = 2, RoundedTile = 3, SoftDisc = 4, Ring = 5 };
 
 struct QuadVertex {
   float x, y, z;
@@ -44,8 +42,6 @@ class QuadBatch {
   void Begin(PixelSize viewport);
   void End() { Flush(); }
   void Flush();
-  // Sends what is batched with a blend of its own (the colour lift's screen and multiply passes).
-  void FlushWithBlend(unsigned sourceFactor, unsigned destinationFactor);
 
   // 0 selects the built-in white texture. Only Picture and Glyph quads read the texture, so shapes
   // and text share one draw call.
@@ -76,12 +72,10 @@ class QuadBatch {
   ShaderProgram program_;
   unsigned vao_ = 0, vbo_ = 0, white_ = 0;
   unsigned texture_ = 0;
-  int viewportUniform_ = -1;
   std::optional<PixelRect> clip_;
   bool depth_ = false, desaturate_ = false, additive_ = false;
   PixelSize viewport_;
   std::vector<QuadVertex> vertices_;
-  unsigned blendSource_ = 0, blendDestination_ = 0;  // 0: the batch's usual blend
   int drawCalls_ = 0;
   std::function<void()> beforeFlush_;
 };

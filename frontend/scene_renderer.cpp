@@ -44,7 +44,10 @@ flat out vec4 v_edge;
 void main() {
   mat4 model = mat4(i_m0, i_m1, i_m2, i_m3);
   vec4 world = model * vec4(a_pos, 1.0);
-  v_normal = transpose(inverse(mat3(model))) * a_normal;
+  // For a rotation times a scale the normal matrix is the model's own 3 x 3 over the squared
+  // scale of each axis: no per-vertex inverse.
+  vec3 s2 = vec3(dot(i_m0.xyz, i_m0.xyz), dot(i_m1.xyz, i_m1.xyz), dot(i_m2.xyz, i_m2.xyz));
+  v_normal = mat3(model) * (a_normal / max(s2, vec3(1e-8)));
   v_local = a_pos;
   v_world = world.xyz;
   v_base = i_base;
@@ -76,6 +79,11 @@ float Hash(vec3 p) {
   return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
 }
 void main() {
+  float level = v_params.x;
+  bool dissolving = v_params.z > 0.5;
+  float noise = 1.0;
+#ifdef CUT
+  // Only this variant may discard: without it the rasteriser can skip hidden pixels early.
   if (v_params.w > 0.5) {
     float r = length(v_local.xy) * 2.0;
     float a = v_base.a * clamp(1.0 - r * r, 0.0, 1.0);
@@ -83,13 +91,12 @@ void main() {
     o_colour = vec4(v_base.rgb, a);
     return;
   }
-  float level = v_params.x;
-  float noise = Hash(floor(v_local * 14.0 + 0.5));
-  bool dissolving = v_params.z > 0.5;
+  noise = Hash(floor(v_local * 14.0 + 0.5));
   if (level > 0.0) {
     if (dissolving && noise < level) discard;
     if (!dissolving && noise < level * 0.45) discard;
   }
+#endif
   vec3 n = normalize(v_normal);
   if (!gl_FrontFacing) n = -n;
   vec3 colour = v_base.rgb;
@@ -101,7 +108,7 @@ void main() {
     lit = colour * (0.22 + 0.28 * sky + 0.62 * sun);
   }
   lit += v_flash.rgb;
-  if (level > 0.0) {
+  if (level > 0.0 && noise < 1.0) {
     if (dissolving && noise < level + 0.1) lit = v_edge.rgb * 1.4;
     if (!dissolving) lit *= 1.0 - 0.45 * level;
   }
@@ -138,12 +145,13 @@ const host::Color kHaze{0.55f, 0.63f, 0.72f, 1};
 
 }  // namespace
 
-SceneRenderer::SceneRenderer() : program_("scene", kVertex, kFragment) {}
+SceneRenderer::SceneRenderer()
+    : program_("scene", kVertex, kFragment), cutProgram_("scene (cut)", kVertex, std::string("#define CUT 1\n") + kFragment) {}
 
 void SceneRenderer::Draw(host::Engine& engine, const CameraView& view, QuadBatch& batch, SpriteCache& sprites) {
   stats_ = {};
-  for (auto& list : opaque_) list.clear();
-  for (auto& list : transparent_) list.clear();
+  for (auto& bin : bins_)
+    for (auto& list : bin) list.clear();
   static const int kColor = host::Material::PropertyToID("_Color");
   static const int kMask = host::Material::PropertyToID("_MaskColor");
   static const int kFlash = host::Material::PropertyToID("_LuminanceColor");
@@ -188,7 +196,9 @@ void SceneRenderer::Draw(host::Engine& engine, const CameraView& view, QuadBatch
     inst.params[2] = skinned ? 1.0f : 0.0f;
     Put(inst.edge, edge);
     const int shape = static_cast<int>(r->shape());
-    (base.a < 0.999f ? transparent_ : opaque_)[shape].push_back(inst);
+    const float distance = (t.position() - view.eye).sqrMagnitude();
+    const Bin bin = base.a < 0.999f ? kSeeThrough : level > 0 ? kCut : kSolid;
+    bins_[bin][shape].emplace_back(distance, inst);
     ++stats_.meshes;
     if (skinned) {
       // A soft disc on the ground under every animated body anchors it to the field.
@@ -202,7 +212,7 @@ void SceneRenderer::Draw(host::Engine& engine, const CameraView& view, QuadBatch
       std::memcpy(s.model, disc.m.data(), sizeof s.model);
       Put(s.base, host::Color(0.05f, 0.06f, 0.08f, 0.45f));
       s.params[3] = 1;
-      transparent_[static_cast<int>(host::PrimitiveShape::Quad)].push_back(s);
+      bins_[kSeeThrough][static_cast<int>(host::PrimitiveShape::Quad)].emplace_back((p - view.eye).sqrMagnitude(), s);
     }
   }
   glEnable(GL_DEPTH_TEST);
@@ -210,34 +220,48 @@ void SceneRenderer::Draw(host::Engine& engine, const CameraView& view, QuadBatch
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  DrawInstances(view, false);
+  DrawInstances(view, kSolid);
+  DrawInstances(view, kCut);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  DrawInstances(view, true);
+  DrawInstances(view, kSeeThrough);
   glDepthMask(GL_TRUE);
   DrawBillboards(engine, view, batch, sprites);
 }
 
-void SceneRenderer::DrawInstances(const CameraView& view, bool transparent) {
-  auto* lists = transparent ? transparent_ : opaque_;
+void SceneRenderer::DrawInstances(const CameraView& view, Bin bin) {
+  auto& lists = bins_[bin];
   bool any = false;
   for (int s = 0; s < MeshLibrary::kShapes; ++s) any = any || !lists[s].empty();
   if (!any) return;
-  program_.Use();
-  glUniformMatrix4fv(program_.Uniform("u_viewProj"), 1, GL_FALSE, view.viewProjection.m.data());
-  glUniform3f(program_.Uniform("u_sun"), kSun.x, kSun.y, kSun.z);
-  glUniform3f(program_.Uniform("u_eye"), view.eye.x, view.eye.y, view.eye.z);
-  glUniform3f(program_.Uniform("u_haze"), kHaze.r, kHaze.g, kHaze.b);
-  for (int s = 0; s < MeshLibrary::kShapes; ++s) {
-    const auto& list = lists[s];
+  const ShaderProgram& program = bin == kSolid ? program_ : cutProgram_;
+  program.Use();
+  glUniformMatrix4fv(program.Uniform("u_viewProj"), 1, GL_FALSE, view.viewProjection.m.data());
+  glUniform3f(program.Uniform("u_sun"), kSun.x, kSun.y, kSun.z);
+  glUniform3f(program.Uniform("u_eye"), view.eye.x, view.eye.y, view.eye.z);
+  glUniform3f(program.Uniform("u_haze"), kHaze.r, kHaze.g, kHaze.b);
+  // Shapes of small bodies first, the ground's box last, so most of the ground hidden behind
+  // them is never shaded.
+  static const host::PrimitiveShape kOrder[] = {host::PrimitiveShape::Capsule, host::PrimitiveShape::Sphere,
+                                                host::PrimitiveShape::Cylinder, host::PrimitiveShape::Box,
+                                                host::PrimitiveShape::Quad};
+  for (host::PrimitiveShape shape : kOrder) {
+    auto& list = lists[static_cast<int>(shape)];
     if (list.empty()) continue;
-    const auto& mesh = meshes_.Get(static_cast<host::PrimitiveShape>(s));
+    if (bin == kSeeThrough) {
+      std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    } else {
+      std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
+    upload_.clear();
+    for (const auto& [d, inst] : list) upload_.push_back(inst);
+    const auto& mesh = meshes_.Get(shape);
     glBindVertexArray(mesh.vao);
     glBindBuffer(GL_ARRAY_BUFFER, meshes_.instanceBuffer());
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(SceneInstance)), list.data(),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(SceneInstance)), upload_.data(),
                  GL_STREAM_DRAW);
-    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(list.size()));
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(upload_.size()));
     ++stats_.drawCalls;
   }
   glBindVertexArray(0);
@@ -330,54 +354,6 @@ void SceneRenderer::DrawBillboards(host::Engine& engine, const CameraView& view,
   }
   batch.End();
   stats_.drawCalls += batch.drawCalls();
-}
-
-void SceneRenderer::DrawPostProcessing(const host::PostProcessVolume& volume, const CameraView& view,
-                                       QuadBatch& batch, unsigned frameSeed) {
-  if (!volume.enabled() || !volume.profile() || volume.weight() <= 0) return;
-  const host::PostProcessProfile& p = *volume.profile();
-  const float weight = volume.weight();
-  const PixelRect screen{0, 0, static_cast<float>(view.size.width), static_cast<float>(view.size.height)};
-  batch.Begin(view.size);
-  if (p.colorGrading.enabled) {
-    // The lift brightens (or darkens) the shadows towards its tint; the highlights keep their colour.
-    const host::Vec4& l = p.colorGrading.lift;
-    const float up[3] = {std::clamp((l.x - 1 + l.w) * weight, 0.0f, 1.0f), std::clamp((l.y - 1 + l.w) * weight, 0.0f, 1.0f),
-                         std::clamp((l.z - 1 + l.w) * weight, 0.0f, 1.0f)};
-    const float down[3] = {std::clamp(1 + (l.x - 1 + l.w) * weight, 0.0f, 1.0f), std::clamp(1 + (l.y - 1 + l.w) * weight, 0.0f, 1.0f),
-                           std::clamp(1 + (l.z - 1 + l.w) * weight, 0.0f, 1.0f)};
-    batch.Flush();
-    if (up[0] > 0 || up[1] > 0 || up[2] > 0) {
-      batch.Rect(screen, host::Color(up[0], up[1], up[2], 1));
-      batch.FlushWithBlend(GL_ONE_MINUS_DST_COLOR, GL_ONE);
-    }
-    if (down[0] < 1 || down[1] < 1 || down[2] < 1) {
-      batch.Rect(screen, host::Color(down[0], down[1], down[2], 1));
-      batch.FlushWithBlend(GL_DST_COLOR, GL_ZERO);
-    }
-  }
-  const bool vignette = p.vignette.enabled && p.vignette.intensity > 0, grain = p.grain.enabled && p.grain.intensity > 0;
-  if (vignette && grain) {
-    // Software rasterisers pay for every full-screen pass: both effects share one.
-    const float seed = static_cast<float>(frameSeed % 1024);
-    const host::Color c = p.vignette.color;
-    const host::Vec2 k[4] = {{0, 0}, {screen.w, 0}, {screen.w, screen.h}, {0, screen.h}};
-    batch.Quad(k, 0, host::Color(c.r, c.g, c.b, 1), QuadStyle::VignetteGrain, seed,
-               std::clamp(p.vignette.intensity * weight, 0.0f, 1.0f),
-               std::clamp(p.grain.intensity * weight * 0.35f, 0.0f, 1.0f));
-    batch.End();
-    return;
-  }
-  if (p.vignette.enabled && p.vignette.intensity > 0) {
-    host::Color c = p.vignette.color;
-    c.a = std::clamp(p.vignette.intensity * weight, 0.0f, 1.0f);
-    batch.Rect(screen, c, QuadStyle::Vignette);
-  }
-  if (p.grain.enabled && p.grain.intensity > 0) {
-    batch.Rect(screen, host::Color(0.5f, 0.5f, 0.5f, std::clamp(p.grain.intensity * weight * 0.35f, 0.0f, 1.0f)),
-               QuadStyle::Grain, static_cast<float>(frameSeed % 1024));
-  }
-  batch.End();
 }
 
 }  // namespace vexa::frontend

@@ -1,7 +1,7 @@
 // Draws the 3D part of a frame from the host's render data: every visible mesh renderer as a lit
 // primitive (one sun, hemisphere ambient, a little distance haze) with its material's body colour,
 // paint band, hit flash and dissolve; blob shadows under animated bodies; then particle bursts,
-// world sprites and lines as depth-tested billboards; then the main camera's post-processing.
+// world sprites and lines as depth-tested billboards.
 // Reads only; the same host state always gives the same pixels.
 #pragma once
 
@@ -15,8 +15,7 @@
 
 namespace vexa::host {
 class Engine;
-class PostProcessVolume;
-}  // namespace vexa::host
+}
 
 namespace vexa::frontend {
 
@@ -36,19 +35,19 @@ class SceneRenderer {
 
   // Draws into the bound framebuffer (already cleared) with `view`.
   void Draw(host::Engine& engine, const CameraView& view, QuadBatch& batch, SpriteCache& sprites);
-  // Full-screen vignette, grain and colour lift of a volume, over what is drawn so far.
-  void DrawPostProcessing(const host::PostProcessVolume& volume, const CameraView& view, QuadBatch& batch,
-                          unsigned frameSeed);
   const SceneStats& stats() const { return stats_; }
 
  private:
-  void DrawInstances(const CameraView& view, bool transparent);
+  enum Bin { kSolid, kCut, kSeeThrough, kBins };  // no discard / dissolving or damaged / blended
+  void DrawInstances(const CameraView& view, Bin bin);
   void DrawBillboards(host::Engine& engine, const CameraView& view, QuadBatch& batch, SpriteCache& sprites);
 
-  ShaderProgram program_;
+  ShaderProgram program_, cutProgram_;
   MeshLibrary meshes_;
-  std::vector<SceneInstance> opaque_[MeshLibrary::kShapes];
-  std::vector<SceneInstance> transparent_[MeshLibrary::kShapes];
+  // Per bin and shape, with the distance to the eye: solid bodies draw nearest first so hidden
+  // pixels are skipped, see-through ones farthest first.
+  std::vector<std::pair<float, SceneInstance>> bins_[kBins][MeshLibrary::kShapes];
+  std::vector<SceneInstance> upload_;
   SceneStats stats_;
 };
 

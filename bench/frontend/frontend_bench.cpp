@@ -1,7 +1,8 @@
 // The window's cost per frame at 720 x 1280 through EGL (Mesa's software rasteriser on a machine
 // without a GPU): a battle-sized field of 60 animated bodies with their weapons, paint, flashes
 // and bars over them, 200 particles, mesh links, post-processing and a HUD of 40 labels and bars.
-// Reports the median and 99th percentile of the frame time and the CPU time per frame.
+// Reports the median and 99th percentile of the frame time and the CPU time per frame (all threads,
+// the rasteriser's included). LP_NUM_THREADS=2 taskset -c 0,1 gives the figure for two cores.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 #include <time.h>
@@ -46,14 +47,14 @@ host::RectTransform& Widget(host::RectTransform& parent, Vec3 pos, host::Vec2 si
   return rt;
 }
 
-void BuildBattle() {
+void BuildBattle(bool withPost) {
   host::GameObject& cam = host::GameObject::Create("Main Camera");
   cam.SetTag("MainCamera");
   cam.transform().SetPosition({0, 6, -12});
   cam.transform().SetEulerAngles({22, 0, 0});
   cam.AddComponent<host::Camera>().fieldOfView = 55;
   auto& volume = cam.AddComponent<host::PostProcessVolume>();
-  if (getenv("NOPOST")) volume.SetEnabled(false);
+  volume.SetEnabled(withPost);
   auto& profile = volume.EnsureProfile();
   profile.vignette = {true, 0.4f, Color::black()};
   profile.grain = {true, 0.3f};
@@ -93,7 +94,7 @@ void BuildBattle() {
     image.SetType(host::Image::Type::Filled);
     image.SetFillAmount(0.3f + 0.01f * i);
   }
-  for (int i = 0; i < (getenv("NOFX") ? 0 : 4); ++i) {
+  for (int i = 0; i < 4; ++i) {
     host::GameObject& fx = host::GameObject::Create("Explosion");
     fx.transform().SetPosition({-4.0f + i * 2.5f, 1, 8});
     auto& e = fx.AddComponent<host::ParticleEffect>();
@@ -108,7 +109,7 @@ void BuildBattle() {
   for (int i = 0; i < 10; ++i) line.SetPositions({{-6.0f + i, 1, 4}, {-6.0f + i, 1, 7}, {-5.0f + i, 1, 10}});
   host::RectTransform& hud = host::RectTransform::Create("HUD");
   hud.gameObject().AddComponent<host::Canvas>();
-  for (int i = 0; i < (getenv("NOHUD") ? 0 : 40); ++i) {
+  for (int i = 0; i < 40; ++i) {
     auto& t = Widget(hud, {20.0f + (i % 4) * 170, 20.0f + (i / 4) * 40, 0}, {160, 36}).gameObject().AddComponent<host::Text>();
     t.SetText("<color=#FFD040>" + std::to_string(i * 137) + "</color> label");
     t.SetFontSize(24);
@@ -122,12 +123,13 @@ void BuildBattle() {
   }
 }
 
-void BM_FrameAt720x1280(benchmark::State& state) {
+void BM_Frame(benchmark::State& state) {
   host::TestHost host;
-  frontend::EglOffscreenContext context({720, 1280});
-  host.display().SetScreenSize(720, 1280);
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  frontend::EglOffscreenContext context({w, h});
+  host.display().SetScreenSize(w, h);
   frontend::FrameRenderer renderer;
-  BuildBattle();
+  BuildBattle(state.range(2) != 0);
   host.Frames(2);
   for (int i = 0; i < 10; ++i) renderer.Render(host, context), glFinish();  // warm the glyphs and buffers
   std::vector<double> wall, cpu;
@@ -151,6 +153,14 @@ void BM_FrameAt720x1280(benchmark::State& state) {
   state.counters["particles"] = renderer.stats().scene.particles;
   state.counters["draw_calls"] = renderer.stats().scene.drawCalls + renderer.stats().widgets.drawCalls;
 }
-BENCHMARK(BM_FrameAt720x1280)->Unit(benchmark::kMillisecond)->Iterations(300);
+// Arguments: width, height, post-processing on. The phone size with every effect is the figure
+// that counts; the others show what the post-processing and the pixel count cost.
+BENCHMARK(BM_Frame)
+    ->ArgNames({"w", "h", "post"})
+    ->Args({720, 1280, 1})
+    ->Args({720, 1280, 0})
+    ->Args({360, 640, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300);
 
 }  // namespace

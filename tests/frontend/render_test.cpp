@@ -18,6 +18,7 @@
 #include "host/material.h"
 #include "host/mesh_renderer.h"
 #include "host/particle_effect.h"
+#include "host/post_process_volume.h"
 #include "host/rect_mask.h"
 #include "host/rect_transform.h"
 #include "host/scroll_rect.h"
@@ -270,6 +271,33 @@ TEST_F(Frame, AWorldSpaceBarIsDrawnThroughTheCameraWithItsFill) {
   EXPECT_TRUE(Near(At(mid.x, mid.y), {255, 0, 0}, 2));
   EXPECT_TRUE(Near(At(past.x, past.y), {26, 26, 26}, 3)) << "30% of the bar is filled, no more";
   EXPECT_TRUE(Near(At(right.x, right.y), {26, 26, 26}, 3));
+}
+
+TEST_F(Frame, PostProcessingDarkensTheCornersLiftsTheShadowsAndLeavesTheInterfaceAlone) {
+  host::Camera& camera = MakeCamera({0, 0, -5}, {0, 0, 0});
+  camera.backgroundColor = Color(0.5f, 0.5f, 0.5f, 1);
+  auto& volume = camera.gameObject().AddComponent<host::PostProcessVolume>();
+  auto& profile = volume.EnsureProfile();
+  host::Canvas& canvas = MakeCanvas();
+  Widget("Corner", canvas.rectTransform(), {0, 0}, {40, 40}).gameObject().AddComponent<host::Image>().SetColor(Color(0, 0, 1));
+  host_.Frames(1);
+  Render();
+  EXPECT_TRUE(Near(At(5, 600), {128, 128, 128}, 2)) << "an empty profile changes nothing";
+  profile.vignette = {true, 1.0f, Color::black()};
+  Render();
+  EXPECT_TRUE(Near(At(180, 320), {128, 128, 128}, 2)) << "the centre keeps its colour";
+  EXPECT_LT(At(3, 636).r, 60) << "the corners darken";
+  EXPECT_TRUE(Near(At(5, 5), {0, 0, 255}, 2)) << "the interface is drawn over the effects";
+  profile.vignette.enabled = false;
+  profile.colorGrading.enabled = true;
+  profile.colorGrading.lift = {1.5f, 1.0f, 1.0f, 0.0f};
+  Render();
+  const Rgb lifted = At(180, 320);
+  EXPECT_GT(lifted.r, 170) << "a red lift raises the red of the greys";
+  EXPECT_NEAR(lifted.g, 128, 2);
+  volume.SetEnabled(false);
+  Render();
+  EXPECT_TRUE(Near(At(180, 320), {128, 128, 128}, 2));
 }
 
 }  // namespace

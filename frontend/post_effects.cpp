@@ -1,0 +1,130 @@
+#include "frontend/post_effects.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "host/post_process_volume.h"
+
+namespace vexa::frontend {
+
+namespace {
+
+const char* kVertex = R"(
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* kFragment = R"(
+uniform sampler2D u_scene;
+uniform vec3 u_liftUp;
+uniform vec3 u_liftDown;
+uniform vec4 u_vignette;
+uniform vec2 u_grain;  // amount, seed
+uniform vec2 u_size;
+out vec4 o_colour;
+void main() {
+  vec3 c = texelFetch(u_scene, ivec2(gl_FragCoord.xy), 0).rgb;
+  // The lift moves the shadows towards its tint and leaves the highlights.
+  c = c + u_liftUp * (1.0 - c);
+  c *= mix(u_liftDown, vec3(1.0), c);
+  vec2 uv = gl_FragCoord.xy / u_size;
+  c = mix(c, u_vignette.rgb, u_vignette.a * smoothstep(0.45, 1.4, length((uv - 0.5) * 2.0)));
+  // Interleaved gradient noise: cheap on a software rasteriser, unlike a sine hash.
+  vec2 p = gl_FragCoord.xy + vec2(u_grain.y * 5.588238, u_grain.y * 3.117);
+  float n = fract(52.9829189 * fract(dot(p, vec2(0.06711056, 0.00583715))));
+  o_colour = vec4(mix(c, vec3(n), u_grain.x), 1.0);
+}
+)";
+
+}  // namespace
+
+PostEffects::PostEffects() : program_("post-processing", kVertex, kFragment) {
+  glGenVertexArrays(1, &vao_);
+  glGenFramebuffers(1, &fbo_);
+  glGenTextures(1, &colour_);
+  glGenRenderbuffers(1, &depth_);
+}
+
+PostEffects::~PostEffects() {
+  glDeleteFramebuffers(1, &fbo_);
+  glDeleteTextures(1, &colour_);
+  glDeleteRenderbuffers(1, &depth_);
+  glDeleteVertexArrays(1, &vao_);
+}
+
+std::optional<PostSettings> PostEffects::From(const host::PostProcessVolume& volume, unsigned frameSeed,
+                                              PixelSize size) {
+  if (!volume.enabled() || !volume.profile() || volume.weight() <= 0) return std::nullopt;
+  const auto& p = *volume.profile();
+  const float w = volume.weight();
+  const bool vignette = p.vignette.enabled && p.vignette.intensity > 0;
+  const bool grain = p.grain.enabled && p.grain.intensity > 0;
+  if (!vignette && !grain && !p.colorGrading.enabled) return std::nullopt;
+  PostSettings s;
+  s.size = size;
+  if (p.colorGrading.enabled) {
+    const host::Vec4& l = p.colorGrading.lift;
+    const float shift[3] = {(l.x - 1 + l.w) * w, (l.y - 1 + l.w) * w, (l.z - 1 + l.w) * w};
+    for (int k = 0; k < 3; ++k) {
+      s.liftUp[k] = std::clamp(shift[k], 0.0f, 1.0f);
+      s.liftDown[k] = std::clamp(1 + shift[k], 0.0f, 1.0f);
+    }
+  }
+  if (vignette) {
+    s.vignette[0] = p.vignette.color.r;
+    s.vignette[1] = p.vignette.color.g;
+    s.vignette[2] = p.vignette.color.b;
+    s.vignette[3] = std::clamp(p.vignette.intensity * w, 0.0f, 1.0f);
+  }
+  if (grain) s.grain = std::clamp(p.grain.intensity * w * 0.35f, 0.0f, 1.0f);
+  s.seed = static_cast<float>(frameSeed % 1024);
+  return s;
+}
+
+void PostEffects::BeginScene(PixelSize size, host::Color sky) {
+  if (!(size == allocated_)) {
+    glBindTexture(GL_TEXTURE_2D, colour_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.width, size.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size.width, size.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour_, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+      throw std::runtime_error("post-processing: the scene framebuffer is incomplete");
+    allocated_ = size;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glViewport(0, 0, size.width, size.height);
+  glClearColor(sky.r, sky.g, sky.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void PostEffects::Composite(unsigned framebuffer, const PostSettings& s) {
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glViewport(0, 0, s.size.width, s.size.height);
+  glDisable(GL_BLEND);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_SCISSOR_TEST);
+  program_.Use();
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, colour_);
+  glUniform1i(program_.Uniform("u_scene"), 0);
+  glUniform3f(program_.Uniform("u_liftUp"), s.liftUp[0], s.liftUp[1], s.liftUp[2]);
+  glUniform3f(program_.Uniform("u_liftDown"), s.liftDown[0], s.liftDown[1], s.liftDown[2]);
+  glUniform4f(program_.Uniform("u_vignette"), s.vignette[0], s.vignette[1], s.vignette[2], s.vignette[3]);
+  glUniform2f(program_.Uniform("u_grain"), s.grain, s.seed);
+  glUniform2f(program_.Uniform("u_size"), static_cast<float>(s.size.width), static_cast<float>(s.size.height));
+  glBindVertexArray(vao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+}
+
+}  // namespace vexa::frontend
