@@ -49,9 +49,9 @@ using host::Vec3;
 constexpr float kFenceX = 3.0f;
 // The hero's deck behind the barrier; its top is the height the hero stands at.
 constexpr float kDeckHeight = 1.388f;
-// Where the hero walks to at the opening (centre of the deck, facing the field) and how fast: about
-// two seconds, as long as the camera's opening move.
-constexpr Vec3 kPlayerStartTargetPos{5.4f, kDeckHeight, 0.0f};
+// Where the hero walks to at the opening (the back of the deck, so that from the camera he stands
+// below the front line instead of over it) and how fast: about two seconds, as the camera's opening.
+constexpr Vec3 kPlayerStartTargetPos{7.0f, kDeckHeight, 0.0f};
 constexpr float kPlayerStartSpeed = 1.2f;
 // The camera's opening move, seconds.
 constexpr float kStartCameraAnimation = 2.0f;
@@ -96,12 +96,14 @@ host::LineRenderer& Wire(GameObject& object, std::vector<Vec3> points, Color col
 }
 
 void BuildCamera() {
-  GameObject& camera = Object("Main Camera", {16.0f, 10.5f, 0.0f});
+  // High behind the deck, looking down the field: on a portrait phone the barrier runs across the
+  // bottom third, the spawn line lies inside the top half and the hero stands below the front line.
+  const Vec3 eye{11.0f, 17.0f, 0.0f};
+  GameObject& camera = Object("Main Camera", eye);
   camera.SetTag("MainCamera");
-  // Behind and above the hero, looking down the field towards the spawn line.
-  camera.transform().SetRotation(host::Quaternion::LookRotation(Vec3{-6.0f, 0.0f, 0.0f} - Vec3{16.0f, 10.5f, 0.0f}));
+  camera.transform().SetRotation(host::Quaternion::LookRotation(Vec3{-1.0f, 0.0f, 0.0f} - eye));
   auto& lens = camera.AddComponent<host::Camera>();
-  lens.fieldOfView = 42.0f;
+  lens.fieldOfView = 60.0f;
   lens.backgroundColor = {0.09f, 0.1f, 0.14f, 1.0f};
   camera.AddComponent<host::ClipPlayer>().AddClip(CameraController::kStartClip, kStartCameraAnimation);
   camera.AddComponent<CameraController>();
@@ -114,10 +116,10 @@ GameObject& BuildGround() {
   ground.SetLayer(host::LayerMask::kEnvironment);
   Mesh(ground, PrimitiveShape::Box, {44.0f, 0.1f, 18.0f}, {0.36f, 0.33f, 0.28f}, "ground");
   Collider(ground, {}, {44.0f, 0.1f, 18.0f});
-  GameObject& deck = Object("HeroDeck", {6.0f, kDeckHeight * 0.5f, 0.0f});
+  GameObject& deck = Object("HeroDeck", {6.5f, kDeckHeight * 0.5f, 0.0f});
   deck.SetLayer(host::LayerMask::kEnvironment);
-  Mesh(deck, PrimitiveShape::Box, {5.0f, kDeckHeight, 9.0f}, {0.25f, 0.27f, 0.3f}, "hero_deck");
-  Collider(deck, {}, {5.0f, kDeckHeight, 9.0f});
+  Mesh(deck, PrimitiveShape::Box, {6.0f, kDeckHeight, 9.0f}, {0.25f, 0.27f, 0.3f}, "hero_deck");
+  Collider(deck, {}, {6.0f, kDeckHeight, 9.0f});
   return ground;
 }
 
@@ -141,7 +143,7 @@ void BuildHero(UniverseManager& universe) {
   GameObject& hero = Object("Jack", LevelPlayManager::kHeroStartPosition);
   hero.transform().SetLocalEulerAngles({0.0f, 180.0f, 0.0f});
   GameObject& body = Object("Body", {0.0f, 0.9f, 0.0f}, &hero);
-  auto& skin = body.AddComponent<host::SkinnedMeshRenderer>(PrimitiveShape::Capsule, Vec3{0.7f, 1.8f, 0.7f});
+  auto& skin = body.AddComponent<host::SkinnedMeshRenderer>(PrimitiveShape::Capsule, Vec3{0.55f, 1.6f, 0.55f});
   skin.SetMeshName("hero");
   skin.material().SetColor("_Color", {0.2f, 0.45f, 0.85f});
   GameObject& head = Object("Head", {0.0f, 1.65f, 0.0f}, &hero);
