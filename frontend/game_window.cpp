@@ -30,7 +30,12 @@ GameWindow::GameWindow(host::Engine& engine, WindowOptions options)
   engine_.display().SetScreenSize(size.width, size.height);
   // Drawing is the frame's last step, so the picture shows the state after every update of the frame.
   state_->drawHook = engine_.Hook(host::FrameStage::Draw, [this] {
-    if (!state_->input.inBackground()) state_->renderer->Render(engine_, *context_);
+    if (state_->input.inBackground()) return;
+    // The game may have asked for another resolution this frame; the canvases lay out in the
+    // window's real pixels all the same.
+    const PixelSize s = context_->size();
+    engine_.display().SetScreenSize(s.width, s.height);
+    state_->renderer->Render(engine_, *context_);
   }, {.name = "window"});
 }
 
@@ -66,6 +71,7 @@ bool GameWindow::RunFrame() {
   if (state_->quit) return false;
   state_->clock.SetTargetFrameRate(engine_.display().targetFrameRate() > 0 ? engine_.display().targetFrameRate() : 60);
   const auto now = FrameClock::Clock::now();
+  engine_.display().SetScreenSize(drawable.width, drawable.height);
   engine_.Step(state_->clock.Tick(now));
   ++frames_;
   if (!state_->input.inBackground()) context_->Present();

@@ -18,15 +18,22 @@ host::Vec2 FromWindow(int x, int y, PixelSize window, PixelSize drawable) {
 int InputBridge::FingerFor(std::int64_t sdlFinger, bool create) {
   if (auto it = fingers_.find(sdlFinger); it != fingers_.end()) return it->second;
   if (!create) return -1;
-  // The smallest id not in use, so a phone-like finger index stays small.
-  int id = 1;
-  for (bool taken = true; taken; ++id) {
-    taken = false;
+  // The smallest id not in use: the first finger is 0, the pointer, as on a phone; while the desktop
+  // mouse holds finger 0 a touch takes the next free one.
+  for (int id = 0;; ++id) {
+    bool taken = id == host::Input::kMouseFinger && mouseDown_;
     for (const auto& [k, v] : fingers_) taken = taken || v == id;
-    if (!taken) break;
+    if (!taken) {
+      fingers_[sdlFinger] = id;
+      return id;
+    }
   }
-  fingers_[sdlFinger] = id;
-  return id;
+}
+
+bool InputBridge::TouchHoldsPointer() const {
+  for (const auto& [k, v] : fingers_)
+    if (v == host::Input::kMouseFinger) return true;
+  return false;
 }
 
 void InputBridge::GoToBackground(host::Engine& engine, bool background) {
@@ -52,7 +59,8 @@ InputBridge::Result InputBridge::Handle(const SDL_Event& e, host::Engine& engine
     case SDL_QUIT:
       return Result::Quit;
     case SDL_MOUSEBUTTONDOWN:
-      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      // A touch that holds finger 0 owns the pointer until it lifts.
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || TouchHoldsPointer()) break;
       mouseDown_ = true;
       input.Press(FromWindow(e.button.x, e.button.y, window, drawable), host::Input::kMouseFinger);
       break;
@@ -63,7 +71,7 @@ InputBridge::Result InputBridge::Handle(const SDL_Event& e, host::Engine& engine
       mouseDown_ = false;
       break;
     case SDL_MOUSEMOTION:
-      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      if (e.motion.which == SDL_TOUCH_MOUSEID || (!mouseDown_ && TouchHoldsPointer())) break;
       if (mouseDown_) input.MoveTo(FromWindow(e.motion.x, e.motion.y, window, drawable), host::Input::kMouseFinger);
       else input.Hover(FromWindow(e.motion.x, e.motion.y, window, drawable));
       break;
@@ -73,7 +81,7 @@ InputBridge::Result InputBridge::Handle(const SDL_Event& e, host::Engine& engine
       const host::Vec2 p{e.tfinger.x * static_cast<float>(drawable.width), (1.0f - e.tfinger.y) * static_cast<float>(drawable.height)};
       if (e.type == SDL_FINGERDOWN) {
         input.Press(p, FingerFor(e.tfinger.fingerId, true));
-      } else if (const int id = FingerFor(e.tfinger.fingerId, false); id > 0) {
+      } else if (const int id = FingerFor(e.tfinger.fingerId, false); id >= 0) {
         input.MoveTo(p, id);
         if (e.type == SDL_FINGERUP) {
           input.Release(id);

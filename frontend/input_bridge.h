@@ -1,6 +1,6 @@
 // Turns the window's SDL events into the host's input and application notifications: the mouse is
-// finger 0 (hovering moves only the mouse position), each touch-screen finger gets its own small id
-// from 1 on, Escape is the device's back key, and a lost focus or a minimised window is the
+// finger 0, the pointer (hovering moves only the mouse position); touch-screen fingers take the
+// smallest free id, so the first one is the pointer as on a phone; Escape is the device's back key, and a lost focus or a minimised window is the
 // application going to the background (pause and focus notifications), a regained one the return.
 // Window coordinates (top-left origin, window units) become drawable pixels with the origin at the
 // bottom-left, as the host's screen points are.
@@ -29,6 +29,7 @@ class InputBridge {
 
  private:
   int FingerFor(std::int64_t sdlFinger, bool create);
+  bool TouchHoldsPointer() const;
   void GoToBackground(host::Engine& engine, bool background);
 
   std::map<std::int64_t, int> fingers_;

@@ -38,6 +38,8 @@ Screenshot::Screenshot(host::Engine& engine, ScreenshotOptions options)
   engine_.display().SetScreenSize(options_.size.width, options_.size.height);
   state_->drawHook = engine_.Hook(host::FrameStage::Draw, [this] {
     if (!state_->drawNext) return;
+    // A resolution the game asked for does not change the picture's size.
+    engine_.display().SetScreenSize(options_.size.width, options_.size.height);
     state_->renderer->Render(engine_, *state_->context);
     state_->drawn = true;
   }, {.name = "screenshot"});
@@ -57,6 +59,7 @@ int Screenshot::Run(const std::function<bool()>& stop, const std::function<std::
       return 1;
     }
     state_->drawNext = frame == options_.atFrame;
+    engine_.display().SetScreenSize(options_.size.width, options_.size.height);
     engine_.Step(1.0f / 60.0f);
     if (afterFrame)
       if (auto status = afterFrame()) return *status;

@@ -1,5 +1,5 @@
-// The real window under a virtual X server: a click on an enemy reaches the game as a touch whose
-// ray hits that enemy, Escape arrives as the back key, and a lost focus sends the game to the
+// The real window under a virtual X server: a click (and a touch-screen finger) on an enemy reaches
+// the game as a touch whose ray hits that enemy, Escape arrives as the back key, and a lost focus sends the game to the
 // background and back. Skipped only when Xvfb is not installed or cannot start.
 #include <gtest/gtest.h>
 #include <SDL.h>
@@ -37,6 +37,7 @@ class Shooter : public host::Behaviour {
     for (const host::Touch& t : engine.input().touches()) {
       if (t.phase != host::TouchPhase::Began) continue;
       touchedAt = t.position;
+      finger = t.fingerId;
       if (auto hit = engine.physics().Raycast(host::Camera::main()->ScreenPointToRay(t.position)))
         shotAt = hit->gameObject()->name();
     }
@@ -45,6 +46,7 @@ class Shooter : public host::Behaviour {
   std::string shotAt;
   host::Vec2 touchedAt{-1, -1};
   int backKeys = 0;
+  int finger = -1;
   std::vector<bool> pauses;
 };
 
@@ -149,6 +151,21 @@ TEST(Window, AClickShootsTheEnemyUnderItAndFocusLossPausesTheGame) {
     EXPECT_NEAR(shooter.touchedAt.x, s.x, 2.0f);
     EXPECT_NEAR(shooter.touchedAt.y, s.y, 2.0f);
     EXPECT_EQ(shooter.backKeys, 1);
+    EXPECT_EQ(shooter.finger, host::Input::kMouseFinger);
+    // A touch-screen finger: the first one is the pointer too, as a phone's first finger is.
+    const host::Vec3 l = host::Camera::main()->WorldToScreenPoint({-2, 1, 0});
+    SDL_Event touch{};
+    touch.type = SDL_FINGERDOWN;
+    touch.tfinger.touchId = 1;
+    touch.tfinger.fingerId = 77;
+    touch.tfinger.x = l.x / static_cast<float>(drawable.width);
+    touch.tfinger.y = 1.0f - l.y / static_cast<float>(drawable.height);
+    SDL_PushEvent(&touch);
+    touch.type = SDL_FINGERUP;
+    SDL_PushEvent(&touch);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(window.RunFrame());
+    EXPECT_EQ(shooter.shotAt, "Left enemy");
+    EXPECT_EQ(shooter.finger, 0);
     SDL_Event focus{};
     focus.type = SDL_WINDOWEVENT;
     focus.window.windowID = SDL_GetWindowID(window.context().window());
