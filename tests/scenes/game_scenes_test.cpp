@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "config/game_data.h"
+#include "config/game_scene_type.h"
 #include "host/test_host.h"
 #include "net/network_manager.h"
 #include "profile/counter_manager.h"
@@ -49,7 +50,7 @@ class GameScenesTest : public ::testing::Test {
     options.network->baseURL = server_->baseUrl();
     options.network->requestIdOffset = kOffset;
     scenes::RegisterGameScenes(host_, options);
-    ASSERT_TRUE(host_.scenes().LoadScene(host::kSplashSceneIndex));
+    ASSERT_TRUE(host_.scenes().LoadScene(kSplashSceneIndex));
     host_.Frames(2);
   }
 
@@ -108,7 +109,7 @@ TEST_F(GameScenesTest, MenuBringsItsCountersWhileThePersistentManagersStay) {
   NetworkManager* network = &NetworkManager::Instance();
   EXPECT_EQ(CounterManager::TryInstance(), nullptr);
 
-  auto op = host_.scenes().LoadSceneAsync(host::kMenuSceneIndex);
+  auto op = host_.scenes().LoadSceneAsync(kMenuSceneIndex);
   ASSERT_TRUE(RunUntil([&] { return op->done(); }));
   host_.Frames(1);
   EXPECT_NE(CounterManager::TryInstance(), nullptr);
