@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "frontend/screenshot.h"
+
 #include "net/base_url.h"
 
 namespace vexa::app {
@@ -53,11 +55,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (!value(v) || !ParseNumber(v, line.screenshotFrame) || line.screenshotFrame < 1)
         return fail("--at-frame needs a frame number, 1 or more");
     } else if (a == "--size") {
-      const size_t x = i + 1 < args.size() ? args[i + 1].find('x') : std::string::npos;
-      if (!value(v) || x == std::string::npos || !ParseNumber(v.substr(0, x), line.screenshotWidth) ||
-          !ParseNumber(v.substr(x + 1), line.screenshotHeight) || line.screenshotWidth < 16 ||
-          line.screenshotHeight < 16 || line.screenshotWidth > 8192 || line.screenshotHeight > 8192)
-        return fail("--size needs WIDTHxHEIGHT in pixels, 16 to 8192 a side (720x1280)");
+      const auto size = value(v) ? frontend::ParsePixelSize(v) : std::nullopt;
+      if (!size) return fail("--size needs WIDTHxHEIGHT in pixels, 16 to 8192 a side (720x1280)");
+      line.screenshotWidth = size->width;
+      line.screenshotHeight = size->height;
     } else if (a == "--dump-parameters") {
       line.mode = CommandLine::Mode::DumpParameters;
     } else if (a == "--help" || a == "-h") {
