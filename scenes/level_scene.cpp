@@ -96,12 +96,13 @@ host::LineRenderer& Wire(GameObject& object, std::vector<Vec3> points, Color col
 }
 
 void BuildCamera() {
-  // High behind the deck, looking down the field: on a portrait phone the barrier runs across the
-  // bottom third, the spawn line lies inside the top half and the hero stands below the front line.
-  const Vec3 eye{11.0f, 17.0f, 0.0f};
+  // High above the hero, looking steeply down the field: on a portrait phone the whole band (z from
+  // -6.4 to 6.4) fits the width from the spawn line to the barrier, the barrier runs across the lower
+  // quarter, and the hero stands below it near the bottom edge.
+  const Vec3 eye{6.5f, 21.0f, 0.0f};
   GameObject& camera = Object("Main Camera", eye);
   camera.SetTag("MainCamera");
-  camera.transform().SetRotation(host::Quaternion::LookRotation(Vec3{-1.0f, 0.0f, 0.0f} - eye));
+  camera.transform().SetRotation(host::Quaternion::LookRotation(Vec3{-2.0f, 0.0f, 0.0f} - eye));
   auto& lens = camera.AddComponent<host::Camera>();
   lens.fieldOfView = 60.0f;
   lens.backgroundColor = {0.09f, 0.1f, 0.14f, 1.0f};
@@ -116,6 +117,17 @@ GameObject& BuildGround() {
   ground.SetLayer(host::LayerMask::kEnvironment);
   Mesh(ground, PrimitiveShape::Box, {44.0f, 0.1f, 18.0f}, {0.36f, 0.33f, 0.28f}, "ground");
   Collider(ground, {}, {44.0f, 0.1f, 18.0f});
+  // The battle band (z from -6.4 to 6.4) in a lighter tone, and the ruined wall the enemies come from.
+  GameObject& band = Object("Battlefield", {-8.0f, 0.005f, 0.0f});
+  Mesh(band, PrimitiveShape::Box, {22.0f, 0.01f, 12.8f}, {0.47f, 0.43f, 0.36f}, "battlefield");
+  GameObject& wall = Object("RuinedWall", {-14.0f, 1.0f, 0.0f});
+  Mesh(wall, PrimitiveShape::Box, {1.2f, 2.0f, 17.0f}, {0.3f, 0.22f, 0.2f}, "ruined_wall");
+  for (int i = 0; i < 5; ++i) {
+    const float z = -6.0f + 3.0f * static_cast<float>(i);
+    GameObject& rubble = Object("Rubble" + std::to_string(i + 1), {-10.5f - 0.6f * static_cast<float>(i % 2), 0.3f, z});
+    Mesh(rubble, PrimitiveShape::Box, {0.9f, 0.6f, 0.7f + 0.2f * static_cast<float>(i % 3)}, {0.33f, 0.3f, 0.27f},
+         "rubble");
+  }
   GameObject& deck = Object("HeroDeck", {6.5f, kDeckHeight * 0.5f, 0.0f});
   deck.SetLayer(host::LayerMask::kEnvironment);
   Mesh(deck, PrimitiveShape::Box, {6.0f, kDeckHeight, 9.0f}, {0.25f, 0.27f, 0.3f}, "hero_deck");

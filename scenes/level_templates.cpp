@@ -26,16 +26,16 @@ using host::PrimitiveShape;
 using host::Vec3;
 
 // Body sizes of the three weights (width x height x depth): the strong ones stand a head taller and
-// twice as broad as the weak ones, so the weights read apart from the camera.
+// nearly twice as broad as the weak ones, so the weights read apart from the high camera.
 struct WeightLook {
   const char* name;
   Vec3 size;
   Color armour;  // the body's own colour under the paint
 };
 constexpr WeightLook kWeights[] = {
-    {"Weak", {0.6f, 1.4f, 0.6f}, {0.55f, 0.58f, 0.62f}},
-    {"Medium", {0.85f, 1.8f, 0.85f}, {0.42f, 0.45f, 0.5f}},
-    {"Strong", {1.2f, 2.4f, 1.2f}, {0.3f, 0.32f, 0.36f}},
+    {"Weak", {0.8f, 1.6f, 0.8f}, {0.55f, 0.58f, 0.62f}},
+    {"Medium", {1.1f, 2.1f, 1.1f}, {0.42f, 0.45f, 0.5f}},
+    {"Strong", {1.5f, 2.7f, 1.5f}, {0.3f, 0.32f, 0.36f}},
 };
 
 GameObject& Child(GameObject& parent, const std::string& name, Vec3 localPosition) {
