@@ -4,6 +4,7 @@
 #include "host/engine.h"
 #include "host/game_object.h"
 #include "host/image.h"
+#include "host/toggle.h"
 #include "menu/menu_ui.h"
 #include "menu/visuals_and_color_manager.h"
 
@@ -39,6 +40,10 @@ void ControlAttentionExtension::SetAttentionStatus(host::GameObject* control, bo
 }
 
 void ControlAttentionExtension::SetAttentionStatus(host::Button* control, bool status) {
+  if (control) SetAttentionStatus(&control->gameObject(), status);
+}
+
+void ControlAttentionExtension::SetAttentionStatus(host::Toggle* control, bool status) {
   if (control) SetAttentionStatus(&control->gameObject(), status);
 }
 

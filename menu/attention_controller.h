@@ -10,6 +10,7 @@
 namespace vexa::host {
 class Button;
 class GameObject;
+class Toggle;
 }  // namespace vexa::host
 
 namespace vexa {
@@ -33,6 +34,7 @@ class ControlAttentionExtension {
  public:
   static void SetAttentionStatus(host::GameObject* control, bool status);
   static void SetAttentionStatus(host::Button* control, bool status);
+  static void SetAttentionStatus(host::Toggle* control, bool status);
   // Whether the control's marker is shown now (false without a marker).
   static bool AttentionShown(const host::GameObject* control);
 };

@@ -10,6 +10,7 @@
 #include "menu/profile_menu_manager.h"
 #include "menu/settings_menu_manager.h"
 #include "menu/story_panel_manager.h"
+#include "menu/visuals_and_color_manager.h"
 #include "profile/player_manager.h"
 #include "profile/profile.h"
 #include "profile/profile_manager.h"
@@ -77,10 +78,15 @@ void MainMenuManager::Init() {
   menu_ui::OnClick(logoButton, [] { MenuSounds::Play(MenuSound::ButtonClick); });
 
   // Screens that come with the next piece of the menus: their buttons stay disabled until then.
-  menu_ui::SetInteractable(menu_ui::ButtonOf(settingsButton.get()), SettingsMenuManager::Instance().IsBuilt());
-  menu_ui::SetInteractable(menu_ui::ButtonOf(profileStatsButton.get()), ProfileMenuManager::Instance().IsBuilt());
-  menu_ui::SetInteractable(creditsButton, CreditsRollingMenuManager::Instance().IsBuilt());
-  menu_ui::SetInteractable(logoButton, StoryPanelManager::Instance().IsBuilt());
+  const VisualsAndColorManager& palette = VisualsAndColorManager::Instance();
+  auto enable = [&palette](host::Button* button, bool built) {
+    menu_ui::SetInteractable(button, built);
+    menu_ui::SetColor(menu_ui::Caption(button), built ? palette.normalColorTextButton : palette.disableColorTextButton);
+  };
+  enable(menu_ui::ButtonOf(settingsButton.get()), SettingsMenuManager::Instance().IsBuilt());
+  enable(menu_ui::ButtonOf(profileStatsButton.get()), ProfileMenuManager::Instance().IsBuilt());
+  enable(creditsButton.get(), CreditsRollingMenuManager::Instance().IsBuilt());
+  enable(logoButton.get(), StoryPanelManager::Instance().IsBuilt());
 
   if (visible) SetPlayerName();
   MenuSounds::MenuEntered();

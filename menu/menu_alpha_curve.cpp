@@ -1,10 +1,10 @@
-#include "menu/alpha_curve.h"
+#include "menu/menu_alpha_curve.h"
 
 #include <cmath>
 
 namespace vexa {
 
-float AlphaCurve::Evaluate(double time) const {
+float MenuAlphaCurve::Evaluate(double time) const {
   if (keys_.empty()) return 1.0f;
   if (keys_.size() == 1) return keys_.front().value;
   const double period = keys_.back().time;

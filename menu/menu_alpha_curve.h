@@ -7,16 +7,16 @@
 
 namespace vexa {
 
-class AlphaCurve {
+class MenuAlphaCurve {
  public:
   struct Key {
     float time;
     float value;
   };
 
-  AlphaCurve() = default;
+  MenuAlphaCurve() = default;
   // Keys in ascending time from 0.
-  explicit AlphaCurve(std::vector<Key> keys) : keys_(std::move(keys)) {}
+  explicit MenuAlphaCurve(std::vector<Key> keys) : keys_(std::move(keys)) {}
 
   float Evaluate(double time) const;
   const std::vector<Key>& keys() const { return keys_; }

@@ -22,6 +22,7 @@
 #include "menu/toggle_button_group.h"
 #include "menu/upgrade_panel_manager.h"
 #include "menu/upgrade_types_manager.h"
+#include "menu/visuals_and_color_manager.h"
 #include "profile/counter_manager.h"
 #include "profile/player_manager.h"
 #include "profile/profile.h"
@@ -128,9 +129,14 @@ void PreGameUpdateManager::Init() {
   // stay disabled rather than opening empty panels.
   const bool gearBuilt = GearManager() && GearManager()->IsBuilt();
   const bool perksBuilt = PerksManager() && PerksManager()->IsBuilt();
-  menu_ui::SetInteractable(eqToggleButton, gearBuilt || perksBuilt);
-  menu_ui::SetInteractable(battleGearToggleButton, gearBuilt);
-  menu_ui::SetInteractable(perksToggleButton, perksBuilt);
+  const VisualsAndColorManager& palette = VisualsAndColorManager::Instance();
+  auto enable = [&palette](host::Button* button, bool built) {
+    menu_ui::SetInteractable(button, built);
+    if (!built) menu_ui::SetColor(menu_ui::Caption(button), palette.disableColorTextButton);
+  };
+  enable(eqToggleButton.get(), gearBuilt || perksBuilt);
+  enable(battleGearToggleButton.get(), gearBuilt);
+  enable(perksToggleButton.get(), perksBuilt);
   menu_ui::SetInteractable(dayBonusButton, false);
   menu_ui::SetInteractable(hourBonusButton, false);
 }

@@ -7,7 +7,7 @@
 
 #include "host/color.h"
 #include "host/singleton.h"
-#include "menu/alpha_curve.h"
+#include "menu/menu_alpha_curve.h"
 
 namespace vexa {
 
@@ -22,9 +22,9 @@ class VisualsAndColorManager : public host::Singleton<VisualsAndColorManager> {
   host::Color strongTextColor = host::Color::white();
   host::Color kiwiColor = host::Color::green();
   host::Color lightAquamarineColor = host::Color::white();
-  AlphaCurve triangleAlphaCurve;
-  AlphaCurve lockPanelAlphaCurve;
-  AlphaCurve internalLockPanelAlphaCurve;
+  MenuAlphaCurve triangleAlphaCurve;
+  MenuAlphaCurve lockPanelAlphaCurve;
+  MenuAlphaCurve internalLockPanelAlphaCurve;
 };
 
 }  // namespace vexa

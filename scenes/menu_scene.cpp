@@ -67,6 +67,7 @@ constexpr Color kLock{0.05f, 0.06f, 0.09f, 0.92f};
 constexpr Color kMarker{1.0f, 0.25f, 0.2f, 1.0f};
 constexpr Color kText = Color::white();
 constexpr Color kSoftText{0.75f, 0.8f, 0.88f, 1.0f};
+constexpr Color kTabOn{0.93f, 0.95f, 0.98f, 1.0f};
 
 // A rectangle placed in its parent: anchors, pivot, offset of the pivot from the anchors, size
 // beyond the anchors' span (with equal anchors: the size itself).
@@ -158,6 +159,8 @@ host::Button& TabButton(const std::string& name, RectTransform* parent, const Pl
   auto& toggle = button.gameObject().AddComponent<ToggleButton>();
   toggle.onImage = sprite + "-on";
   toggle.offImage = sprite + "-off";
+  toggle.onColor = kTabOn;
+  toggle.offColor = kPanel;
   AddAttention(RectTransform::Of(button.gameObject()));
   return button;
 }
@@ -212,28 +215,29 @@ void BuildPalette() {
   palette.strongTextColor = kAccent;
   palette.kiwiColor = Color{0.55f, 0.85f, 0.25f, 1.0f};
   palette.lightAquamarineColor = Color{0.5f, 0.95f, 0.85f, 1.0f};
-  palette.triangleAlphaCurve = AlphaCurve({{0.0f, 1.0f}, {0.5f, 0.25f}, {1.0f, 1.0f}});
-  palette.lockPanelAlphaCurve = AlphaCurve({{0.0f, 0.95f}, {1.0f, 0.75f}, {2.0f, 0.95f}});
-  palette.internalLockPanelAlphaCurve = AlphaCurve({{0.0f, 0.92f}, {0.8f, 0.7f}, {1.6f, 0.92f}});
+  palette.triangleAlphaCurve = MenuAlphaCurve({{0.0f, 1.0f}, {0.5f, 0.25f}, {1.0f, 1.0f}});
+  palette.lockPanelAlphaCurve = MenuAlphaCurve({{0.0f, 0.95f}, {1.0f, 0.75f}, {2.0f, 0.95f}});
+  palette.internalLockPanelAlphaCurve = MenuAlphaCurve({{0.0f, 0.92f}, {0.8f, 0.7f}, {1.6f, 0.92f}});
 }
 
 // --- the scenery behind the menus ---
 
 void BuildBackstage(RectTransform& canvas) {
-  RectTransform& scenery = Panel("Backstage", &canvas, Fill(), kBackground, "Menu/Backstage/Ground");
+  RectTransform& scenery = Panel("Backstage", &canvas, Fill(), kBackground);
   auto& controller = scenery.gameObject().AddComponent<BackstageObjectsController>();
   auto piece = [&scenery](const std::string& name, const Place& place) {
     RectTransform& rt = Node(name, &scenery, place);
-    AddImage(rt, Color{1, 1, 1, 0.35f}, "Menu/Backstage/" + name, false);
+    AddImage(rt, Color{1, 1, 1, 0.25f}, "Menu/Backstage/" + name, false);
     return host::Ref<GameObject>(rt.gameObject());
   };
-  controller.generatorObject = piece("Generator", At(0.15f, 0.2f, 0, 0, 140, 160));
-  controller.wiresObject = piece("Wires", At(0.5f, 0.12f, 0, 0, 600, 40));
-  controller.fenceGun1Object = piece("FenceGun1", At(0.3f, 0.32f, 0, 0, 90, 90));
-  controller.fenceGun2Object = piece("FenceGun2", At(0.7f, 0.32f, 0, 0, 90, 90));
-  controller.fenceElectricity = piece("FenceElectricity", At(0.5f, 0.3f, 0, 0, 640, 60));
-  controller.fenceGunsWiresObject = piece("FenceGunsWires", At(0.5f, 0.27f, 0, 0, 420, 24));
-  controller.dronesObject = piece("Drones", At(0.8f, 0.6f, 0, 0, 160, 90));
+  // Along the sides and the gap under the mode buttons, where no control sits.
+  controller.generatorObject = piece("Generator", At(0, 0.5f, 10, -10, 100, 160, {0, 0.5f}));
+  controller.wiresObject = piece("Wires", At(0.5f, 0.3f, 0, 0, 600, 24));
+  controller.fenceGun1Object = piece("FenceGun1", At(1, 0.5f, -10, 60, 90, 90, {1, 0.5f}));
+  controller.fenceGun2Object = piece("FenceGun2", At(1, 0.5f, -10, -60, 90, 90, {1, 0.5f}));
+  controller.fenceElectricity = piece("FenceElectricity", At(0.5f, 0.335f, 0, 0, 600, 30));
+  controller.fenceGunsWiresObject = piece("FenceGunsWires", At(0.5f, 0.365f, 0, 0, 420, 16));
+  controller.dronesObject = piece("Drones", At(0.5f, 1, 0, -20, 300, 60, {0.5f, 1}));
 }
 
 // --- main menu ---
@@ -268,7 +272,7 @@ void BuildMainMenu(RectTransform& canvas, MainMenuManager& menu) {
 
 void BuildNameInput(RectTransform& canvas, NameInputManager& names) {
   using A = host::Text::Alignment;
-  RectTransform& panel = Panel("NameInputPanel", &canvas, Fill(), kBackground, "Menu/NameInput/Background");
+  RectTransform& panel = Panel("NameInputPanel", &canvas, Fill(), kBackground);
   names.currentPanel = panel.gameObject();
   Label("Title", &panel, At(0.5f, 0.5f, 0, 260, 640, 80), "Enter your name", 44);
   Label("Hint", &panel, At(0.5f, 0.5f, 0, 190, 640, 50), "Letters, digits and _ only, up to 15", 24, A::MiddleCenter,
@@ -286,7 +290,7 @@ void BuildNameInput(RectTransform& canvas, NameInputManager& names) {
 // --- header ---
 
 void BuildHeader(RectTransform& canvas, HeaderPanelManager& header) {
-  RectTransform& panel = Panel("HeaderPanel", &canvas, TopStrip(0, 150), kPanel, "Menu/Header/Background");
+  RectTransform& panel = Panel("HeaderPanel", &canvas, TopStrip(0, 150), kPanel);
   header.currentPanel = panel.gameObject();
   using A = host::Text::Alignment;
 
@@ -454,7 +458,7 @@ void BuildUpgradeDetail(RectTransform& workArea, PreGameUpdateManager& preGame, 
 void BuildPreGame(RectTransform& canvas, PreGameUpdateManager& preGame, int typeSlots, int parameterSlots) {
   using A = host::Text::Alignment;
   // Below the header, the rest of the screen.
-  RectTransform& panel = Panel("PreGamePanel", &canvas, Fill(0, 0, 0, 150), kBackground, "Menu/PreGame/Background");
+  RectTransform& panel = Panel("PreGamePanel", &canvas, Fill(0, 0, 0, 150), kBackground);
   preGame.currentPanel = panel.gameObject();
   AddAnimator(panel.gameObject(), PreGameController());
   auto& mainTabs = panel.gameObject().AddComponent<ToggleButtonGroup>();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "host/slider.h"
+#include "menu/attention_controller.h"
 #include "menu/header_panel_manager.h"
 #include "host/input_field.h"
 #include "menu/main_menu_manager.h"
@@ -195,6 +196,32 @@ TEST_F(MenuSceneTest, BelowTheMiningStageNoTokensAreMined) {
   host.Frames(70);
   EXPECT_EQ(profile().playerTokens, 0u);
   EXPECT_EQ(CounterManager::Instance().CoinsCounter(), -1);
+}
+
+TEST_F(MenuSceneTest, BonusCountdownsTurnIntoClaimWithTheSoundOnlyWhenTheyRunOut) {
+  Boot([this](Profile& p) {
+    p.playerStage = 2;
+    const auto now = static_cast<uint64_t>(host.manualClock().NowUnixSeconds());
+    p.counters["dailyCounter"] = now - CounterManager::dailyCounterMax;  // ready already
+    p.counters["hourlyCounter"] = now - (CounterManager::hourlyCounterMax - 5);
+  });
+  Tap(MainMenuManager::Instance().survButton);
+  PreGameUpdateManager& preGame = PreGameUpdateManager::Instance();
+  EXPECT_FALSE(preGame.dayBonusButton->interactable()) << "disabled from the opening until the refresh";
+  host.Frames(2);
+  EXPECT_EQ(Plain(preGame.dayTimerText), "Claim!");
+  EXPECT_TRUE(ControlAttentionExtension::AttentionShown(&preGame.dayBonusButton->gameObject()));
+  EXPECT_EQ(Plain(preGame.hourTimerText), "00:05");
+  EXPECT_EQ(MenuSounds::Instance().PlayedCount(MenuSound::BonusAvailable), 0) << "no sound for a bonus ready on opening";
+
+  host.manualClock().Advance(6);
+  host.Seconds(1.1);
+  EXPECT_EQ(Plain(preGame.hourTimerText), "Claim!");
+  EXPECT_EQ(MenuSounds::Instance().PlayedCount(MenuSound::BonusAvailable), 1);
+  // The bonus screen comes with the next piece of the menus: nothing opens an empty panel.
+  backend().Answer();
+  host.Seconds(1.1);
+  EXPECT_FALSE(preGame.dayBonusButton->interactable());
 }
 
 TEST_F(MenuSceneTest, PlaySpendsOneCourageAndLoadsTheLevelOnce) {
