@@ -13,6 +13,7 @@
 #include "host/line_renderer.h"
 #include "host/material.h"
 #include "host/mesh_renderer.h"
+#include "host/physics.h"
 #include "host/particle_effect.h"
 #include "host/post_process_volume.h"
 #include "host/sprite_renderer.h"
@@ -143,6 +144,22 @@ float Hash01(unsigned a, unsigned b) {
 const host::Vec3 kSun = host::Vec3{0.35f, 0.85f, -0.4f}.normalized();
 const host::Color kHaze{0.55f, 0.63f, 0.72f, 1};
 
+// An animated body whose object tree carries its own shadow quad needs no second one.
+bool HasOwnShadow(const host::MeshRenderer& body) {
+  const host::GameObject& root = body.gameObject().transform().root().gameObject();
+  for (const host::MeshRenderer* m : root.GetComponentsInChildren<host::MeshRenderer>())
+    if (m->shape() == host::PrimitiveShape::Quad && Contains(m->meshName(), "shadow")) return true;
+  return false;
+}
+
+// The top of the ground under a point: the nearest "Environment" box straight below, else y = 0.
+float GroundBelow(host::Engine& engine, host::Vec3 p) {
+  static const host::LayerMask kEnvironment = host::LayerMask::Of(host::LayerMask::kEnvironment);
+  if (auto hit = engine.physics().Raycast(host::Ray(p + host::Vec3{0, 0.5f, 0}, host::Vec3::down()), 50.0f, kEnvironment))
+    return hit->point.y;
+  return 0.0f;
+}
+
 }  // namespace
 
 SceneRenderer::SceneRenderer()
@@ -187,6 +204,11 @@ void SceneRenderer::Draw(host::Engine& engine, const CameraView& view, QuadBatch
     }
     const bool skinned = dynamic_cast<host::SkinnedMeshRenderer*>(r) != nullptr;
     if (skinned && level >= 0.999f) continue;
+    // Flat quads (bars, decals) keep their colour under any light; a quad named as a shadow is a
+    // soft disc, not a dark square.
+    const bool quad = r->shape() == host::PrimitiveShape::Quad;
+    const bool shadow = quad && Contains(r->meshName(), "shadow");
+    if (quad) unlit = true;
     Put(inst.base, base);
     if (mask.a > 0) mask.a = 1;
     Put(inst.mask, mask);
@@ -197,16 +219,17 @@ void SceneRenderer::Draw(host::Engine& engine, const CameraView& view, QuadBatch
     Put(inst.edge, edge);
     const int shape = static_cast<int>(r->shape());
     const float distance = (t.position() - view.eye).sqrMagnitude();
-    const Bin bin = base.a < 0.999f ? kSeeThrough : level > 0 ? kCut : kSolid;
+    if (shadow) inst.params[3] = 1;
+    const Bin bin = (base.a < 0.999f || shadow) ? kSeeThrough : level > 0 ? kCut : kSolid;
     bins_[bin][shape].emplace_back(distance, inst);
     ++stats_.meshes;
-    if (skinned) {
+    if (skinned && !HasOwnShadow(*r)) {
       // A soft disc on the ground under every animated body anchors it to the field.
       const host::Vec3 ls = t.lossyScale();
       const float radius = std::max(shapeSize.x * std::fabs(ls.x), shapeSize.z * std::fabs(ls.z)) * 0.75f *
                            (1.0f - std::clamp(level, 0.0f, 1.0f));
       host::Vec3 p = t.TransformPoint(r->center());
-      p.y = 0.02f;
+      p.y = GroundBelow(engine, p) + 0.02f;
       const Mat4 disc = Mat4::TRS(p, host::Quaternion::Euler(90, 0, 0), {radius * 2, radius * 2, 1});
       SceneInstance s{};
       std::memcpy(s.model, disc.m.data(), sizeof s.model);
