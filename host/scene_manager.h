@@ -1,5 +1,5 @@
-// Scenes built by code: a builder function per build index (0 Splash, 1 Menu, 2 Level by
-// convention), loaded asynchronously in place of the running scenes (Single) or beside them
+// Scenes built by code: a builder function per build index (the game numbers its own scenes),
+// loaded asynchronously in place of the running scenes (Single) or beside them
 // (Additive). A load requested in frame N swaps in at step 9 of frame N+1 or later; its operation
 // then reads done. Objects marked to survive loads are never touched by a swap.
 #pragma once
@@ -12,10 +12,6 @@
 namespace vexa::host {
 
 class Engine;
-
-inline constexpr int kSplashSceneIndex = 0;
-inline constexpr int kMenuSceneIndex = 1;
-inline constexpr int kLevelSceneIndex = 2;
 
 enum class LoadSceneMode { Single, Additive };
 
