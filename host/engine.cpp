@@ -80,7 +80,8 @@ void Engine::Post(const Behaviour& owner, std::function<void()> callback) {
 
 HookHandle Engine::Hook(FrameStage stage, std::function<void()> hook, FrameHookOptions options) {
   auto token = std::make_shared<HookToken>();
-  HookEntry entry{stage, options.order, nextHookSequence_++, token, nullptr, nullptr, options.name, std::move(hook)};
+  HookEntry entry{stage, options.order, nextHookSequence_++, token, nullptr, nullptr,
+                  options.name ? options.name : "frame hook", std::move(hook)};
   if (options.owner) {
     entry.ownerLife = options.owner->lifeToken();
     entry.ownerBehaviour = dynamic_cast<Behaviour*>(const_cast<Component*>(options.owner));
@@ -122,7 +123,8 @@ void Engine::RunHooks(FrameStage stage) {
       continue;
     }
     auto call = it->call;
-    world_.InvokeAs(it->ownerBehaviour, it->name, call);
+    std::string name = it->name;  // the entry may move while the hook runs
+    world_.InvokeAs(it->ownerBehaviour, name.c_str(), call);
   }
   std::erase_if(hooks_, [](const HookEntry& h) { return h.token->cancelled || (h.ownerLife && !h.ownerLife->alive); });
 }

@@ -65,7 +65,7 @@ struct FrameHookOptions {
   const Component* owner = nullptr;
   // Lower runs first inside its stage; equal orders run in registration order.
   int order = 0;
-  // Names the hook in the log when it throws.
+  // Names the hook in the log when it throws (copied at registration).
   const char* name = "frame hook";
 };
 
@@ -150,7 +150,7 @@ class Engine {
     std::shared_ptr<HookToken> token;
     LifePtr ownerLife;  // null: no owner
     Behaviour* ownerBehaviour;
-    const char* name;
+    std::string name;
     std::function<void()> call;
   };
   void RunHooks(FrameStage stage);
