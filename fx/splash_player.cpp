@@ -3,6 +3,7 @@
 #include <string>
 
 #include "battle/level/vexa_scenes_manager.h"
+#include "host/canvas_group.h"
 #include "host/engine.h"
 #include "host/game_object.h"
 #include "host/image.h"
@@ -12,6 +13,20 @@
 namespace vexa {
 
 void SplashPlayer::Start() { StartRoutine(Sequence()); }
+
+// A card with an opacity group fades as a whole (its texts with it); a bare image by its colour.
+float SplashPlayer::Opacity(const host::Image& image) {
+  if (auto* group = image.gameObject().GetComponent<host::CanvasGroup>()) return group->alpha();
+  return image.alpha();
+}
+
+void SplashPlayer::SetOpacity(host::Image& image, float alpha) {
+  if (auto* group = image.gameObject().GetComponent<host::CanvasGroup>()) {
+    group->SetAlpha(alpha);
+  } else {
+    image.SetAlpha(alpha);
+  }
+}
 
 void SplashPlayer::Update() {
   if (skip_) {
@@ -29,16 +44,16 @@ host::Routine SplashPlayer::Sequence() {
   }
   if (videoTexture) videoTexture->SetActive(false);
   for (const auto& image : splashImages) {
-    if (image) image->SetAlpha(0.0f);
+    if (image) SetOpacity(*image, 0.0f);
   }
   for (const auto& ref : splashImages) {
     host::Image* image = ref.get();
     if (image == nullptr) continue;
-    auto get = [image] { return image->color(); };
-    auto set = [image](host::Color c) { image->SetColor(c); };
-    engine.tweens().Fade(get, set, 1.0f, fadeInTime).SetLink(*image);
+    auto get = [image] { return Opacity(*image); };
+    auto set = [image](float alpha) { SetOpacity(*image, alpha); };
+    engine.tweens().To(get, set, 1.0f, fadeInTime).SetLink(*image);
     co_await host::Wait(splashImageTime);
-    engine.tweens().Fade(get, set, 0.0f, fadeOutTime).SetLink(*image);
+    engine.tweens().To(get, set, 0.0f, fadeOutTime).SetLink(*image);
     co_await host::Wait(splashImageTime);
   }
   if (videoTexture) videoTexture->SetActive(true);

@@ -30,6 +30,9 @@ class SplashPlayer : public host::Behaviour {
   void Update() override;
 
   bool left() const { return left_; }
+  // How opaque a splash image is: its opacity group's alpha when it has one, else its own.
+  static float Opacity(const host::Image& image);
+  static void SetOpacity(host::Image& image, float alpha);
 
  private:
   host::Routine Sequence();

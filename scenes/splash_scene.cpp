@@ -4,6 +4,7 @@
 #include "battle/level/vexa_scenes_manager.h"
 #include "fx/splash_player.h"
 #include "host/canvas.h"
+#include "host/canvas_group.h"
 #include "host/game_object.h"
 #include "host/image.h"
 #include "host/rect_transform.h"
@@ -44,6 +45,7 @@ host::Text& Label(const char* name, RectTransform& parent, const char* text, int
   label.SetText(text);
   label.SetFontSize(size);
   label.SetColor(Color::white());
+  label.SetAlignment(host::Text::Alignment::MiddleCenter);
   return label;
 }
 
@@ -69,10 +71,12 @@ void BuildTitleSequence(SplashPlayer& player) {
 
   // Card one: the studio line; card two: the game's title over a steel-blue plate.
   RectTransform& studio = FullScreen("StudioCard", &root);
+  studio.gameObject().AddComponent<host::CanvasGroup>();
   auto& studioImage = studio.gameObject().AddComponent<host::Image>();
   studioImage.SetColor({0.08f, 0.08f, 0.1f, 1.0f});
   Label("StudioText", studio, "a small studio presents", 30, {0.0f, 0.0f}, {600.0f, 60.0f});
   RectTransform& title = FullScreen("TitleCard", &root);
+  title.gameObject().AddComponent<host::CanvasGroup>();
   auto& titleImage = title.gameObject().AddComponent<host::Image>();
   titleImage.SetColor({0.12f, 0.2f, 0.32f, 1.0f});
   Label("TitleText", title, "VEXA", 120, {0.0f, 60.0f}, {600.0f, 160.0f});

@@ -99,13 +99,14 @@ TEST_F(SceneSwitchingTest, TheTitleSequencePlaysItsCardsAndTheIntroBeforeTheMenu
   ASSERT_EQ(player->splashImages.size(), 2u);
   host::Image& first = *player->splashImages[0];
   host::Image& second = *player->splashImages[1];
-  EXPECT_EQ(first.alpha(), 0.0f);
+  EXPECT_EQ(SplashPlayer::Opacity(first), 0.0f);
   host_.Seconds(player->fadeInTime + 0.1);
-  EXPECT_FLOAT_EQ(first.alpha(), 1.0f);
-  EXPECT_EQ(second.alpha(), 0.0f);
+  EXPECT_FLOAT_EQ(SplashPlayer::Opacity(first), 1.0f);
+  EXPECT_EQ(SplashPlayer::Opacity(second), 0.0f);
   EXPECT_FALSE(player->videoTexture->activeSelf());
   host_.Seconds(4.0 * player->splashImageTime - player->fadeInTime);
-  EXPECT_EQ(first.alpha(), 0.0f);
+  EXPECT_EQ(SplashPlayer::Opacity(first), 0.0f);
+  EXPECT_EQ(SplashPlayer::Opacity(second), 0.0f);
   EXPECT_TRUE(player->videoTexture->activeSelf()) << "the intro follows the cards";
   EXPECT_EQ(Active(), GameSceneType::Splash);
   const int frames = FramesUntil(GameSceneType::Menu, 60 * 4);
