@@ -21,6 +21,8 @@
 namespace vexa::frontend {
 namespace {
 
+// Light and haze are worked out per vertex: the primitives are small and smooth enough, and a
+// software rasteriser then shades each pixel with a handful of operations.
 const char* kVertex = R"(
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
@@ -34,9 +36,11 @@ layout(location = 8) in vec4 i_flash;
 layout(location = 9) in vec4 i_params;
 layout(location = 10) in vec4 i_edge;
 uniform mat4 u_viewProj;
-out vec3 v_normal;
+uniform vec3 u_sun;
+uniform vec3 u_eye;
+out vec3 v_light;
+out float v_fog;
 out vec3 v_local;
-out vec3 v_world;
 flat out vec4 v_base;
 flat out vec4 v_mask;
 flat out vec4 v_flash;
@@ -48,9 +52,14 @@ void main() {
   // For a rotation times a scale the normal matrix is the model's own 3 x 3 over the squared
   // scale of each axis: no per-vertex inverse.
   vec3 s2 = vec3(dot(i_m0.xyz, i_m0.xyz), dot(i_m1.xyz, i_m1.xyz), dot(i_m2.xyz, i_m2.xyz));
-  v_normal = mat3(model) * (a_normal / max(s2, vec3(1e-8)));
+  vec3 n = normalize(mat3(model) * (a_normal / max(s2, vec3(1e-8))));
+  // Faces turned away from the camera (a quad's back) are lit as the side the camera sees.
+  if (dot(n, u_eye - world.xyz) < 0.0) n = -n;
+  float sun = max(dot(n, u_sun), 0.0);
+  float sky = 0.5 + 0.5 * n.y;
+  v_light = i_params.y > 0.5 ? vec3(1.0) : vec3(0.22 + 0.28 * sky + 0.62 * sun);
+  v_fog = clamp((length(world.xyz - u_eye) - 25.0) / 110.0, 0.0, 0.55);
   v_local = a_pos;
-  v_world = world.xyz;
   v_base = i_base;
   v_mask = i_mask;
   v_flash = i_flash;
@@ -62,16 +71,14 @@ void main() {
 
 // The paint is a band around the body's middle: the marking that tells the enemies' colours apart.
 const char* kFragment = R"(
-in vec3 v_normal;
+in vec3 v_light;
+in float v_fog;
 in vec3 v_local;
-in vec3 v_world;
 flat in vec4 v_base;
 flat in vec4 v_mask;
 flat in vec4 v_flash;
 flat in vec4 v_params;
 flat in vec4 v_edge;
-uniform vec3 u_sun;
-uniform vec3 u_eye;
 uniform vec3 u_haze;
 out vec4 o_colour;
 float Hash(vec3 p) {
@@ -80,9 +87,6 @@ float Hash(vec3 p) {
   return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
 }
 void main() {
-  float level = v_params.x;
-  bool dissolving = v_params.z > 0.5;
-  float noise = 1.0;
 #ifdef CUT
   // Only this variant may discard: without it the rasteriser can skip hidden pixels early.
   if (v_params.w > 0.5) {
@@ -92,30 +96,24 @@ void main() {
     o_colour = vec4(v_base.rgb, a);
     return;
   }
-  noise = Hash(floor(v_local * 14.0 + 0.5));
+  float level = v_params.x;
+  bool dissolving = v_params.z > 0.5;
+  float noise = Hash(floor(v_local * 14.0 + 0.5));
   if (level > 0.0) {
     if (dissolving && noise < level) discard;
     if (!dissolving && noise < level * 0.45) discard;
   }
 #endif
-  vec3 n = normalize(v_normal);
-  if (!gl_FrontFacing) n = -n;
   vec3 colour = v_base.rgb;
   if (v_mask.a > 0.0 && v_local.y > -0.18 && v_local.y < 0.28) colour = v_mask.rgb;
-  vec3 lit = colour;
-  if (v_params.y < 0.5) {
-    float sun = max(dot(n, u_sun), 0.0);
-    float sky = 0.5 + 0.5 * n.y;
-    lit = colour * (0.22 + 0.28 * sky + 0.62 * sun);
-  }
-  lit += v_flash.rgb;
-  if (level > 0.0 && noise < 1.0) {
+  vec3 lit = colour * v_light + v_flash.rgb;
+#ifdef CUT
+  if (level > 0.0) {
     if (dissolving && noise < level + 0.1) lit = v_edge.rgb * 1.4;
     if (!dissolving) lit *= 1.0 - 0.45 * level;
   }
-  float dist = length(v_world - u_eye);
-  lit = mix(lit, u_haze, clamp((dist - 25.0) / 110.0, 0.0, 0.55));
-  o_colour = vec4(lit, v_base.a);
+#endif
+  o_colour = vec4(mix(lit, u_haze, v_fog), v_base.a);
 }
 )";
 

@@ -25,6 +25,8 @@
 #include "host/rect_transform.h"
 #include "host/test_host.h"
 #include "host/text.h"
+#include "scenes/game_scenes.h"
+#include "config/game_scene_type.h"
 
 namespace {
 
@@ -162,5 +164,39 @@ BENCHMARK(BM_Frame)
     ->Args({360, 640, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(300);
+
+// The real Level scene of a development start at stage 10, drawn at its busiest frame of a short
+// run: whatever the spawner has on the field then, with the HUD and its effects.
+void BM_LevelScene(benchmark::State& state) {
+  host::TestHost host;
+  frontend::EglOffscreenContext context({720, 1280});
+  host.display().SetScreenSize(720, 1280);
+  frontend::FrameRenderer renderer;
+  scenes::GameOptions options;
+  options.skipSplash = options.skipMenu = true;
+  options.stage = 10;
+  scenes::RegisterGameScenes(host, options);
+  host.scenes().LoadScene(kSplashSceneIndex);
+  host.Frames(1200);
+  std::vector<double> wall, cpu;
+  for (auto _ : state) {
+    const double c0 = CpuSeconds();
+    const auto t0 = std::chrono::steady_clock::now();
+    host.display().SetScreenSize(720, 1280);
+    host.Frames(1);
+    renderer.Render(host, context);
+    glFinish();
+    wall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    cpu.push_back(CpuSeconds() - c0);
+  }
+  std::sort(wall.begin(), wall.end());
+  std::sort(cpu.begin(), cpu.end());
+  state.counters["median_ms"] = wall[wall.size() / 2] * 1e3;
+  state.counters["p99_ms"] = wall[std::min(wall.size() - 1, wall.size() * 99 / 100)] * 1e3;
+  state.counters["cpu_ms_per_frame"] = cpu[cpu.size() / 2] * 1e3;
+  state.counters["meshes"] = renderer.stats().scene.meshes;
+  state.counters["texts"] = renderer.stats().widgets.texts;
+}
+BENCHMARK(BM_LevelScene)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 }  // namespace
