@@ -20,6 +20,7 @@
 #include "menu/activity_panel_manager.h"
 #include "menu/attention_controller.h"
 #include "menu/battle_gear_panel_manager.h"
+#include "menu/bonus_confirmation_popup_manager.h"
 #include "menu/bonus_manager.h"
 #include "menu/credits_rolling_menu_manager.h"
 #include "menu/header_panel_manager.h"
@@ -27,6 +28,7 @@
 #include "menu/main_menu_manager.h"
 #include "menu/menu_fx_queue.h"
 #include "menu/menu_sounds.h"
+#include "menu/name_change_manager.h"
 #include "menu/name_input_manager.h"
 #include "menu/no_courage_pop_up_manager.h"
 #include "menu/perks_panel_manager.h"
@@ -34,6 +36,9 @@
 #include "menu/pre_game_update_manager.h"
 #include "menu/prize_popup_manager.h"
 #include "menu/profile_menu_manager.h"
+#include "menu/refill_usage_popup_manager.h"
+#include "menu/restore_profile_manager.h"
+#include "menu/save_profile_manager.h"
 #include "menu/settings_menu_manager.h"
 #include "menu/story_panel_manager.h"
 #include "menu/text_button.h"
@@ -46,6 +51,7 @@
 #include "menu/upgrade_text_panel.h"
 #include "menu/upgrade_type_panel.h"
 #include "menu/upgrade_types_manager.h"
+#include "menu/video_ads_manager.h"
 #include "menu/visuals_and_color_manager.h"
 #include "profile/counter_manager.h"
 
@@ -589,6 +595,13 @@ void BuildMenuScene() {
   auto& profileMenu = Manager<ProfileMenuManager>("ProfileMenuManager");
   auto& credits = Manager<CreditsRollingMenuManager>("CreditsRollingMenuManager");
   Manager<StoryPanelManager>("StoryPanelManager");
+  // Screens whose content comes with the next piece of the menus: present, never opened.
+  Manager<RefillUsagePopupManager>("RefillUsagePopupManager");
+  Manager<BonusConfirmationPopupManager>("BonusConfirmationPopupManager");
+  Manager<NameChangeManager>("NameChangeManager");
+  Manager<SaveProfileManager>("SaveProfileManager");
+  Manager<RestoreProfileManager>("RestoreProfileManager");
+  Manager<VideoAdsManager>("VideoAdsManager");
 
   RectTransform& canvas = RectTransform::Create("MenuCanvas");
   canvas.gameObject().AddComponent<host::Canvas>();
