@@ -61,6 +61,12 @@ TEST_F(StageFlowTest, KillingEveryWaveWinsTheStageOnceWithItsPayouts) {
   ASSERT_TRUE(WinStage());
   EXPECT_EQ(Flow().levelResult, LevelResult::complete);
   EXPECT_EQ(Spawner().currentState, SpawnState::spawningComplete);
+  // The last kills are still dissolving: the win does not wait for their bodies.
+  int dissolving = 0;
+  for (const auto& ref : Spawner().enemiesPool()) {
+    if (ref && ref->activeSelf() && ref->GetComponent<EnemyController>()->currentMode == CharacterMode::death) dissolving += 1;
+  }
+  EXPECT_GT(dissolving, 0);
   EXPECT_EQ(Spawner().spawnedEnemies(), Spawner().plan().baseUnitsQuantity);
   EXPECT_EQ(Universe().statsTotalEnemiesKills, Spawner().spawnedEnemies());
   EXPECT_EQ(Universe().statsGunKills, Universe().statsTotalEnemiesKills);
