@@ -276,7 +276,8 @@ void WidgetRenderer::DrawPlaceholder(host::Image& image, const PixelRect& rect, 
   const bool plainTint = tint.r > 0.99f && tint.g > 0.99f && tint.b > 0.99f;
   host::Color fill = plainTint ? PlaceholderColor(image.sprite()) : tint;
   fill.a = tint.a;
-  const float radius = std::min(rect.w, rect.h) * 0.18f;
+  // Icons get round corners; a panel-sized tile only softly rounded ones.
+  const float radius = std::min(std::min(rect.w, rect.h) * 0.18f, 24.0f * std::max(scale_, 0.25f));
   const host::Color rim{fill.r * 0.55f, fill.g * 0.55f, fill.b * 0.55f, fill.a};
   batch.Rect(rect, rim, QuadStyle::RoundedTile, radius);
   const float inset = std::clamp(std::min(rect.w, rect.h) * 0.06f, 1.0f, 4.0f);
