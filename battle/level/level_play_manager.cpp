@@ -263,7 +263,9 @@ void LevelPlayManager::StartDialog() {
 
 bool LevelPlayManager::TriggerTutorial(TutorialType type) {
   GameTutotialManager& tutorials = GameTutotialManager::Instance();
-  if (tutorials.tutorialActive) return false;
+  // Switched-off tutorials never pause: otherwise the battle would stop and resume every frame of
+  // the stage while a rule holds (no flag is ever set for a skipped tutorial).
+  if (tutorials.tutorialActive || tutorials.skipTutorials) return false;
   UniverseManager::Instance().Pause();
   tutorials.ShowTutorial(type);
   return true;

@@ -143,6 +143,15 @@ TEST_F(StageFlowTest, PausesNestAndTheLastOneRestoresThePlayState) {
   EXPECT_EQ(Flow().currentState, LevelPlayState::playing);
 }
 
+TEST_F(StageFlowTest, SkippedTutorialsNeitherPauseTheBattleNorMarkTheProfile) {
+  Boot(1);
+  host_.Frames(90);  // past the first second: the tap-enemy rule holds on stage 1
+  EXPECT_EQ(Flow().currentState, LevelPlayState::playing);
+  EXPECT_FALSE(Universe().isPaused());
+  EXPECT_FALSE(PlayerProfile().enemiesTapTutorialIsShown);
+  EXPECT_FALSE(Flow().TriggerTutorial(TutorialType::tapenemy));
+}
+
 TEST_F(StageFlowTest, EnergyRefillsOneStepPerSecondOnlyWhilePlaying) {
   Boot(3);
   Universe().energy = 0.0f;
