@@ -5,8 +5,18 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace vexa::frontend {
+namespace {
+
+// With only an X display named, SDL is told so, rather than trying Wayland first and complaining.
+void PreferNamedDisplay() {
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  if (!std::getenv("SDL_VIDEODRIVER") && (!w || !*w)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+}
+
+}  // namespace
 
 bool SdlWindowContext::DisplayAvailable(std::string* why) {
   // SDL picks X11 or Wayland from these; with neither set there is nothing to open a window on.
@@ -16,12 +26,23 @@ bool SdlWindowContext::DisplayAvailable(std::string* why) {
     if (why) *why = "no display (DISPLAY and WAYLAND_DISPLAY are not set)";
     return false;
   }
+  PreferNamedDisplay();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (why) *why = std::string("no display: ") + SDL_GetError();
     return false;
   }
+  const bool real = ShowsOnScreen();
+  if (!real && why) *why = std::string("no display (") + (std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "") +
+                          " cannot be reached)";
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return true;
+  return real;
+}
+
+bool SdlWindowContext::ShowsOnScreen() {
+  // When no display answers, SDL falls back to drivers that draw where nobody sees.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0 &&
+         std::strcmp(driver, "evdev") != 0;
 }
 
 PixelSize SdlWindowContext::FitToDesktop(PixelSize logical, PixelSize desktop) {
@@ -32,8 +53,13 @@ PixelSize SdlWindowContext::FitToDesktop(PixelSize logical, PixelSize desktop) {
 }
 
 SdlWindowContext::SdlWindowContext(const std::string& title, PixelSize logical) {
+  PreferNamedDisplay();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw ContextError(std::string("window: no display: ") + SDL_GetError());
+  if (!ShowsOnScreen()) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    throw ContextError("window: no display can be reached");
+  }
   // Mouse and touch stay apart: the window turns each into its own finger.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");

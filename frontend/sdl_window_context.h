@@ -34,6 +34,8 @@ class SdlWindowContext final : public GlContext {
   void SetVSync(bool on);
 
  private:
+  // False for SDL's fallback drivers that open no visible window.
+  static bool ShowsOnScreen();
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
 };
