@@ -64,11 +64,13 @@ std::optional<PostSettings> PostEffects::From(const host::PostProcessVolume& vol
   const float w = volume.weight();
   const bool vignette = p.vignette.enabled && p.vignette.intensity > 0;
   const bool grain = p.grain.enabled && p.grain.intensity > 0;
-  if (!vignette && !grain && !p.colorGrading.enabled) return std::nullopt;
+  const host::Vec4& lift = p.colorGrading.lift;
+  const bool lifts = p.colorGrading.enabled && (lift.x != 1 || lift.y != 1 || lift.z != 1 || lift.w != 0);
+  if (!vignette && !grain && !lifts) return std::nullopt;
   PostSettings s;
   s.size = size;
-  if (p.colorGrading.enabled) {
-    const host::Vec4& l = p.colorGrading.lift;
+  if (lifts) {
+    const host::Vec4& l = lift;
     const float shift[3] = {(l.x - 1 + l.w) * w, (l.y - 1 + l.w) * w, (l.z - 1 + l.w) * w};
     for (int k = 0; k < 3; ++k) {
       s.liftUp[k] = std::clamp(shift[k], 0.0f, 1.0f);

@@ -246,7 +246,16 @@ void WidgetRenderer::DrawImage(host::Image& image, const PixelRect& full, QuadBa
       rect.h *= a;
     }
   }
-  if (image.sprite().empty()) {
+  const auto corners = image.rectTransform().worldCorners();
+  const bool turned = std::fabs(corners[0].x - corners[1].x) > 0.5f || std::fabs(corners[0].y - corners[3].y) > 0.5f;
+  if (turned && !camera_ && image.type() != host::Image::Type::Filled && (image.sprite().empty() || picture.texture)) {
+    // A rectangle turned about z (a spinning icon) keeps its real corners.
+    const host::Vec2 k[4] = {{corners[0].x, corners[0].y}, {corners[3].x, corners[3].y}, {corners[2].x, corners[2].y},
+                             {corners[1].x, corners[1].y}};
+    if (picture.texture) batch.SetTexture(picture.texture);
+    batch.Quad(k, 0, colour, picture.texture ? QuadStyle::Picture : QuadStyle::Solid, 0, rect.w, rect.h);
+    if (picture.texture) batch.SetTexture(atlas_.Texture());
+  } else if (image.sprite().empty()) {
     batch.Rect(rect, colour);
   } else if (picture.texture) {
     PixelRect r = rect;

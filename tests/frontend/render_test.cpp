@@ -224,8 +224,16 @@ TEST_F(Frame, CanvasesDrawInSortOrderAndGroupsFadeTheirWidgets) {
   host::RectTransform& faded = Widget("Faded", bottom.rectTransform(), {400, 0}, {200, 200});
   faded.gameObject().AddComponent<host::CanvasGroup>().SetAlpha(0.5f);
   Widget("Child", faded, {0, 0}, {200, 200}).gameObject().AddComponent<host::Image>().SetColor(Color(1, 1, 1));
+  // A square turned by 45 degrees covers its centre and not its bounding box's corner.
+  host::RectTransform& turned = Widget("Turned", bottom.rectTransform(), {100, 900}, {200, 200});
+  turned.SetPivot({0.5f, 0.5f});
+  turned.SetAnchoredPosition({200, 1000});
+  turned.SetLocalRotationZ(45);
+  turned.gameObject().AddComponent<host::Image>().SetColor(Color(0, 1, 0));
   host_.Frames(1);
   Render();
+  EXPECT_TRUE(Near(At(100, 500), {0, 255, 0}, 2));
+  EXPECT_TRUE(Near(At(56, 456), {20, 23, 31}, 3)) << "the corner of the bounds stays empty";
   EXPECT_TRUE(Near(At(50, 50), {255, 0, 0}, 2)) << "the higher sort order lies on top though made first";
   EXPECT_TRUE(Near(At(150, 150), {0, 0, 255}, 2));
   EXPECT_TRUE(Near(At(250, 50), {137, 139, 143}, 3)) << "half of white over the background";
