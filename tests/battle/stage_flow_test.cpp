@@ -14,7 +14,7 @@ class StageFlowTest : public LevelSceneTest {
   bool WinStage(int maxFrames = 60 * 400) {
     return RunUntil(
         [] {
-          KillAll();
+          KillAllAndBosses();
           return Universe().isGameOver();
         },
         maxFrames);
@@ -118,6 +118,11 @@ TEST_F(StageFlowTest, ABossStageWinPaysItsBatteriesAndPerksOnlyAfterTheEntranceA
   EXPECT_LE(Universe().levelPerks.size(), 3u);
   EXPECT_EQ(PlayerProfile().playerStage, 21);
   EXPECT_EQ(PlayerProfile().playerBatteries, before.playerBatteries + 5);
+  // Each perk won is one more use of it in the profile.
+  for (const BasePerkGameData* perk : Universe().levelPerks) {
+    const int32_t key = static_cast<int32_t>(perk->perkKey);
+    EXPECT_EQ(PlayerProfile().perks.at(key), before.perks.at(key) + 1);
+  }
   const RecordedEvent* finish = Last("level_finish");
   ASSERT_NE(finish, nullptr);
   EXPECT_EQ(std::get<int64_t>(finish->values.at("batteries")), 5);
