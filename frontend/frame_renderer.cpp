@@ -49,4 +49,20 @@ void FrameRenderer::Render(host::Engine& engine, GlContext& target) {
   stats_.widgets = widgets_.stats();
 }
 
+void FrameRenderer::DrawDebugOverlay(GlContext& target, const std::string& text) {
+  const PixelSize size = target.size();
+  glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer());
+  glViewport(0, 0, size.width, size.height);
+  host::TextStyle style;
+  style.size = 14;
+  style.color = host::Color(1, 1, 0.6f, 1);
+  const std::vector<host::TextLine> lines = {host::TextLine{{host::TextRun{text, style}}}};
+  const PixelRect box{6, static_cast<float>(size.height) - 26, static_cast<float>(size.width) - 12, 20};
+  batch_.Begin(size);
+  batch_.Rect({0, box.y - 4, static_cast<float>(size.width), 28}, host::Color(0, 0, 0, 0.55f));
+  batch_.SetTexture(atlas_.Texture());
+  widgets_.DrawLines(lines, box, host::Text::Alignment::MiddleLeft, 1.0f, 1.0f, batch_);
+  batch_.End();
+}
+
 }  // namespace vexa::frontend

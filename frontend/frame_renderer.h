@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "frontend/gl_context.h"
 #include "frontend/glyph_atlas.h"
@@ -32,6 +33,9 @@ class FrameRenderer {
   FrameRenderer();
 
   void Render(host::Engine& engine, GlContext& target);
+  // The window's debug line (frame time, object counts) over the top-left corner of the frame
+  // just rendered; screenshots never call it.
+  void DrawDebugOverlay(GlContext& target, const std::string& text);
   const FrameStats& stats() const { return stats_; }
   GlyphAtlas& atlas() { return atlas_; }
 

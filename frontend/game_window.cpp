@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <thread>
 
 #include "frontend/frame_clock.h"
@@ -19,6 +20,8 @@ struct GameWindow::State {
   FrameClock clock;
   host::HookHandle drawHook;
   bool quit = false;
+  bool overlay = false;  // F3: frame time and object counts
+  float frameMs = 0;
 };
 
 GameWindow::GameWindow(host::Engine& engine, WindowOptions options)
@@ -36,6 +39,14 @@ GameWindow::GameWindow(host::Engine& engine, WindowOptions options)
     const PixelSize s = context_->size();
     engine_.display().SetScreenSize(s.width, s.height);
     state_->renderer->Render(engine_, *context_);
+    if (state_->overlay) {
+      const FrameStats& st = state_->renderer->stats();
+      char line[160];
+      std::snprintf(line, sizeof line, "%.1f ms  %d meshes  %d particles  %d images  %d texts  %d draws",
+                    state_->frameMs, st.scene.meshes, st.scene.particles, st.widgets.images, st.widgets.texts,
+                    st.scene.drawCalls + st.widgets.drawCalls);
+      state_->renderer->DrawDebugOverlay(*context_, line);
+    }
   }, {.name = "window"});
 }
 
@@ -51,6 +62,7 @@ bool GameWindow::RunFrame() {
   SDL_GetWindowSize(context_->window(), &ww, &wh);
   const PixelSize drawable = context_->size();
   while (SDL_PollEvent(&event)) {
+    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F3 && !event.key.repeat) state_->overlay = !state_->overlay;
     switch (state_->input.Handle(event, engine_, {ww, wh}, drawable)) {
       case InputBridge::Result::Quit:
         state_->quit = true;
@@ -72,7 +84,9 @@ bool GameWindow::RunFrame() {
   state_->clock.SetTargetFrameRate(engine_.display().targetFrameRate() > 0 ? engine_.display().targetFrameRate() : 60);
   const auto now = FrameClock::Clock::now();
   engine_.display().SetScreenSize(drawable.width, drawable.height);
-  engine_.Step(state_->clock.Tick(now));
+  const float dt = state_->clock.Tick(now);
+  state_->frameMs = dt * 1000.0f;
+  engine_.Step(dt);
   ++frames_;
   if (!state_->input.inBackground()) context_->Present();
   // Keep to the target rate when the driver does not wait for the display; in the background a

@@ -1,7 +1,7 @@
 // The desktop game loop: opens the window, draws every frame in the host's Draw step, feeds the
 // window's events to the host and steps the engine with the measured, clamped frame time at the
 // display settings' target rate. In the background it keeps stepping slowly (the inbox, timers and
-// network go on, as on a phone) without drawing.
+// network go on, as on a phone) without drawing. F3 shows a debug line (frame time, counts).
 #pragma once
 
 #include <functional>
