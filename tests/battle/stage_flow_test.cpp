@@ -14,7 +14,7 @@ class StageFlowTest : public LevelSceneTest {
   bool WinStage(int maxFrames = 60 * 400) {
     return RunUntil(
         [] {
-          KillAllAndBosses();
+          KillAll();
           return Universe().isGameOver();
         },
         maxFrames);
