@@ -194,15 +194,15 @@ void QuadBatch::Push(float x, float y, float z, float u, float v, host::Color c,
 }
 
 void QuadBatch::TexturedRect(const PixelRect& r, float u0, float v0, float u1, float v1, host::Color c,
-                             QuadStyle style) {
+                             QuadStyle style, float slant) {
   if (r.w <= 0 || r.h <= 0 || c.a <= 0) return;
   const float x0 = r.x, y0 = r.y, x1 = r.x + r.w, y1 = r.y + r.h;
   Push(x0, y0, 0, u0, v0, c, style, 0, r.w, r.h);
   Push(x1, y0, 0, u1, v0, c, style, 0, r.w, r.h);
-  Push(x1, y1, 0, u1, v1, c, style, 0, r.w, r.h);
+  Push(x1 + slant, y1, 0, u1, v1, c, style, 0, r.w, r.h);
   Push(x0, y0, 0, u0, v0, c, style, 0, r.w, r.h);
-  Push(x1, y1, 0, u1, v1, c, style, 0, r.w, r.h);
-  Push(x0, y1, 0, u0, v1, c, style, 0, r.w, r.h);
+  Push(x1 + slant, y1, 0, u1, v1, c, style, 0, r.w, r.h);
+  Push(x0 + slant, y1, 0, u0, v1, c, style, 0, r.w, r.h);
 }
 
 void QuadBatch::Rect(const PixelRect& r, host::Color c, QuadStyle style, float radius) {

@@ -55,7 +55,8 @@ class QuadBatch {
   void SetAdditive(bool on);
 
   void Rect(const PixelRect& r, host::Color c, QuadStyle style = QuadStyle::Solid, float radius = 0);
-  void TexturedRect(const PixelRect& r, float u0, float v0, float u1, float v1, host::Color c, QuadStyle style);
+  void TexturedRect(const PixelRect& r, float u0, float v0, float u1, float v1, host::Color c, QuadStyle style,
+                    float slant = 0);  // slant: how far the top edge moves right (italic glyphs)
   // Four corners counter-clockwise from the bottom-left, with a depth for each.
   void Quad(const host::Vec2 corners[4], float z, host::Color c, QuadStyle style, float radius, float w, float h);
   // A filled convex fan around `centre` through `rim` (in order).

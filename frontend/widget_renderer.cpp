@@ -420,8 +420,11 @@ void WidgetRenderer::DrawLines(const std::vector<host::TextLine>& lines, const P
         const float cellTop = baseline + static_cast<float>(atlas_.Ascent(it.px, it.style->bold));
         host::Color c = it.style->color;
         c.a *= alpha;
-        batch.TexturedRect({x, cellTop - static_cast<float>(g.height), static_cast<float>(g.width), static_cast<float>(g.height)},
-                           g.u0, g.v1, g.u1, g.v0, c, QuadStyle::Glyph);
+        // Italic: the glyph leans about its baseline (x moves by a fifth of the height above it).
+        const float h = static_cast<float>(g.height);
+        const float k = it.style->italic ? 0.2f : 0.0f;
+        batch.TexturedRect({x + k * (cellTop - h - baseline), cellTop - h, static_cast<float>(g.width), h}, g.u0, g.v1,
+                           g.u1, g.v0, c, QuadStyle::Glyph, k * h);
       }
       x += it.advance;
     }

@@ -182,7 +182,7 @@ TEST_F(Frame, ImagesFillTextsAndClippingStayInTheirRectangles) {
   bar.SetType(host::Image::Type::Filled);
   bar.SetFillAmount(0.25f);
   auto& label = Widget("Label", root, {40, 600}, {640, 120}).gameObject().AddComponent<host::Text>();
-  label.SetText("<color=#FF0000>RED</color> <size=60>BIG</size>");
+  label.SetText("<color=#FF0000>RED</color> <size=60><i>BIG</i></size>");
   label.SetFontSize(40);
   label.SetColor(Color(1, 1, 1));
   label.SetAlignment(host::Text::Alignment::MiddleLeft);
