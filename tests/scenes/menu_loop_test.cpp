@@ -1,17 +1,18 @@
-// The game's loop played through the menu's widgets on the real scenes: a new player enters a
-// name, goes from the main menu to the pre-game screen, buys an upgrade, plays stage 1 to a win and
-// comes back to the pre-game screen; the profile on disk keeps the purchase and the new stage.
+// The game's loop played through the widgets on the real scenes: a new player enters a name, goes
+// from the main menu to the pre-game screen, buys an upgrade, the scripted player wins stage 1, and
+// the finish screen's continue comes back to the pre-game screen; the profile on disk keeps the
+// purchase and the new stage.
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "battle/enemies/enemy_controller.h"
-#include "battle/level/level_play_manager.h"
+#include "battle/autoplay/auto_player.h"
 #include "battle/level/universe_manager.h"
 #include "battle/level/vexa_scenes_manager.h"
 #include "config/game_data.h"
 #include "config/game_scene_type.h"
 #include "host/button.h"
+#include "hud/finish_screen_manager.h"
 #include "host/files.h"
 #include "host/input_field.h"
 #include "host/rect_transform.h"
@@ -105,26 +106,20 @@ TEST_F(MenuLoopTest, NameMainMenuPreGameBuyPlayWinAndBackToThePreGameScreen) {
 
   // Play: one courage, then the Level scene through the loading screen.
   Tap(preGame.playButton.get());
-  ASSERT_TRUE(RunUntil([] { return UniverseManager::TryInstance() != nullptr; }, 600)) << "no Level scene";
+  ASSERT_TRUE(RunUntil([this] { return host_.scenes().activeScene().buildIndex == kLevelSceneIndex; }, 600))
+      << "no Level scene";
   EXPECT_EQ(ProfileManager::Instance().Profile().playerCourage, courage - 1);
-  ASSERT_TRUE(RunUntil([] { return LevelPlayManager::Instance().currentState == LevelPlayState::playing; }, 1200));
+  // The scripted player plays stage 1 through a player's input: it skips the opening dialogue,
+  // taps the tutorials away, aims, shoots and reloads.
+  AutoPlayer player(host_, AutoPlayerOptions{});
+  ASSERT_TRUE(RunUntil([] { return UniverseManager::Instance().isGameOver(); }, 60 * 600)) << "stage 1 never ended";
+  EXPECT_EQ(ProfileManager::Instance().Profile().playerStage, 2) << "the scripted player wins stage 1";
 
-  // The hero's weapons stand in: every enemy on the field is shot down as it comes.
-  auto win = [] {
-    UniverseManager& universe = UniverseManager::Instance();
-    for (const auto& ref : universe.enemiesObject) {
-      if (!ref) continue;
-      auto* enemy = ref->GetComponent<EnemyController>();
-      if (enemy && enemy->hp > 0.0f) universe.DamageEnemy(enemy->gameObject(), enemy->hp + 1.0f, PlayerDamageType::weapon);
-    }
-    return universe.isGameOver();
-  };
-  ASSERT_TRUE(RunUntil(win, 60 * 300)) << "stage 1 never ended";
-  EXPECT_EQ(ProfileManager::Instance().Profile().playerStage, 2) << "a won stage advances the stage";
-
-  // What the finish screen's continue button does (the screen itself comes with the in-level
-  // interface): mark the run as played and load the Menu scene.
-  PreGameUpdateManager::ReturnFromStage();
+  // The finish screen's continue leads back to the Menu scene, which opens on the pre-game screen.
+  FinishScreenManager& finish = FinishScreenManager::Instance();
+  ASSERT_TRUE(RunUntil([&finish] { return finish.gameOverContinueButton->gameObject().activeInHierarchy(); }, 60 * 30));
+  host_.Frames(2);
+  Tap(finish.gameOverContinueButton.get());
   ASSERT_TRUE(RunUntil(
       [] {
         auto* screen = PreGameUpdateManager::TryInstance();
