@@ -335,8 +335,13 @@ void PreGameUpdateManager::RefreshBonuses() {
   // A bonus is claimable once its counter has stopped and the counters are synchronised (a stale
   // local stamp must not free a bonus twice), and only when the bonus screen exists.
   const bool ready = PlayerManager::Instance().wasUpdateCounters && BonusManager::Instance().IsBuilt();
-  menu_ui::SetInteractable(dayBonusButton, ready && counters.DailyCounter() == CounterManager::counterStopped);
-  menu_ui::SetInteractable(hourBonusButton, ready && counters.HourlyCounter() == CounterManager::counterStopped);
+  const VisualsAndColorManager& palette = VisualsAndColorManager::Instance();
+  auto enable = [&palette](host::Button* button, bool on) {
+    menu_ui::SetInteractable(button, on);
+    menu_ui::SetColor(menu_ui::Caption(button), on ? palette.normalColorTextButton : palette.disableColorTextButton);
+  };
+  enable(dayBonusButton.get(), ready && counters.DailyCounter() == CounterManager::counterStopped);
+  enable(hourBonusButton.get(), ready && counters.HourlyCounter() == CounterManager::counterStopped);
 }
 
 }  // namespace vexa
