@@ -34,6 +34,7 @@
 #include "hud/hud_manager.h"
 #include "hud/level_text_manager.h"
 #include "hud/speech_text_controller.h"
+#include "scenes/level_boss_templates.h"
 #include "scenes/level_templates.h"
 
 namespace vexa::scenes {
@@ -268,6 +269,9 @@ void BuildLevelScene() {
   spawner.repairmechColors = {{0.7f, 0.7f, 0.2f}, {0.3f, 0.7f, 0.7f}};
   spawner.hoverbotColors = {{0.8f, 0.35f, 0.6f}, {0.4f, 0.4f, 0.85f}};
   spawner.defenderColors = {{0.85f, 0.25f, 0.2f}, {0.25f, 0.7f, 0.3f}};
+  spawner.repairmech = ResurrectorTemplate();
+  spawner.hoverbot = HoverbotTemplate();
+  spawner.defender = DefenderTemplate();
 
   auto animator = MakeEnemyAnimator();
   auto& enemyData = Object("EnemyData", {}).AddComponent<EnemyDataManager>();

@@ -1,18 +1,194 @@
 #include "battle/enemies/boss_controller.h"
 
-#include "host/animator.h"
-#include "host/game_object.h"
+#include <cmath>
+
+#include "battle/enemies/boss_base_sound_controller.h"
+#include "battle/level/level_play_manager.h"
+#include "battle/level/universe_manager.h"
+#include "config/game_data.h"
+#include "fx/camera_controller.h"
+#include "host/box_collider.h"
+#include "host/engine.h"
+#include "host/log.h"
+#include "host/mesh_renderer.h"
+#include "host/particle_effect.h"
 
 namespace vexa {
 
-host::Routine BossController::BossDeathSequence() {
-  // The boss kinds bring their own destruction; the common end is that the boss leaves the field.
-  co_await host::NextFrame();
-  gameObject().SetActive(false);
+void BossController::Awake() {
+  animator_ = gameObject().GetComponentInChildren<host::Animator>(true);
+  collider_ = gameObject().GetComponent<host::BoxCollider>();
+  sound_ = gameObject().GetComponent<BossBaseSoundController>();
+}
+
+void BossController::Start() { StartBoss(); }
+
+void BossController::StartBoss() {
+  host::LogInfo("BossStart");
+  const UniverseManager* universe = UniverseManager::TryInstance();
+  const int stage = universe != nullptr ? universe->currentStage : 1;
+  const double s = static_cast<double>(stage);
+  experience += static_cast<int>(static_cast<double>(experience) * s / 300.0);
+  coins += static_cast<int>(static_cast<double>(coins) * s / 250.0);
+  maxHp += maxHp * static_cast<float>(stage) / 120.0f;
+  damage += damage * static_cast<float>(stage) / 150.0f;
+  // The second boss stage of every fifteen is the harder one (20, 25, 50, 55, ...).
+  if ((stage / 15) % 2 == 1 && stage % 15 != 0) {
+    maxHp *= 1.3f;
+    damage *= 1.1f;
+  }
+  hp = maxHp;
+}
+
+bool BossController::BattleHeld() {
+  const LevelPlayManager* flow = LevelPlayManager::TryInstance();
+  return flow != nullptr &&
+         (flow->currentState == LevelPlayState::noupdate || flow->currentState == LevelPlayState::gameover);
+}
+
+float BossController::FenceX() {
+  const UniverseManager* universe = UniverseManager::TryInstance();
+  if (universe == nullptr) return 0.0f;
+  return universe->fence ? universe->fence->transform().position().x : universe->transform().position().x;
+}
+
+float BossController::DamageDownFactor() {
+  const GameData* data = GameData::TryInstance();
+  return data != nullptr ? 1.0f - data->PerkValue(ProfilePerkKeys::EnemyDamageDownPerkKey) : 1.0f;
+}
+
+CameraController* BossController::MainCameraController() {
+  UniverseManager* universe = UniverseManager::TryInstance();
+  return universe != nullptr ? universe->mainCameraController.get() : nullptr;
+}
+
+void BossController::PlayEffect(const host::Ref<host::GameObject>& effect) {
+  if (!effect) return;
+  if (auto* particles = effect->GetComponentInChildren<host::ParticleEffect>(true)) particles->Play();
+}
+
+void BossController::StopEffect(const host::Ref<host::GameObject>& effect) {
+  if (!effect) return;
+  if (auto* particles = effect->GetComponentInChildren<host::ParticleEffect>(true)) particles->Stop();
+}
+
+std::vector<host::SkinnedMeshRenderer*> BossController::SkinnedMeshes() const {
+  return gameObject().GetComponentsInChildren<host::SkinnedMeshRenderer>(true);
+}
+
+void BossController::GetDamage(float amount) {
+  if (hp <= 0.0f || deathBooked_) return;
+  DamageFX();
+  hp -= amount;
+  UpdateHPBar();
+  if (hp > 0.0f) return;
+  deathBooked_ = true;
+  // A boss killed while frozen dies animated: its freeze ends here and wakes nothing later.
+  CancelFreeze();
+  isFrozen = false;
+  if (animator_) animator_->SetEnabled(true);
+  if (UniverseManager* universe = UniverseManager::TryInstance()) universe->BossDeath(*this);
+  currentMode = CharacterMode::death;
+}
+
+void BossController::DamageFX() { FlashMeshes(SkinnedMeshes()); }
+
+void BossController::FlashMeshes(const std::vector<host::SkinnedMeshRenderer*>& meshes) {
+  std::vector<host::Ref<host::SkinnedMeshRenderer>> refs;
+  for (host::SkinnedMeshRenderer* mesh : meshes) {
+    mesh->SetColorOnAll(kLuminanceColor, {0.5f, 0.5f, 0.5f});
+    refs.emplace_back(mesh);
+  }
+  flashTween_.Kill();
+  flashTween_ = host::Engine::Current().tweens().DelayedCall(0.1f, [refs] {
+    for (const auto& mesh : refs) {
+      if (mesh) mesh->SetColorOnAll(kLuminanceColor, host::Color::black());
+    }
+  });
+  flashTween_.SetLink(*this);
+}
+
+void BossController::FireProjectile() {
+  PlayEffect(bossShot);
+  if (UniverseManager* universe = UniverseManager::TryInstance()) {
+    universe->DealDamage(damage * DamageDownFactor(), transform().position());
+  }
+  if (animator_) animator_->SetTrigger(attackTriggerAnimHash);
+  if (fenceShotObject) {
+    const float z = bossShot ? bossShot->transform().position().z : transform().position().z;
+    fenceShotObject->transform().SetPosition({FenceX(), 1.9f, z});
+    PlayEffect(fenceShotObject);
+  }
+}
+
+bool BossController::GlidePushBack(float dt) {
+  pushTimeout += dt;
+  const float t = std::min(1.0f, 3.0f * pushTimeout);
+  host::Vec3 p = transform().position();
+  p.x = startPos.x + (startPos.x - pushBackX - startPos.x) * t;
+  transform().SetPosition(p);
+  if (pushTimeout + 1e-6f < 1.0f / 3.0f) return false;
+  pushTimeout = 0.0f;
+  pushBackX = 0.0f;
+  return true;
+}
+
+void BossController::OnFreezeStart() {
+  if (animator_) animator_->SetEnabled(false);
+  FreezeBoss();
 }
 
 void BossController::OnUnfreeze() {
-  if (auto* animator = gameObject().GetComponentInChildren<host::Animator>(true)) animator->SetEnabled(true);
+  if (animator_) animator_->SetEnabled(true);
+}
+
+host::Routine BossController::BossDeathSequence() { return DeathSequenceOf(host::Ref<BossController>(*this)); }
+
+host::Routine BossController::DissolveSequence(float length) { return DissolveOf(host::Ref<BossController>(*this), length); }
+
+host::Routine BossController::DeathSequenceOf(host::Ref<BossController> boss) {
+  boss->speedEnemy = 0.0f;
+  if (boss->statusBar) boss->statusBar->SetActive(false);
+  if (boss->shadow) boss->shadow->SetActive(false);
+  PlayEffect(boss->bossExplosionEffect);
+  co_await host::Wait(0.6f);
+  if (!boss) co_return;
+
+  if (boss->sound_ && boss->BossName() != "Resurrector") boss->sound_->Destruct();
+  CameraController* camera = MainCameraController();
+  constexpr int kShakeInOut = CameraController::ShakeTransitionIn | CameraController::ShakeTransitionOut;
+  if (camera != nullptr) camera->Shake(0.2f, 0.6f, kShakeInOut);
+  float length = 0.0f;
+  if (host::Animator* animator = boss->animator()) {
+    animator->SetTrigger(destructionTriggerAnimHash);
+    length = animator->GetCurrentStateLength(0);
+  }
+  if (camera != nullptr) camera->Shake(0.2f, 0.6f, kShakeInOut);
+  co_await host::Wait(length * 0.5f);
+  if (!boss) co_return;
+
+  if (boss->gameObject().activeInHierarchy()) boss->StartRoutine(boss->DissolveSequence(length));
+  co_await host::Wait(length * 0.5f + 1.0f);
+  if (!boss) co_return;
+
+  // Only now can the stage be won.
+  if (UniverseManager* universe = UniverseManager::TryInstance()) {
+    std::erase_if(universe->bossObjects,
+                  [&](const host::Ref<host::GameObject>& r) { return !r || r.get() == &boss->gameObject(); });
+  }
+  if (boss->collider_) boss->collider_->SetEnabled(false);
+  boss->leftField_ = true;
+}
+
+host::Routine BossController::DissolveOf(host::Ref<BossController> boss, float length) {
+  const int steps = static_cast<int>(std::nearbyint(length / 0.02f));
+  for (int i = 0; i < steps; ++i) {
+    if (!boss) co_return;
+    const float level = static_cast<float>(i) / static_cast<float>(steps);
+    for (host::SkinnedMeshRenderer* mesh : boss->SkinnedMeshes()) mesh->SetFloatOnAll(Level, level);
+    co_await host::Wait(0.06f);
+  }
+  if (boss) boss->gameObject().SetActive(false);
 }
 
 }  // namespace vexa

@@ -24,7 +24,7 @@ void EnemyObjectController::UpdateHPBar() {
 }
 
 void EnemyObjectController::PushedBy(float distance) {
-  if (currentMode == CharacterMode::jumping) return;
+  if (currentMode == CharacterMode::jumping || IgnoresEffects()) return;
   pushBackX += std::fabs(distance);
   startPos = transform().position();
   currentMode = CharacterMode::pushBack;
@@ -34,6 +34,7 @@ void EnemyObjectController::PushedBy(float distance) {
 }
 
 void EnemyObjectController::Frozen(float frozenTime, float damage, PlayerDamageType dmgType) {
+  if (IgnoresEffects()) return;
   UniverseManager* universe = UniverseManager::TryInstance();
   if (universe != nullptr) {
     if (dmgType == PlayerDamageType::abilityempgrenade) universe->statsEMPGrenadesHits += 1;

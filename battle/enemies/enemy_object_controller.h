@@ -46,6 +46,8 @@ class EnemyObjectController : public host::Behaviour {
   void PushedBy(float distance);
   void Frozen(float frozenTime, float damage, PlayerDamageType dmgType);
   void UpdateHPBar();
+  // Whether knock-backs and freezes pass the object by (a dying boss stays dead).
+  virtual bool IgnoresEffects() const { return false; }
 
   // Counts the lives of a pooled object; a freeze started in one life ends nothing in the next.
   int life() const { return life_; }

@@ -217,6 +217,8 @@ void UniverseManager::FreezeEnemies(float radius, float damageRatio, PlayerDamag
       host::GameObject* obj = ref.get();
       if (obj == nullptr || ColliderDisabled(*obj)) continue;
       if (host::Vec3::Distance(obj->transform().position(), centre) > radius) continue;
+      // A dying boss keeps its collider through its death sequence; an EMP leaves it alone.
+      if (auto* shared = obj->GetComponent<EnemyObjectController>(); shared && shared->IgnoresEffects()) continue;
       ClearAnimation(*obj);
       EnemyObjectController* target = nullptr;
       if (auto* enemy = obj->GetComponent<EnemyController>()) {

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "battle/enemies/boss_controller.h"
 #include "battle/enemies/enemy_controller.h"
 #include "battle/level/level_play_manager.h"
 #include "battle/level/spawn_manager.h"
@@ -82,6 +83,15 @@ class LevelSceneTest : public ::testing::Test {
   static void KillAll() {
     for (EnemyController* enemy : LivingEnemies()) {
       if (enemy->hp > 0.0f) Universe().DamageEnemy(enemy->gameObject(), enemy->hp + 1.0f, PlayerDamageType::weapon);
+    }
+  }
+  // Kills the bosses on the field too (those in the air stay untouched).
+  static void KillAllAndBosses() {
+    KillAll();
+    const std::vector<host::Ref<host::GameObject>> bosses = Universe().bossObjects;
+    for (const auto& ref : bosses) {
+      auto* boss = ref ? ref->GetComponent<BossController>() : nullptr;
+      if (boss != nullptr && boss->hp > 0.0f) Universe().DamageEnemy(*ref, boss->hp + 1.0f, PlayerDamageType::weapon);
     }
   }
 

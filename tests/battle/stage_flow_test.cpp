@@ -14,7 +14,7 @@ class StageFlowTest : public LevelSceneTest {
   bool WinStage(int maxFrames = 60 * 400) {
     return RunUntil(
         [] {
-          KillAll();
+          KillAllAndBosses();
           return Universe().isGameOver();
         },
         maxFrames);

@@ -1,0 +1,346 @@
+#include "scenes/level_boss_templates.h"
+
+#include <string>
+
+#include "battle/enemies/defender_controller.h"
+#include "battle/enemies/defender_sound_controller.h"
+#include "battle/enemies/hoverbot_controller.h"
+#include "battle/enemies/hoverbot_sound_controller.h"
+#include "battle/enemies/resurrector_controller.h"
+#include "battle/enemies/resurrector_sound_controller.h"
+#include "host/animator.h"
+#include "host/box_collider.h"
+#include "host/game_object.h"
+#include "host/layer_mask.h"
+#include "host/material.h"
+#include "host/mesh_renderer.h"
+#include "host/particle_effect.h"
+
+namespace vexa::scenes {
+
+namespace {
+
+using host::Color;
+using host::GameObject;
+using host::PrimitiveShape;
+using host::Vec3;
+
+// Base values of the bosses at stage 0, before the stage growth of the boss framework (see the boss
+// section of docs/balance.md for how they were chosen).
+struct BossNumbers {
+  int experience;
+  int coins;
+  float maxHp;
+  float speedEnemy;  // units per second; strides per second for the resurrector
+  float attackRange;
+  float attackSpeed;
+  float damage;
+};
+constexpr BossNumbers kDefender{200, 20, 1200.0f, 1.2f, 9.0f, 1.0f, 12.0f};
+constexpr BossNumbers kHoverbot{180, 18, 900.0f, 1.0f, 9.5f, 1.0f, 15.0f};
+constexpr BossNumbers kResurrector{150, 15, 900.0f, 0.25f, 8.0f, 1.2f, 6.0f};
+
+GameObject& Child(GameObject& parent, const std::string& name, Vec3 localPosition) {
+  GameObject& child = GameObject::Create(name);
+  child.transform().SetParent(&parent.transform(), false);
+  child.transform().SetLocalPosition(localPosition);
+  return child;
+}
+
+host::MeshRenderer& Mesh(GameObject& object, PrimitiveShape shape, Vec3 size, Color color, const char* meshName) {
+  auto& mesh = object.AddComponent<host::MeshRenderer>(shape, size);
+  mesh.SetMeshName(meshName);
+  mesh.material().SetColor("_Color", color);
+  return mesh;
+}
+
+// An animated part of a boss: the paint goes to "_MaskColor", hits flash "_LuminanceColor" and the
+// dissolve runs "_Level".
+host::SkinnedMeshRenderer& Skinned(GameObject& object, PrimitiveShape shape, Vec3 size, Color armour,
+                                   const char* meshName) {
+  auto& skin = object.AddComponent<host::SkinnedMeshRenderer>(shape, size);
+  skin.SetMeshName(meshName);
+  host::Material& m = skin.material();
+  m.SetName("BossBody");
+  m.DeclareColor("_BaseColor", armour);
+  m.DeclareColor("_MaskColor", Color::white());
+  m.DeclareColor("_LuminanceColor", Color::black());
+  m.DeclareColor("_Color", Color::white());
+  m.DeclareFloat("_Level", 0.0f);
+  return skin;
+}
+
+host::ParticleEffect& Effect(GameObject& object, Color color, int burst, float lifetime, float size, float speed,
+                             bool loop = false) {
+  auto& effect = object.AddComponent<host::ParticleEffect>();
+  effect.SetStartColor(color);
+  effect.SetBurstCount(burst);
+  effect.SetLifetime(lifetime);
+  effect.SetDuration(loop ? 1.0f : 0.1f);
+  effect.SetStartSize(size);
+  effect.SetStartSpeed(speed);
+  effect.SetLoop(loop);
+  return effect;
+}
+
+GameObject& EffectObject(GameObject& parent, const std::string& name, Vec3 at, Color color, int burst, float lifetime,
+                         float size, float speed, bool loop = false) {
+  GameObject& object = Child(parent, name, at);
+  Effect(object, color, burst, lifetime, size, speed, loop);
+  return object;
+}
+
+// What every boss carries: its layer and collider, shadow, health bar, the explosion of its death,
+// the critical-hit sparks and the impact effect at the barrier. `size` is width x height x depth.
+void CommonParts(GameObject& root, BossController& boss, Vec3 size, const BossNumbers& numbers) {
+  root.SetLayer(host::LayerMask::kEnemies);
+  auto& collider = root.AddComponent<host::BoxCollider>();
+  collider.center = {0.0f, size.y * 0.5f, 0.0f};
+  collider.size = size;
+
+  GameObject& shadowObject = Child(root, "Shadow", {0.0f, 0.02f, 0.0f});
+  shadowObject.transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
+  Mesh(shadowObject, PrimitiveShape::Quad, {size.x * 1.5f, size.z * 1.5f, 1.0f}, {0.0f, 0.0f, 0.0f, 0.5f}, "shadow");
+
+  // A wide bar over the boss: dark frame, red fill (ordinary enemies carry a small green one).
+  GameObject& bar = Child(root, "StatusBar", {0.0f, size.y + 0.6f, 0.0f});
+  Mesh(bar, PrimitiveShape::Quad, {2.6f, 0.26f, 1.0f}, {0.08f, 0.08f, 0.08f, 0.85f}, "boss_status_bar");
+  GameObject& fill = Child(bar, "ArmorFill", {0.0f, 0.0f, -0.01f});
+  Mesh(fill, PrimitiveShape::Quad, {2.5f, 0.18f, 1.0f}, {0.95f, 0.2f, 0.15f}, "boss_status_fill");
+  bar.SetActive(false);
+
+  GameObject& critical = EffectObject(root, "CriticalDamageEffect", {0.0f, size.y * 0.6f, 0.0f}, {1.0f, 0.55f, 0.1f},
+                                      36, 0.6f, 0.35f, 3.5f);
+  GameObject& explosion = EffectObject(root, "BossExplosionEffect", {0.0f, size.y * 0.5f, 0.0f}, {1.0f, 0.45f, 0.1f},
+                                       120, 1.4f, 0.8f, 6.0f);
+  GameObject& fenceShot = EffectObject(root, "FenceShotObject", {size.x, 1.9f, 0.0f}, {1.0f, 0.75f, 0.3f}, 20, 0.4f,
+                                       0.3f, 3.0f);
+
+  boss.statusBar = bar;
+  boss.armorFill = fill.transform();
+  boss.criticalDamageEffect = critical.GetComponent<host::ParticleEffect>();
+  boss.shadow = shadowObject;
+  boss.bossExplosionEffect = explosion;
+  boss.fenceShotObject = fenceShot;
+  boss.experience = numbers.experience;
+  boss.coins = numbers.coins;
+  boss.maxHp = boss.hp = numbers.maxHp;
+  boss.speedEnemy = numbers.speedEnemy;
+  boss.attackRange = numbers.attackRange;
+  boss.attackSpeed = numbers.attackSpeed;
+  boss.damage = numbers.damage;
+}
+
+host::ClipHandle Clip(const std::string& name, float length) { return {"Audio/Bosses/" + name, length, 44100}; }
+
+}  // namespace
+
+std::shared_ptr<const host::AnimatorController> MakeDefenderAnimator() {
+  auto c = std::make_shared<host::AnimatorController>("Defender");
+  c->AddTrigger("Walk").AddTrigger("Idle").AddTrigger("Attack").AddTrigger("Destruction");
+  host::AnimatorLayer& base = c->AddLayer("Base");
+  base.AddState("idle", 1.6f, true);
+  base.AddState("walk", 1.2f, true);
+  base.AddState("attack", 0.6f);
+  base.AddState("destruction", 2.4f);
+  base.AddAnyStateTransition("walk").When("Walk");
+  base.AddAnyStateTransition("idle").When("Idle");
+  base.AddAnyStateTransition("attack").When("Attack").ToSelf();
+  base.AddTransition("attack", "idle").ExitTime(1.0f);
+  base.AddAnyStateTransition("destruction").When("Destruction");
+  // Two heavy footfalls a cycle; the muzzle burns while the shot leaves the barrel.
+  base.AddEvent("walk", 0.3f, "LegOnTheGround", 0);
+  base.AddEvent("walk", 0.9f, "LegOnTheGround", 1);
+  base.AddEvent("attack", 0.05f, "ShootPFX", 0);
+  base.AddEvent("attack", 0.05f, "ShootSFX", 1);
+  base.AddEvent("attack", 0.4f, "ShootPFX", 1);
+  return c;
+}
+
+std::shared_ptr<const host::AnimatorController> MakeHoverbotAnimator() {
+  auto c = std::make_shared<host::AnimatorController>("Hoverbot");
+  for (const char* trigger : {"Walk", "OpenGun", "JumpStart", "JumpEnd", "Attack", "Idle", "Destruction", "Freeze"}) {
+    c->AddTrigger(trigger);
+  }
+  host::AnimatorLayer& base = c->AddLayer("Base");
+  base.AddState("idle", 1.4f, true);
+  base.AddState("walk", 1.0f, true);
+  base.AddState("openGun", 0.8f);
+  base.AddState("aim", 1.0f, true);
+  base.AddState("attack", 0.4f);
+  base.AddState("jumpStart", 0.6f);
+  base.AddState("air", 1.0f, true);
+  base.AddState("jumpEnd", 0.7f);
+  base.AddState("frozen", 1.0f, true);
+  base.AddState("destruction", 2.0f);
+  base.AddAnyStateTransition("walk").When("Walk");
+  base.AddAnyStateTransition("idle").When("Idle");
+  base.AddAnyStateTransition("openGun").When("OpenGun");
+  base.AddTransition("openGun", "aim").ExitTime(1.0f);
+  base.AddAnyStateTransition("attack").When("Attack").ToSelf();
+  base.AddTransition("attack", "aim").ExitTime(1.0f);
+  base.AddAnyStateTransition("jumpStart").When("JumpStart");
+  base.AddTransition("jumpStart", "air").ExitTime(1.0f);
+  base.AddAnyStateTransition("jumpEnd").When("JumpEnd");
+  base.AddTransition("jumpEnd", "idle").ExitTime(1.0f);
+  base.AddAnyStateTransition("frozen").When("Freeze");
+  base.AddAnyStateTransition("destruction").When("Destruction");
+  base.AddEvent("walk", 0.25f, "LegOnTheGround", 0);
+  base.AddEvent("walk", 0.75f, "LegOnTheGround", 1);
+  return c;
+}
+
+std::shared_ptr<const host::AnimatorController> MakeResurrectorAnimator() {
+  auto c = std::make_shared<host::AnimatorController>("Resurrector");
+  c->AddTrigger("Walk").AddTrigger("Attack").AddTrigger("Idle").AddTrigger("Destruction");
+  host::AnimatorLayer& base = c->AddLayer("Base");
+  base.AddState("idle", 1.5f, true);
+  base.AddState("walk", 1.1f, true);
+  base.AddState("attack", 0.5f);
+  base.AddState("Destruction", 2.2f);
+  base.AddAnyStateTransition("walk").When("Walk");
+  base.AddAnyStateTransition("idle").When("Idle");
+  base.AddAnyStateTransition("attack").When("Attack").ToSelf();
+  base.AddTransition("attack", "idle").ExitTime(1.0f);
+  base.AddAnyStateTransition("Destruction").When("Destruction");
+  base.AddEvent("walk", 0.2f, "LegOnTheGround", 0);
+  base.AddEvent("walk", 0.75f, "LegOnTheGround", 1);
+  return c;
+}
+
+host::ObjectTemplate DefenderTemplate() {
+  auto animator = MakeDefenderAnimator();
+  return host::ObjectTemplate("Defender", [animator](GameObject& root) {
+    // A broad armoured walker on two thick legs, a gun pod on its right shoulder and thrusters at its
+    // back; it walks along its own right axis (+x, towards the barrier).
+    const Vec3 size{3.0f, 3.6f, 3.0f};
+    const Color armour{0.28f, 0.3f, 0.34f};
+    GameObject& visual = Child(root, "Visual", {});
+    GameObject& hull = Child(visual, "Hull", {0.0f, 2.3f, 0.0f});
+    Skinned(hull, PrimitiveShape::Box, {2.6f, 1.7f, 2.6f}, armour, "defender_hull");
+    GameObject& leftLeg = Child(visual, "LeftLeg", {0.0f, 0.75f, 0.85f});
+    Skinned(leftLeg, PrimitiveShape::Box, {0.8f, 1.5f, 0.8f}, armour, "defender_leg");
+    GameObject& rightLeg = Child(visual, "RightLeg", {0.0f, 0.75f, -0.85f});
+    Skinned(rightLeg, PrimitiveShape::Box, {0.8f, 1.5f, 0.8f}, armour, "defender_leg");
+    GameObject& gun = Child(visual, "GunPod", {1.3f, 2.9f, -1.1f});
+    Skinned(gun, PrimitiveShape::Cylinder, {0.45f, 1.6f, 0.45f}, {0.2f, 0.2f, 0.22f}, "defender_gun")
+        .gameObject().transform().SetLocalEulerAngles({0.0f, 0.0f, 90.0f});
+    GameObject& visor = Child(visual, "Visor", {1.32f, 2.6f, 0.3f});
+    Mesh(visor, PrimitiveShape::Box, {0.1f, 0.35f, 1.4f}, {1.0f, 0.3f, 0.15f}, "defender_visor");
+
+    auto& defender = root.AddComponent<DefenderController>();
+    CommonParts(root, defender, size, kDefender);
+    defender.bossShot = EffectObject(root, "BossShot", {2.2f, 2.9f, -1.1f}, {1.0f, 0.85f, 0.4f}, 12, 0.2f, 0.4f, 8.0f);
+    defender.rearEnginesPFX = EffectObject(root, "RearEngines", {-1.5f, 2.4f, 0.0f}, {0.5f, 0.75f, 1.0f}, 30, 0.5f,
+                                           0.4f, 4.0f, true);
+    for (float z : {-0.85f, 0.85f}) {
+      defender.bottomEnginesPFX.emplace_back(EffectObject(root, z < 0 ? "BottomEngineRight" : "BottomEngineLeft",
+                                                          {-0.3f, 0.2f, z}, {0.55f, 0.8f, 1.0f}, 20, 0.4f, 0.3f,
+                                                          3.0f, true));
+    }
+    defender.smokePFX = EffectObject(root, "Smoke", {-1.4f, 1.2f, 0.0f}, {0.5f, 0.5f, 0.5f, 0.6f}, 25, 1.2f, 0.8f,
+                                     1.0f, true);
+    defender.leftLegPFX = EffectObject(root, "LeftLegDust", {0.0f, 0.05f, 0.85f}, {0.6f, 0.55f, 0.45f, 0.7f}, 14,
+                                       0.6f, 0.5f, 1.2f);
+    defender.rightLegPFX = EffectObject(root, "RightLegDust", {0.0f, 0.05f, -0.85f}, {0.6f, 0.55f, 0.45f, 0.7f}, 14,
+                                        0.6f, 0.5f, 1.2f);
+
+    auto& sound = root.AddComponent<DefenderSoundController>();
+    sound.idleAudioClip = Clip("DefenderIdle", 1.2f);
+    sound.walkAudioClip = Clip("DefenderWalkStart", 0.8f);
+    sound.shootingAudioClip = Clip("DefenderShot", 0.5f);
+    sound.destructionAudioClip = Clip("DefenderDestruction", 2.5f);
+    sound.defenderWalkAudioClips = {Clip("DefenderStep1", 0.4f), Clip("DefenderStep2", 0.4f)};
+    sound.flashForwardAudioClip = Clip("DefenderFlashForward", 2.0f);
+    sound.flashBarrierHitAudioClip = Clip("DefenderFlashHit", 1.0f);
+
+    root.AddComponent<host::Animator>().SetController(animator);
+  });
+}
+
+host::ObjectTemplate HoverbotTemplate() {
+  auto animator = MakeHoverbotAnimator();
+  return host::ObjectTemplate("Hoverbot", [animator](GameObject& root) {
+    // A round gunship on a short skirt of thrusters, its gun under the chin; turned a quarter about y
+    // so that its forward axis points at the barrier. Everything visible hangs under `Visual`, which
+    // the leap moves while the object stays where it took off.
+    root.transform().SetLocalEulerAngles({0.0f, 90.0f, 0.0f});
+    const Vec3 size{3.0f, 3.0f, 3.0f};
+    const Color armour{0.36f, 0.34f, 0.4f};
+    GameObject& visual = Child(root, "Visual", {});
+    GameObject& dome = Child(visual, "Dome", {0.0f, 1.9f, 0.0f});
+    Skinned(dome, PrimitiveShape::Sphere, {2.8f, 2.0f, 2.8f}, armour, "hoverbot_dome");
+    GameObject& skirt = Child(visual, "Skirt", {0.0f, 0.6f, 0.0f});
+    Skinned(skirt, PrimitiveShape::Cylinder, {2.4f, 0.6f, 2.4f}, {0.22f, 0.22f, 0.26f}, "hoverbot_skirt");
+    GameObject& gun = Child(visual, "Gun", {0.0f, 1.3f, 1.4f});
+    Skinned(gun, PrimitiveShape::Box, {0.5f, 0.4f, 1.2f}, {0.18f, 0.18f, 0.2f}, "hoverbot_gun");
+    GameObject& eye = Child(visual, "Eye", {0.0f, 2.3f, 1.3f});
+    Mesh(eye, PrimitiveShape::Sphere, {0.5f, 0.5f, 0.3f}, {0.3f, 0.9f, 1.0f}, "hoverbot_eye");
+    EffectObject(visual, "HoverJets", {0.0f, 0.2f, 0.0f}, {0.4f, 0.7f, 1.0f, 0.7f}, 24, 0.3f, 0.3f, 2.0f, true)
+        .GetComponent<host::ParticleEffect>()
+        ->Play();
+
+    auto& hoverbot = root.AddComponent<HoverbotController>();
+    CommonParts(root, hoverbot, size, kHoverbot);
+    hoverbot.visualTransform = visual.transform();
+    hoverbot.bossShot = EffectObject(visual, "BossShot", {0.0f, 1.3f, 2.1f}, {0.6f, 0.9f, 1.0f}, 10, 0.2f, 0.35f, 9.0f);
+    hoverbot.robofallSplash = EffectObject(root, "RobofallSplash", {0.0f, 0.1f, 0.0f}, {0.65f, 0.6f, 0.5f, 0.8f}, 80,
+                                           1.2f, 0.9f, 3.0f);
+
+    auto& sound = root.AddComponent<HoverbotSoundController>();
+    sound.idleAudioClip = Clip("HoverbotIdle", 1.0f);
+    sound.walkAudioClip = Clip("HoverbotWalkStart", 0.6f);
+    sound.shootingAudioClip = Clip("HoverbotShot", 0.4f);
+    sound.destructionAudioClip = Clip("HoverbotDestruction", 2.2f);
+    sound.hoverbotWalkAudioClips = {Clip("HoverbotStep1", 0.3f), Clip("HoverbotStep2", 0.3f)};
+    sound.startJumpAutioClip = Clip("HoverbotStartJump", 1.5f);
+    sound.jumpingAudioClip = Clip("HoverbotJump", 1.2f);
+    sound.landingAudioClip = Clip("HoverbotLand", 1.0f);
+
+    root.AddComponent<host::Animator>().SetController(animator);
+  });
+}
+
+host::ObjectTemplate ResurrectorTemplate() {
+  auto animator = MakeResurrectorAnimator();
+  return host::ObjectTemplate("Resurrector", [animator](GameObject& root) {
+    // A tall repair mech on four legs with a long body and twin cannons side by side; faces the
+    // barrier (+x).
+    root.transform().SetLocalEulerAngles({0.0f, 90.0f, 0.0f});
+    const Vec3 size{3.4f, 4.2f, 3.4f};
+    const Color armour{0.4f, 0.38f, 0.3f};
+    GameObject& body = Child(root, "MainBody", {0.0f, 2.9f, 0.0f});
+    Skinned(body, PrimitiveShape::Capsule, {2.6f, 2.2f, 3.2f}, armour, "resurrector_body");
+    for (int i = 0; i < 4; ++i) {
+      const float x = (i % 2 == 0 ? -1.0f : 1.0f) * 1.2f;
+      const float z = (i < 2 ? -1.0f : 1.0f) * 1.1f;
+      GameObject& leg = Child(root, "Leg" + std::to_string(i + 1), {x, 1.0f, z});
+      Skinned(leg, PrimitiveShape::Cylinder, {0.45f, 2.0f, 0.45f}, {0.3f, 0.28f, 0.24f}, "resurrector_leg");
+    }
+    GameObject& head = Child(root, "Head", {0.0f, 4.0f, 1.2f});
+    Mesh(head, PrimitiveShape::Sphere, {0.9f, 0.7f, 0.9f}, {0.2f, 1.0f, 0.5f}, "resurrector_head");
+
+    auto& resurrector = root.AddComponent<ResurrectorController>();
+    CommonParts(root, resurrector, size, kResurrector);
+    resurrector.mainBodyMesh = body;
+    for (float x : {-0.7f, 0.7f}) {
+      GameObject& cannon = Child(root, x < 0 ? "CannonLeft" : "CannonRight", {x, 3.0f, 1.9f});
+      Skinned(cannon, PrimitiveShape::Cylinder, {0.35f, 1.2f, 0.35f}, {0.2f, 0.2f, 0.2f}, "resurrector_cannon")
+          .gameObject().transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
+      resurrector.resurrectorShots.emplace_back(
+          EffectObject(root, x < 0 ? "ShotLeft" : "ShotRight", {x, 3.0f, 2.6f}, {0.5f, 1.0f, 0.6f}, 10, 0.2f, 0.35f,
+                       8.0f));
+    }
+
+    auto& sound = root.AddComponent<ResurrectorSoundController>();
+    sound.idleAudioClip = Clip("ResurrectorIdle", 1.0f);
+    sound.walkAudioClip = Clip("ResurrectorWalk", 1.0f);
+    sound.shootingAudioClip = Clip("ResurrectorShot", 0.4f);
+    sound.destructionAudioClip = Clip("ResurrectorDestruction", 2.4f);
+    sound.attackMoveAudioClip = Clip("ResurrectorAttackMove", 0.8f);
+
+    root.AddComponent<host::Animator>().SetController(animator);
+  });
+}
+
+}  // namespace vexa::scenes
