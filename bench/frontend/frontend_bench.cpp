@@ -34,6 +34,12 @@ using namespace vexa;
 using host::Color;
 using host::Vec3;
 
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 double CpuSeconds() {
   timespec t{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -134,12 +140,14 @@ void BM_Frame(benchmark::State& state) {
   BuildBattle(state.range(2) != 0);
   host.Frames(2);
   for (int i = 0; i < 10; ++i) renderer.Render(host, context), glFinish();  // warm the glyphs and buffers
-  std::vector<double> wall, cpu;
+  std::vector<double> wall, cpu, main;
   for (auto _ : state) {
     const double c0 = CpuSeconds();
     const auto t0 = std::chrono::steady_clock::now();
     host.Frames(1);
+    const double m0 = ThreadSeconds();
     renderer.Render(host, context);
+    main.push_back(ThreadSeconds() - m0);
     glFinish();
     wall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     cpu.push_back(CpuSeconds() - c0);
@@ -151,6 +159,8 @@ void BM_Frame(benchmark::State& state) {
   state.counters["median_ms"] = pct(wall, 0.5) * 1e3;
   state.counters["p99_ms"] = pct(wall, 0.99) * 1e3;
   state.counters["cpu_ms_per_frame"] = pct(cpu, 0.5) * 1e3;
+  // The renderer's own work on the main thread (walking the host, batching, the draw calls).
+  state.counters["render_call_ms"] = pct(main, 0.5) * 1e3;
   state.counters["meshes"] = renderer.stats().scene.meshes;
   state.counters["particles"] = renderer.stats().scene.particles;
   state.counters["draw_calls"] = renderer.stats().scene.drawCalls + renderer.stats().widgets.drawCalls;
