@@ -1,0 +1,131 @@
+#!/usr/bin/python3
+"""Draws the campaign's plots from the campaign.csv that `vexa campaign` wrote.
+
+    /usr/bin/python3 scripts/plot_campaign.py DIR      # reads DIR/campaign.csv, writes DIR/*.png
+
+Three pictures: power.png (the power ratio with its offence and defence margins against the stage,
+the band the balance aims for shaded, walls marked), stage_time.png (game seconds of each stage's
+last try, replays marked) and play_time.png (cumulative simulated play and waiting hours). Uses
+Debian's matplotlib (python3-matplotlib) with the file-only backend, so no display is needed.
+"""
+import csv
+import os
+import sys
+
+import matplotlib
+
+matplotlib.use("Agg")
+import matplotlib.pyplot as plt  # noqa: E402  (the backend must be chosen first)
+
+REQUIRED = ("stage", "tries", "result", "stage_seconds", "offence", "defence", "power_ratio",
+            "play_seconds_so_far", "wait_seconds_so_far")
+BAND = (1.2, 3.0)  # the power ratio the balance aims for
+
+
+def read_rows(path):
+    with open(path, newline="") as f:
+        reader = csv.DictReader(f)
+        missing = [c for c in REQUIRED if c not in (reader.fieldnames or [])]
+        if missing:
+            raise ValueError(f"{path}: missing columns {', '.join(missing)}")
+        rows = []
+        for line, row in enumerate(reader, start=2):
+            try:
+                rows.append({
+                    "stage": int(row["stage"]),
+                    "tries": int(row["tries"]),
+                    "won": row["result"] == "won",
+                    "stage_seconds": float(row["stage_seconds"]),
+                    "offence": float(row["offence"]),
+                    "defence": float(row["defence"]),
+                    "ratio": float(row["power_ratio"]),
+                    "play": float(row["play_seconds_so_far"]),
+                    "wait": float(row["wait_seconds_so_far"]),
+                })
+            except ValueError as e:
+                raise ValueError(f"{path}:{line}: {e}") from None
+    if not rows:
+        raise ValueError(f"{path}: no stages")
+    return rows
+
+
+def plot_power(rows, out):
+    stages = [r["stage"] for r in rows]
+    fig, ax = plt.subplots(figsize=(10, 4.5))
+    ax.axhspan(*BAND, color="tab:green", alpha=0.12, label=f"aim {BAND[0]}-{BAND[1]}")
+    ax.plot(stages, [r["ratio"] for r in rows], color="black", lw=1.6, label="power ratio")
+    ax.plot(stages, [r["offence"] for r in rows], color="tab:red", lw=0.9, alpha=0.8, label="offence")
+    ax.plot(stages, [r["defence"] for r in rows], color="tab:blue", lw=0.9, alpha=0.8, label="defence")
+    walls = [r for r in rows if not r["won"]]
+    if walls:
+        ax.scatter([r["stage"] for r in walls], [r["ratio"] for r in walls], color="tab:red", marker="x", s=60,
+                   zorder=5, label="wall")
+    ax.set_xlabel("stage")
+    ax.set_ylabel("margin (1 = just strong enough)")
+    ax.set_title("Power ratio against the stage")
+    ax.set_ylim(bottom=0)
+    ax.grid(alpha=0.3)
+    ax.legend(loc="upper right", fontsize="small")
+    fig.tight_layout()
+    fig.savefig(out, dpi=110)
+    plt.close(fig)
+
+
+def plot_stage_time(rows, out):
+    fig, ax = plt.subplots(figsize=(10, 4.5))
+    first = [r for r in rows if r["tries"] == 1 and r["won"]]
+    again = [r for r in rows if r["tries"] > 1 or not r["won"]]
+    ax.bar([r["stage"] for r in first], [r["stage_seconds"] for r in first], width=0.8, color="tab:gray",
+           label="won at the first try")
+    if again:
+        ax.bar([r["stage"] for r in again], [r["stage_seconds"] for r in again], width=0.8, color="tab:orange",
+               label="replayed or lost (last try)")
+    ax.set_xlabel("stage")
+    ax.set_ylabel("game seconds")
+    ax.set_title("Stage time")
+    ax.grid(axis="y", alpha=0.3)
+    ax.legend(loc="upper left", fontsize="small")
+    fig.tight_layout()
+    fig.savefig(out, dpi=110)
+    plt.close(fig)
+
+
+def plot_play_time(rows, out):
+    stages = [r["stage"] for r in rows]
+    fig, ax = plt.subplots(figsize=(10, 4.5))
+    play = [r["play"] / 3600 for r in rows]
+    wait = [r["wait"] / 3600 for r in rows]
+    ax.stackplot(stages, play, wait, labels=["playing", "waiting for courage"], colors=["tab:blue", "tab:orange"],
+                 alpha=0.7)
+    ax.set_xlabel("stage")
+    ax.set_ylabel("hours so far")
+    ax.set_title("Cumulative simulated time")
+    ax.grid(alpha=0.3)
+    ax.legend(loc="upper left", fontsize="small")
+    fig.tight_layout()
+    fig.savefig(out, dpi=110)
+    plt.close(fig)
+
+
+def main(argv):
+    if len(argv) != 2 or argv[1] in ("-h", "--help"):
+        print(__doc__.strip(), file=sys.stderr if len(argv) != 2 else sys.stdout)
+        return 2 if len(argv) != 2 else 0
+    folder = argv[1]
+    try:
+        rows = read_rows(os.path.join(folder, "campaign.csv"))
+    except (OSError, ValueError) as e:
+        print(f"plot_campaign: {e}", file=sys.stderr)
+        return 1
+    written = []
+    for name, draw in (("power.png", plot_power), ("stage_time.png", plot_stage_time),
+                       ("play_time.png", plot_play_time)):
+        path = os.path.join(folder, name)
+        draw(rows, path)
+        written.append(path)
+    print("plot_campaign: wrote " + ", ".join(written))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
