@@ -58,10 +58,12 @@ void MainMenuManager::Init() {
   menu_ui::OnClick(survButton, [this] {
     MenuSounds::Play(MenuSound::ButtonClick);
     CurrentProfile().gameMode = GameMode::Survival;
+    ProfileManager::Instance().MarkDirty();
     OpenPreGame();
   });
   menu_ui::OnClick(storyButton, [this] {
     CurrentProfile().gameMode = GameMode::Story;
+    ProfileManager::Instance().MarkDirty();
     if (CurrentProfile().playerStage == 1) {
       // The very first stage starts at once: no upgrade can be bought before it.
       MenuSounds::Play(MenuSound::StageStartClick);
