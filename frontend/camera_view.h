@@ -3,6 +3,7 @@
 // bottom-left, like the host's world-to-screen) for billboards, labels and tests.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "frontend/gl_context.h"
@@ -23,6 +24,9 @@ struct CameraView {
   host::Quaternion rotation;
   Mat4 view, projection, viewProjection;
   PixelSize size;
+  std::uint32_t cullingMask = 0xFFFFFFFFu;  // the layers this camera draws
+
+  bool Draws(int layer) const { return layer >= 0 && layer < 32 && ((cullingMask >> layer) & 1u); }
 
   static CameraView Perspective(host::Vec3 eye, host::Quaternion rotation, float verticalFovDegrees, float nearPlane,
                                 float farPlane, PixelSize size);

@@ -39,6 +39,7 @@ void FrameRenderer::Render(host::Engine& engine, GlContext& target) {
     const host::Transform& t = camera->gameObject().transform();
     view = CameraView::Perspective(t.position(), t.rotation(), camera->fieldOfView, camera->nearClipPlane,
                                    camera->farClipPlane, size);
+    view->cullingMask = camera->cullingMask.value();
     if (post) post_.BeginScene(size, sky);
     scene_.Draw(engine, *view, batch_, sprites_);
     stats_.scene = scene_.stats();

@@ -173,7 +173,7 @@ void SceneRenderer::Draw(host::Engine& engine, const CameraView& view, QuadBatch
   static const int kLevel = host::Material::PropertyToID("_Level");
   static const int kEdge = host::Material::PropertyToID("_EdgeColour2");
   for (host::MeshRenderer* r : engine.world().ComponentsOf<host::MeshRenderer>()) {
-    if (!r->isVisible()) continue;
+    if (!r->isVisible() || !view.Draws(r->gameObject().layer())) continue;
     const host::Transform& t = r->gameObject().transform();
     const host::Vec3 size = r->size();
     host::Vec3 shapeSize = size;
@@ -295,7 +295,7 @@ void SceneRenderer::DrawBillboards(host::Engine& engine, const CameraView& view,
   // World sprites (the ram's waves): a flat picture in the object's x-y plane, lowest sort order first.
   std::vector<host::SpriteRenderer*> worldSprites;
   for (host::SpriteRenderer* s : engine.world().ComponentsOf<host::SpriteRenderer>())
-    if (s->isVisible() && s->color().a > 0) worldSprites.push_back(s);
+    if (s->isVisible() && s->color().a > 0 && view.Draws(s->gameObject().layer())) worldSprites.push_back(s);
   std::stable_sort(worldSprites.begin(), worldSprites.end(),
                    [](auto* a, auto* b) { return a->sortingOrder() < b->sortingOrder(); });
   for (host::SpriteRenderer* s : worldSprites) {
@@ -322,7 +322,7 @@ void SceneRenderer::DrawBillboards(host::Engine& engine, const CameraView& view,
   // Particle bursts: each particle flies out from the effect's place on a fixed spread and fades.
   batch.SetAdditive(false);
   for (host::ParticleEffect* e : engine.world().ComponentsOf<host::ParticleEffect>()) {
-    if (!e->gameObject().activeInHierarchy() || !e->isPlaying()) continue;
+    if (!e->gameObject().activeInHierarchy() || !e->isPlaying() || !view.Draws(e->gameObject().layer())) continue;
     const float life = std::max(e->lifetime(), 0.05f);
     const float now = e->time();
     const host::Vec3 origin = e->gameObject().transform().position();
@@ -356,7 +356,7 @@ void SceneRenderer::DrawBillboards(host::Engine& engine, const CameraView& view,
   }
   // Lines (mesh-mode links, tracers): width in world units at each end, colour blended along.
   for (host::LineRenderer* l : engine.world().ComponentsOf<host::LineRenderer>()) {
-    if (!l->isVisible() || l->positionCount() < 2) continue;
+    if (!l->isVisible() || l->positionCount() < 2 || !view.Draws(l->gameObject().layer())) continue;
     const host::Transform& t = l->gameObject().transform();
     std::vector<host::Vec3> pts = l->points();
     if (!l->useWorldSpace())

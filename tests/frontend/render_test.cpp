@@ -136,7 +136,7 @@ TEST_F(Frame, EachBodyShowsItsPaintWhereTheMainCameraProjectsIt) {
   EXPECT_TRUE(Near(At(gap.x, gap.y), {26, 26, 26}, 3));
 }
 
-TEST_F(Frame, HitFlashBrightensAndAFinishedDissolveHidesTheBody) {
+TEST_F(Frame, HitFlashBrightensAndAFinishedDissolveOrACulledLayerHidesTheBody) {
   host::Camera& camera = MakeCamera({0, 1, -6}, {0, 0, 0});
   auto& flashed = MakeBody({-1.2f, 1, 0}, Color(0.5f, 0, 0));
   auto& gone = MakeBody({1.2f, 1, 0}, Color(0, 0, 0.6f));
@@ -151,6 +151,11 @@ TEST_F(Frame, HitFlashBrightensAndAFinishedDissolveHidesTheBody) {
   EXPECT_GT(after.g, before.g + 100) << "the grey flash is added to the lit colour";
   const Vec3 b = camera.WorldToScreenPoint({1.2f, 1, 0});
   EXPECT_TRUE(Near(At(b.x, b.y), {26, 26, 26}, 3)) << "a fully dissolved body is not drawn";
+  // A layer the camera leaves out is not drawn either.
+  flashed.gameObject().SetLayer(host::LayerMask::kUI);
+  camera.cullingMask = host::LayerMask::Of(host::LayerMask::kDefault);
+  Render();
+  EXPECT_TRUE(Near(At(a.x, a.y), {26, 26, 26}, 3));
 }
 
 TEST_F(Frame, PlayingParticlesDrawAndStoppedOnesDoNot) {
