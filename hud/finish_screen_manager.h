@@ -1,20 +1,80 @@
-// The finish screen that shows a stage's results and returns to the menu. Shape only: the universe
-// starts it as the last step of its game over; the screen itself comes with the in-level interface.
+// The finish screen of the Level scene: after the universe has paid out, a paced sequence shows the
+// stage banner, fills the experience bar to the new player level, counts up the experience, tokens
+// and batteries with their bonuses, shows the perks won and ends with the continue button, which
+// returns to the menu. A player at the top of the level table sees "MAX", never level 0.
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "battle/level/level_result.h"
+#include "host/ref.h"
+#include "host/routine.h"
 #include "host/singleton.h"
+
+namespace vexa::host {
+class Button;
+class GameObject;
+class Image;
+class Text;
+}  // namespace vexa::host
 
 namespace vexa {
 
 class FinishScreenManager : public host::Singleton<FinishScreenManager> {
  public:
   static constexpr std::string_view kTypeName = "VEXA.FinishScreenManager";
+  static constexpr std::string_view kLevelPrefix = "<size=24>lvl </size>";
 
-  void GameOver(LevelResult /*result*/) {}
-  void SwitchToUpgradeMenu() {}
+  host::Ref<host::GameObject> gameOverPanel;
+  host::Ref<host::GameObject> stageCompletePanel;
+  host::Ref<host::Text> stageCompleteLabel;
+  host::Ref<host::GameObject> stageFailedPanel;
+  host::Ref<host::Text> stageFailedLabel;
+  host::Ref<host::GameObject> experiencePanel;
+  host::Ref<host::Text> currentLevelLabel;
+  host::Ref<host::Text> nextLevelLabel;
+  host::Ref<host::Image> experienceBar;
+  host::Ref<host::Image> experienceFillBar;
+  host::Ref<host::GameObject> resourcePanel;
+  host::Ref<host::GameObject> experienceLabel;
+  host::Ref<host::GameObject> experienceIcon;
+  host::Ref<host::Text> experienceEarned;
+  host::Ref<host::Text> experienceBonusEarned;
+  host::Ref<host::GameObject> tokensLabel;
+  host::Ref<host::GameObject> tokensIcon;
+  host::Ref<host::Text> tokensEarned;
+  host::Ref<host::Text> tokensBonusEarned;
+  host::Ref<host::GameObject> batteriesLabel;
+  host::Ref<host::GameObject> batteriesIcon;
+  host::Ref<host::Text> batteriesEarned;
+  host::Ref<host::GameObject> perksPanel;
+  host::Ref<host::GameObject> bonusLabel;
+  // Perk slots: the slot's picture, with a first child that shows the perk won (hidden when empty).
+  std::vector<host::Ref<host::Image>> perksList;
+  host::Ref<host::Button> gameOverContinueButton;
+
+  void Start() override;
+
+  void GameOver(LevelResult result);
+  void SwitchToUpgradeMenu();
+  host::Routine CountUp(host::Ref<host::Text> label, int initial, int target, float duration);
+  host::Routine CountLevelUp(uint64_t initial, uint64_t target, float duration);
+
+  bool sequenceRunning() const { return running_; }
+  // How many level-up sounds the bar has played (one per level crossed).
+  int levelUps() const { return levelUps_; }
+
+ private:
+  host::Routine Sequence(LevelResult result);
+  void ShowLevel(int level, float fill);
+  static void SetBonus(host::Image& slot, const std::string& sprite, bool filled);
+
+  bool running_ = false;
+  bool started_ = false;
+  int levelUps_ = 0;
 };
 
 }  // namespace vexa

@@ -1,19 +1,45 @@
-// The large two-line stage banners (start, boss, complete, failed). Shape only: the universe, the level
-// flow and the spawner ask for a banner; the banner's panel comes with the in-level interface code.
+// The large two-line stage banners: stage start, boss arrival, stage complete and stage failed. Each
+// sets its two lines and colour and plays the banner's animation; the banner shows for a moment of
+// real time and hides again, a new banner replacing one that still shows.
 #pragma once
 
 #include <string_view>
 
+#include "host/color.h"
+#include "host/name_hash.h"
+#include "host/ref.h"
+#include "host/routine.h"
 #include "host/singleton.h"
 #include "hud/level_text.h"
+
+namespace vexa::host {
+class GameObject;
+class Text;
+}  // namespace vexa::host
 
 namespace vexa {
 
 class LevelTextManager : public host::Singleton<LevelTextManager> {
  public:
   static constexpr std::string_view kTypeName = "VEXA.LevelTextManager";
+  static constexpr int startStageTextAnimHash = host::NameHash("StartStageTextAnim");
+  // How long a banner stays up, seconds of real time.
+  static constexpr float kBannerSeconds = 2.5f;
 
-  void ShowLevelText(LevelText /*text*/) {}
+  host::Ref<host::GameObject> levelTextPanel;
+  host::Ref<host::Text> levelTextLabel;
+  host::Ref<host::Text> levelTextCondition;
+  host::Color normalColor{1.0f, 1.0f, 1.0f, 1.0f};
+  host::Color completeColor{0.35f, 0.9f, 0.4f, 1.0f};
+  host::Color failedColor{0.95f, 0.3f, 0.25f, 1.0f};
+  host::Ref<host::GameObject> rootCanvas;
+
+  void Start() override;
+  void ShowLevelText(LevelText text);
+
+ private:
+  host::Routine HideLater();
+  host::RoutineHandle hide_;
 };
 
 }  // namespace vexa
