@@ -69,7 +69,8 @@ void main() {
 }
 )";
 
-// The paint is a band around the body's middle: the marking that tells the enemies' colours apart.
+// The paint covers the body from a little below its middle up, so it shows from a camera high
+// above the field as well as from the side; the body colour ("_Color") stays below.
 const char* kFragment = R"(
 in vec3 v_light;
 in float v_fog;
@@ -105,7 +106,7 @@ void main() {
   }
 #endif
   vec3 colour = v_base.rgb;
-  if (v_mask.a > 0.0 && v_local.y > -0.18 && v_local.y < 0.28) colour = v_mask.rgb;
+  if (v_mask.a > 0.0 && v_local.y > -0.2) colour = v_mask.rgb;
   vec3 lit = colour * v_light + v_flash.rgb;
 #ifdef CUT
   if (level > 0.0) {

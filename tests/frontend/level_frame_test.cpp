@@ -1,0 +1,159 @@
+// The window's drawing of the real Level scene, offscreen at fixed frames and seed: each enemy's
+// paint shows where the main camera projects it, and the barrier's health bar is filled in
+// proportion to the barrier's health.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "battle/level/level_play_manager.h"
+#include "battle/level/universe_manager.h"
+#include "config/game_scene_type.h"
+#include "frontend/egl_offscreen_context.h"
+#include "frontend/frame_renderer.h"
+#include "host/camera.h"
+#include "host/canvas.h"
+#include "host/game_object.h"
+#include "host/image.h"
+#include "host/material.h"
+#include "host/mesh_renderer.h"
+#include "host/physics.h"
+#include "host/rect_transform.h"
+#include "host/test_host.h"
+#include "hud/hud_manager.h"
+#include "scenes/game_scenes.h"
+
+namespace vexa::frontend {
+namespace {
+
+constexpr PixelSize kSize{360, 640};
+
+class LevelFrame : public ::testing::Test {
+ protected:
+  LevelFrame() : context_(kSize) {
+    host_.display().SetScreenSize(kSize.width, kSize.height);
+    renderer_ = std::make_unique<FrameRenderer>();
+    scenes::GameOptions options;
+    options.network.emplace();
+    options.network->baseURL = "http://127.0.0.1:9";  // a closed port: nothing leaves the machine
+    options.skipSplash = options.skipMenu = true;
+    options.stage = 3;
+    scenes::RegisterGameScenes(host_, options);
+    host_.scenes().LoadScene(kSplashSceneIndex);
+  }
+  bool RunUntil(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames && !done(); ++i) {
+      host_.display().SetScreenSize(kSize.width, kSize.height);
+      host_.Frames(1);
+    }
+    return done();
+  }
+  void Render() {
+    renderer_->Render(host_, context_);
+    pixels_ = context_.ReadPixels();
+  }
+  std::array<int, 3> At(float x, float y) const {
+    const int px = std::clamp(static_cast<int>(x), 0, kSize.width - 1);
+    const int py = std::clamp(kSize.height - 1 - static_cast<int>(y), 0, kSize.height - 1);
+    const size_t i = (static_cast<size_t>(py) * kSize.width + px) * 4;
+    return {pixels_[i], pixels_[i + 1], pixels_[i + 2]};
+  }
+  // Same hue: the seen colour points the way of the paint (lighting only scales it).
+  static bool SameHue(std::array<int, 3> seen, host::Color paint) {
+    const float p[3] = {paint.r, paint.g, paint.b};
+    float dot = 0, a = 0, b = 0;
+    for (int k = 0; k < 3; ++k) {
+      dot += static_cast<float>(seen[k]) * p[k];
+      a += static_cast<float>(seen[k] * seen[k]);
+      b += p[k] * p[k];
+    }
+    return a > 0 && b > 0 && dot / std::sqrt(a * b) > 0.97f;
+  }
+
+  host::TestHost host_;
+  EglOffscreenContext context_;
+  std::unique_ptr<FrameRenderer> renderer_;
+  std::vector<std::uint8_t> pixels_;
+};
+
+TEST_F(LevelFrame, EnemiesShowTheirPaintAndTheBarrierBarItsHealth) {
+  ASSERT_TRUE(RunUntil([] { return LevelPlayManager::TryInstance() &&
+                                    LevelPlayManager::Instance().currentState == LevelPlayState::playing; }, 1200));
+  const auto onField = [] {
+    int n = 0;
+    for (const auto& e : UniverseManager::Instance().enemiesObject) n += e && e->activeInHierarchy();
+    return n;
+  };
+  ASSERT_TRUE(RunUntil([&] { return onField() >= 3; }, 3000)) << "no wave came";
+  host_.Frames(30);
+
+  // The paint, with the interface out of the way.
+  std::vector<host::Canvas*> canvases(host_.world().ComponentsOf<host::Canvas>().begin(),
+                                      host_.world().ComponentsOf<host::Canvas>().end());
+  for (host::Canvas* c : canvases) c->SetEnabled(false);
+  Render();
+  for (host::Canvas* c : canvases) c->SetEnabled(true);
+  const host::Camera* camera = host::Camera::main();
+  ASSERT_NE(camera, nullptr);
+  struct Seen {
+    host::Vec3 screen;
+    float radius;
+    host::Color paint;
+    bool inSight;  // the first thing the camera's ray meets there is an enemy, not the barrier
+  };
+  std::vector<Seen> bodies;
+  static const int kMask = host::Material::PropertyToID("_MaskColor");
+  for (const auto& e : UniverseManager::Instance().enemiesObject) {
+    if (!e || !e->activeInHierarchy()) continue;
+    auto* body = e->GetComponentInChildren<host::SkinnedMeshRenderer>();
+    if (!body || !body->material().HasProperty(kMask)) continue;
+    const host::Vec3 centre = body->gameObject().transform().TransformPoint(body->center());
+    const host::Vec3 s = camera->WorldToScreenPoint(centre);
+    const host::Vec3 edge = camera->WorldToScreenPoint(centre + camera->right() * (body->size().x * 0.5f));
+    const auto hit = host_.physics().Raycast(camera->ScreenPointToRay(host::Vec2{s.x, s.y}));
+    const bool inSight = hit && hit->gameObject()->layer() == host::LayerMask::kEnemies;
+    bodies.push_back({s, std::fabs(edge.x - s.x), body->material().GetColor(kMask), inSight});
+  }
+  int checked = 0;
+  for (size_t i = 0; i < bodies.size(); ++i) {
+    const Seen& b = bodies[i];
+    if (!b.inSight || b.screen.z <= 0 || b.screen.x < 4 || b.screen.y < 4 || b.screen.x > kSize.width - 4 || b.screen.y > kSize.height - 4)
+      continue;
+    // Enemies walk side by side: a neighbour close by may stand in front, so its paint counts too.
+    std::vector<host::Color> paints{b.paint};
+    for (size_t j = 0; j < bodies.size(); ++j)
+      if (j != i && std::hypot(bodies[j].screen.x - b.screen.x, bodies[j].screen.y - b.screen.y) < 2.5f * b.radius)
+        paints.push_back(bodies[j].paint);
+    ++checked;
+    const auto seen = At(b.screen.x, b.screen.y);
+    EXPECT_TRUE(std::any_of(paints.begin(), paints.end(), [&](host::Color p) { return SameHue(seen, p); }))
+        << "enemy at " << b.screen.x << "," << b.screen.y << " paint " << b.paint.ToHexRGB() << " seen " << seen[0]
+        << "," << seen[1] << "," << seen[2];
+  }
+  EXPECT_GT(checked, 0) << "no enemy in sight";
+
+  // The barrier's bar: damaged to 40 %, it is filled over 40 % of its length.
+  UniverseManager& universe = UniverseManager::Instance();
+  universe.DealDamage(universe.fenceHP - universe.maxFenceHP * 0.4f, host::Vec3{0, 0, 0});
+  host_.Frames(2);
+  Render();
+  host::Image* bar = HUDManager::Instance().fenceHPBar.get();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_NEAR(bar->fillAmount(), 0.4f, 0.01f);
+  const host::Rect r = bar->rectTransform().screenRect();
+  const host::Color c = bar->color();
+  const std::array<int, 3> want{static_cast<int>(std::lround(c.r * 255)), static_cast<int>(std::lround(c.g * 255)),
+                                static_cast<int>(std::lround(c.b * 255))};
+  auto near = [&](std::array<int, 3> p) {
+    return std::abs(p[0] - want[0]) < 20 && std::abs(p[1] - want[1]) < 20 && std::abs(p[2] - want[2]) < 20;
+  };
+  const float y = r.y + r.height * 0.5f;
+  EXPECT_TRUE(near(At(r.x + r.width * 0.05f, y)));
+  EXPECT_TRUE(near(At(r.x + r.width * 0.35f, y)));
+  EXPECT_FALSE(near(At(r.x + r.width * 0.45f, y))) << "past 40 % the bar is empty";
+  EXPECT_FALSE(near(At(r.x + r.width * 0.9f, y)));
+}
+
+}  // namespace
+}  // namespace vexa::frontend
