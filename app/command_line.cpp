@@ -24,7 +24,9 @@ std::string UsageText() {
          "  vexa --screenshot FILE [--at-frame N] [--size WxH] [other game options]\n"
          "       [--backend-url URL] [--request-offset N] [--build-version TEXT]\n"
          "  vexa --headless --skip-splash --skip-menu [--stage N] [--frames F] [--report FILE]\n"
-         "       (development start: plays stage N at once; the report is one JSON line about the stage)\n"
+         "       [--autoplay [--skill P]]\n"
+         "       (development start: plays stage N at once; the report is one JSON line about the stage;\n"
+         "        --autoplay lets the scripted player fight it, hitting the reload hot zone with probability P)\n"
          "  vexa --dump-parameters [--data-dir DIR] [--resources DIR]\n"
          "  vexa profile show FILE\n"
          "  vexa profile write JSON FILE\n";
@@ -77,6 +79,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       line.stage = stage;
     } else if (a == "--report") {
       if (!value(line.reportFile) || line.reportFile.empty()) return fail("--report needs a file");
+    } else if (a == "--autoplay") {
+      line.autoplay = true;
+    } else if (a == "--skill") {
+      float skill = 0.0f;
+      if (!value(v) || !ParseNumber(v, skill) || !(skill >= 0.0f && skill <= 1.0f))
+        return fail("--skill needs a probability from 0 to 1");
+      line.skill = skill;
     } else if (a == "--seed") {
       if (!value(v) || !ParseNumber(v, line.seed)) return fail("--seed needs a whole number");
     } else if (a == "--data-dir") {

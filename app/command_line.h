@@ -31,6 +31,10 @@ struct CommandLine {
   bool skipMenu = false;
   std::optional<int> stage;
   std::string reportFile;
+  // The scripted player plays the stage (--autoplay), timing reload taps in the hot zone with the
+  // probability --skill P (0..1).
+  bool autoplay = false;
+  float skill = 0.8f;
 };
 
 // Returns the parsed line, or the message that explains what was wrong.

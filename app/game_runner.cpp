@@ -8,6 +8,7 @@
 #include "app/data_folder_lock.h"
 #include "app/level_report.h"
 #include "app/stop_signals.h"
+#include "battle/autoplay/auto_player.h"
 #include "config/data_error.h"
 #include "config/game_scene_type.h"
 #include "config/game_data.h"
@@ -108,6 +109,8 @@ int RunGame(const CommandLine& line, std::ostream& out, std::ostream& err, const
   options.skipMenu = line.skipMenu;
   options.stage = line.stage;
   scenes::RegisterGameScenes(engine, options);
+  std::optional<AutoPlayer> autoplayer;
+  if (line.autoplay) autoplayer.emplace(engine, AutoPlayerOptions{.skill = line.skill, .seed = line.seed});
   engine.scenes().LoadScene(kSplashSceneIndex);
 
   const auto wallStart = std::chrono::steady_clock::now();

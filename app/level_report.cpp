@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "battle/combat/abilities_manager.h"
+#include "battle/combat/player_controller.h"
 #include "battle/level/level_play_manager.h"
 #include "battle/level/spawn_manager.h"
 #include "battle/level/universe_manager.h"
@@ -38,6 +40,18 @@ std::string LevelReportLine(host::Engine& engine) {
   line["experience"] = universe != nullptr ? universe->levelExperience + universe->bonusExperience : 0;
   line["tokens"] = universe != nullptr ? universe->levelCoins + universe->bonusCoins : 0;
   line["batteries"] = universe != nullptr && universe->isGameOver() ? universe->levelBatteries : 0;
+  // The hero's fight: shots fired by the three weapons, shots that met an enemy, the reloads by
+  // outcome and the abilities released.
+  const PlayerController* hero = PlayerController::TryInstance();
+  const AbilitiesManager* abilities = AbilitiesManager::TryInstance();
+  line["shots"] = universe != nullptr
+                      ? universe->statsGunBulletsShot + universe->statsRifleBulletsShot + universe->statsRocketMissilesShot
+                      : 0;
+  line["hits"] = hero != nullptr ? hero->shotsHit : 0;
+  line["hotReloads"] = hero != nullptr ? hero->hotReloads : 0;
+  line["failedReloads"] = hero != nullptr ? hero->failedReloads : 0;
+  line["completedReloads"] = hero != nullptr ? hero->completedReloads : 0;
+  line["abilitiesUsed"] = abilities != nullptr ? abilities->abilitiesUsed : 0;
   return line.dump();
 }
 

@@ -35,6 +35,8 @@
 #include "hud/level_text_manager.h"
 #include "hud/speech_text_controller.h"
 #include "scenes/level_boss_templates.h"
+#include "scenes/level_combat_objects.h"
+#include "scenes/level_interface.h"
 #include "scenes/level_templates.h"
 
 namespace vexa::scenes {
@@ -221,20 +223,13 @@ void BuildEquipment(UniverseManager& universe) {
   universe.defenderFlashStrikePFX = flash;
 }
 
-void BuildInterfaceManagers() {
-  GameObject& hudObject = Object("HUD", {});
-  auto& hud = hudObject.AddComponent<HUDManager>();
-  GameObject& dialog = Object("DialogPanel", {}, &hudObject);
-  hud.dialogPanel = dialog.AddComponent<DialogPanel>();
-  dialog.SetActive(false);
-  hudObject.AddComponent<LevelTextManager>();
-  // No tutorial panels in this scene yet: tutorials are skipped (the battle resumes at once).
-  hudObject.AddComponent<GameTutotialManager>().skipTutorials = true;
-  hudObject.AddComponent<FinishScreenManager>();
+LevelInterface BuildInterfaceManagers() {
+  LevelInterface places = BuildLevelInterface();
   GameObject& combat = Object("Combat", {});
   combat.AddComponent<AbilitiesManager>();
   combat.AddComponent<AdrenalinManager>();
   combat.AddComponent<MeshModeManager>();
+  return places;
 }
 
 }  // namespace
@@ -283,7 +278,8 @@ void BuildLevelScene() {
   enemyData.strongEnemy = EnemyTemplate(EnemyWeight::Strong, 2, animator);
 
   BuildHero(universe);
-  BuildInterfaceManagers();
+  const LevelInterface places = BuildInterfaceManagers();
+  BuildLevelCombatObjects(universe, places);
 }
 
 }  // namespace vexa::scenes

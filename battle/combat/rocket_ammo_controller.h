@@ -1,6 +1,9 @@
-// A rocket in flight, for the hero's launcher and the enemies' rocket shooters. Shape only: the
-// enemies' weapon hands it its target; the flight and the explosion come with the weapons code.
+// A rocket in flight, for the hero's launcher and the enemies' rocket shooters: it flies in a
+// straight line at constant speed on game time (slow motion slows it) and explodes on arrival. A hero
+// rocket splashes the enemies and is destroyed; an enemy rocket hits the barrier and is reused.
 #pragma once
+
+#include <cstdint>
 
 #include "host/behaviour.h"
 #include "host/ref.h"
@@ -11,13 +14,30 @@ namespace vexa {
 class EnemyWeaponController;
 class WeaponController;
 
+enum class RocketState : int32_t { idle = 0, flying = 1 };
+
 class RocketAmmoController : public host::Behaviour {
  public:
   host::Ref<WeaponController> wpc;
   host::Ref<EnemyWeaponController> ewpc;
   bool isEnemy = false;
+  float speed = 10.0f;
 
-  void FlyTo(host::Vec3 /*point*/) {}
+  void Update() override;
+  void FlyTo(host::Vec3 point);
+
+  RocketState currentState() const { return currentState_; }
+  host::Vec3 targetPoint() const { return targetPoint_; }
+
+ private:
+  void RocketExplode();
+  void EnemyRocketExplode();
+
+  host::Vec3 targetPoint_;
+  host::Vec3 sourcePosition_;
+  RocketState currentState_ = RocketState::idle;
+  float distance_ = 0.0f;
+  double fireTime_ = 0.0;
 };
 
 }  // namespace vexa

@@ -1,0 +1,81 @@
+#include "battle/combat/air_support_controller.h"
+
+#include <cmath>
+
+#include "audio/sound_manager.h"
+#include "audio/speech_sound_controller.h"
+#include "battle/level/universe_manager.h"
+#include "config/game_data.h"
+#include "fx/camera_controller.h"
+#include "host/engine.h"
+#include "host/game_object.h"
+#include "host/particle_effect.h"
+
+namespace vexa {
+
+namespace {
+
+host::ParticleEffect* EffectOf(const host::Ref<host::GameObject>& object) {
+  return object ? object->GetComponentInChildren<host::ParticleEffect>(true) : nullptr;
+}
+
+}  // namespace
+
+void AirSupportController::Start() {
+  ResetAirUnit();
+  const AirSupportGameData& record = GameData::Instance().gameObjects().AirSupport();
+  damageRadius_ = record.DamageArea();
+  damage_ = std::trunc(record.Damage());
+  energyConsumption = record.EnergyConsumption();
+}
+
+void AirSupportController::ResetAirUnit() {
+  if (airUnit) {
+    airUnit->SetActive(false);
+    airUnit->transform().SetPosition(airUnitStartPosition);
+  }
+  if (host::ParticleEffect* smoke = EffectOf(airSmoke)) smoke->Stop();
+  if (airSmoke) airSmoke->transform().SetPosition(airUnitStartPosition);
+}
+
+void AirSupportController::AbilityNotAvailable() {}
+
+void AirSupportController::StartSplashDamage(host::Vec3 target) {
+  if (SoundManager* sound = SoundManager::TryInstance()) sound->speechSoundController().AirSupportAbilityRequest();
+  damageTargetPosition_ = target;
+  // A second call restarts the approach towards the new point.
+  StopRoutine(launch_);
+  if (gameObject().activeInHierarchy()) launch_ = StartRoutine(Launch());
+}
+
+host::Routine AirSupportController::Launch() {
+  co_await host::WaitRealtime(1.3f);
+  co_await host::WaitRealtime(0.5f);
+  if (airUnit) airUnit->SetActive(true);
+  if (host::ParticleEffect* smoke = EffectOf(airSmoke)) smoke->Play();
+  isAirUnitFall_ = true;
+}
+
+void AirSupportController::Update() {
+  if (!isAirUnitFall_ || !airUnit) return;
+  const float dt = host::Engine::Current().time().unscaledDeltaTime();
+  host::Transform& unit = airUnit->transform();
+  unit.SetPosition(host::Vec3::MoveTowards(unit.position(), damageTargetPosition_, 17.0f * dt));
+  if (airSmoke) airSmoke->transform().SetPosition(unit.position());
+  unit.Rotate(host::Vec3{100.0f * dt, 0.0f, 150.0f * dt});
+  if (std::fabs(unit.position().y - damageTargetPosition_.y) > 0.8f) return;
+  UniverseManager* universe = UniverseManager::TryInstance();
+  if (universe != nullptr && universe->mainCameraController) universe->mainCameraController->Shake(0.3f, 0.8f, 3);
+  ResetAirUnit();
+  if (splashEffect) {
+    splashEffect->transform().SetPosition(damageTargetPosition_);
+    if (host::ParticleEffect* splash = EffectOf(splashEffect)) splash->Play();
+  }
+  if (universe != nullptr) {
+    universe->SplashDamageForEnemy(damageRadius_, damage_, PlayerDamageType::abilityairsupport, damageTargetPosition_,
+                                   false);
+  }
+  isAirUnitFall_ = false;
+}
+
+}  // namespace vexa

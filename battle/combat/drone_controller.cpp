@@ -1,0 +1,205 @@
+#include "battle/combat/drone_controller.h"
+
+#include <cmath>
+#include <limits>
+
+#include "battle/level/level_play_manager.h"
+#include "battle/level/universe_manager.h"
+#include "config/game_data.h"
+#include "host/engine.h"
+#include "host/game_object.h"
+#include "host/mathf.h"
+
+namespace vexa {
+
+namespace {
+
+// The turn of the flyer's local Euler angles towards a goal, by direction and by length.
+host::Vec3 TurnTowards(host::Vec3 current, host::Vec3 goal, float maxRadians, float maxDegrees) {
+  return host::Vec3::RotateTowards(current, goal, maxRadians, maxDegrees);
+}
+
+}  // namespace
+
+void DroneController::Start() {
+  const SupportingGunsGameData& record = GameData::Instance().gameObjects().SupportingGuns();
+  ammoCapacity = static_cast<int>(record.MaxAmmoCapacity());
+  damage = record.Damage();
+  radius = record.CoverageArea();
+  minDist_ = radius;
+  detectedRadius_ = radius + 1.0f;
+  if (flyer) {
+    startPosition_ = flyer->transform().localPosition();
+    startRotation_ = flyer->transform().localEulerAngles();
+  }
+  targetPosition_ = kFiringPosition;
+  speed_ = 3.0f;
+  downTimeout_ = 2.0f;
+  targetObj_ = {};
+  const float rate = record.FireRate();
+  fireTimeout_ = currentTimeout_ = rate > 0.0f ? 1.0f / rate : 1.0f;
+  curState_ = DroneState::down;
+}
+
+float DroneController::FrontDistance(const host::GameObject& enemy) const {
+  const UniverseManager* universe = UniverseManager::TryInstance();
+  const float fenceX = universe && universe->fence ? universe->fence->transform().position().x : 0.0f;
+  return fenceX - enemy.transform().position().x;
+}
+
+bool DroneController::InEnemyList(const host::GameObject* object) const {
+  const UniverseManager* universe = UniverseManager::TryInstance();
+  if (universe == nullptr || object == nullptr) return false;
+  for (const auto& ref : universe->enemiesObject) {
+    if (ref.get() == object) return true;
+  }
+  return false;
+}
+
+bool DroneController::EnemyDetected() const {
+  const UniverseManager* universe = UniverseManager::TryInstance();
+  if (universe == nullptr) return false;
+  for (const auto& ref : universe->enemiesObject) {
+    if (ref && FrontDistance(*ref) < detectedRadius_) return true;
+  }
+  return false;
+}
+
+void DroneController::SetEngines(bool on) {
+  for (const auto& engine : droneEngines) {
+    if (!engine) continue;
+    if (on) {
+      engine->Play();
+    } else {
+      engine->Stop();
+    }
+  }
+  isFlying_ = on;
+}
+
+void DroneController::VisualUpdate() {
+  if (!flyer) return;
+  if (curState_ != DroneState::normal && curState_ != DroneState::timeout && curState_ != DroneState::readytofire) return;
+  host::Transform& t = flyer->transform();
+  const host::Vec3 p = t.position();
+  const float bob = host::Mathf::PingPong(static_cast<float>(host::Engine::Current().time().time()) / 5.0f, 0.2f);
+  t.SetPosition({p.x, targetPosition_.y + bob, p.z});
+}
+
+void DroneController::Update() {
+  const LevelPlayManager* flow = LevelPlayManager::TryInstance();
+  if (flow != nullptr && flow->currentState == LevelPlayState::noupdate) return;
+  if (!flyer) return;
+  const float dt = host::Engine::Current().time().unscaledDeltaTime();
+  host::Transform& t = flyer->transform();
+  VisualUpdate();
+
+  if (curState_ == DroneState::goingdown) {
+    const host::Vec3 euler = t.localEulerAngles();
+    if (!host::Vec3::Approximately(euler, startRotation_)) {
+      t.SetLocalEulerAngles(TurnTowards(euler, startRotation_, speed_ * dt, speed_ * 80.0f * dt));
+    } else {
+      const host::Vec3 p = t.localPosition();
+      if (std::fabs(p.x - startPosition_.x) > 1e-5f) {
+        t.SetLocalPosition(host::Vec3::MoveTowards(p, {startPosition_.x, p.y, startPosition_.z}, speed_ * dt));
+      } else {
+        t.SetLocalPosition(host::Vec3::MoveTowards(p, startPosition_, speed_ * dt));
+      }
+      if (host::Vec3::Approximately(t.localPosition(), startPosition_)) {
+        t.SetLocalPosition(startPosition_);
+        curState_ = DroneState::downtimeout;
+        SetEngines(false);
+      }
+    }
+  }
+  if (ammoCapacity < 1) return;
+
+  if (curState_ == DroneState::goingup) {
+    if (!isFlying_) SetEngines(true);
+    const host::Vec3 p = t.localPosition();
+    if (std::fabs(p.y - targetPosition_.y) > 1e-5f) {
+      t.SetLocalPosition(host::Vec3::MoveTowards(p, {p.x, targetPosition_.y, p.z}, speed_ * dt));
+    } else {
+      t.SetLocalPosition(host::Vec3::MoveTowards(p, targetPosition_, speed_ * dt));
+    }
+    if (!host::Vec3::Approximately(t.localPosition(), targetPosition_)) return;
+    t.SetLocalPosition(targetPosition_);
+    curState_ = DroneState::normal;
+  } else if (curState_ == DroneState::readytofire) {
+    // The target died meanwhile (or there never was one): choose again.
+    if (!InEnemyList(targetObj_.get())) {
+      targetObj_ = {};
+      curState_ = DroneState::normal;
+    } else {
+      t.SetRotation(host::Quaternion::RotateTowards(t.rotation(), enemyRotation_, speed_ * 80.0f * dt));
+      if (host::Quaternion::Approximately(t.rotation(), enemyRotation_)) FireAt(targetObj_->transform().position());
+      return;
+    }
+  } else if (curState_ == DroneState::downtimeout) {
+    currentDownTimeout_ += dt;
+    if (currentDownTimeout_ >= downTimeout_) {
+      currentDownTimeout_ = 0.0f;
+      curState_ = DroneState::down;
+    }
+    return;
+  } else if (curState_ == DroneState::timeout) {
+    currentTimeout_ += dt;
+    if (currentTimeout_ >= fireTimeout_) {
+      curState_ = DroneState::normal;
+      currentTimeout_ = 0.0f;
+    }
+    return;
+  }
+  ChooseTarget(dt);
+}
+
+void DroneController::ChooseTarget(float dt) {
+  if (EnemyDetected()) {
+    if (curState_ == DroneState::down) {
+      curState_ = DroneState::goingup;
+    } else if (curState_ == DroneState::normal) {
+      currentGoingDownTimeout_ = 0.0f;
+      const UniverseManager* universe = UniverseManager::TryInstance();
+      host::GameObject* best = nullptr;
+      float bestDistance = minDist_;
+      for (const auto& ref : universe->enemiesObject) {
+        if (!ref) continue;
+        const float d = FrontDistance(*ref);
+        if (d < bestDistance) {
+          bestDistance = d;
+          best = ref.get();
+        }
+      }
+      minDist_ = radius;
+      if (best != nullptr) {
+        targetObj_ = best;
+        host::Vec3 look = best->transform().position() - flyer->transform().position();
+        look.y = 0.0f;
+        enemyRotation_ = look.sqrMagnitude() > 0.0f ? host::Quaternion::LookRotation(look) : flyer->transform().rotation();
+        curState_ = DroneState::readytofire;
+      }
+    }
+  } else if (curState_ == DroneState::normal) {
+    currentGoingDownTimeout_ += dt;
+    if (currentGoingDownTimeout_ > 2.0f) {
+      curState_ = DroneState::goingdown;
+      currentGoingDownTimeout_ = 0.0f;
+    }
+  }
+}
+
+void DroneController::FireAt(host::Vec3 target) {
+  if (host::ParticleEffect* shot = droneShot.get()) {
+    if (!host::Vec3::Approximately(shot->transform().position(), target)) shot->transform().LookAt(target);
+    shot->Play();
+  }
+  if (UniverseManager* universe = UniverseManager::TryInstance(); universe != nullptr && targetObj_) {
+    universe->DamageEnemy(*targetObj_, damage, PlayerDamageType::drone);
+  }
+  targetObj_ = {};
+  ammoCapacity -= 1;
+  shots_ += 1;
+  curState_ = ammoCapacity < 1 ? DroneState::goingdown : DroneState::timeout;
+}
+
+}  // namespace vexa

@@ -1,0 +1,47 @@
+#include "battle/combat/emp_field_controller.h"
+
+#include "battle/level/level_play_manager.h"
+#include "battle/level/universe_manager.h"
+#include "config/game_data.h"
+#include "fx/camera_controller.h"
+#include "host/engine.h"
+#include "host/game_object.h"
+#include "host/particle_effect.h"
+
+namespace vexa {
+
+void EMPFieldController::Start() {
+  const EMPFieldGameData& record = GameData::Instance().gameObjects().EMPField();
+  fieldRadius_ = record.AreaRadius();
+  effectDuration = record.EffectDuration();
+  energyConsumption = record.EnergyConsumption();
+}
+
+void EMPFieldController::StartEnergyField(host::Vec3 target) {
+  fieldTargetPosition_ = target;
+  if (empEffect) {
+    empEffect->transform().SetPosition(target);
+    if (auto* effect = empEffect->GetComponentInChildren<host::ParticleEffect>(true)) effect->Play();
+  }
+  isFrozen_ = true;
+  duration_ = 0.0f;
+  if (UniverseManager* universe = UniverseManager::TryInstance()) {
+    universe->FreezeEnemies(fieldRadius_, damageRatio, PlayerDamageType::abilityempfield, target, effectDuration);
+    if (universe->mainCameraController) universe->mainCameraController->Shake(0.15f, 0.4f, 3);
+  }
+}
+
+void EMPFieldController::Update() {
+  if (!isFrozen_) return;
+  const LevelPlayManager* flow = LevelPlayManager::TryInstance();
+  if (flow != nullptr && flow->currentState == LevelPlayState::noupdate) return;
+  duration_ += host::Engine::Current().time().unscaledDeltaTime();
+  if (duration_ < effectDuration) return;
+  if (empEffect) {
+    if (auto* effect = empEffect->GetComponentInChildren<host::ParticleEffect>(true)) effect->Stop();
+  }
+  duration_ = 0.0f;
+  isFrozen_ = false;
+}
+
+}  // namespace vexa

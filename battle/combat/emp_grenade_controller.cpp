@@ -1,0 +1,44 @@
+#include "battle/combat/emp_grenade_controller.h"
+
+#include "battle/level/universe_manager.h"
+#include "config/game_data.h"
+#include "fx/camera_controller.h"
+#include "host/game_object.h"
+#include "host/particle_effect.h"
+
+namespace vexa {
+
+void EMPGrenadeController::Start() {
+  const EMPGrenadesGameData& record = GameData::Instance().gameObjects().EMPGrenades();
+  stopTime = record.StopTime();
+  radius = record.EMPFieldSpread();
+  IgnoreBarrier();
+  if (!flying() && !isFrozen_) gameObject().SetActive(false);
+}
+
+bool EMPGrenadeController::Land() {
+  const host::Vec3 at = transform().position();
+  PlayAt(EffectExplosion, at);
+  PlayAt(empEffect, at);
+  isFrozen_ = true;
+  duration_ = 0.0f;
+  if (UniverseManager* universe = UniverseManager::TryInstance()) {
+    universe->FreezeEnemies(radius, damageRatio, PlayerDamageType::abilityempgrenade, at, stopTime);
+    if (universe->mainCameraController) universe->mainCameraController->Shake(0.2f, 0.4f, 3);
+  }
+  return true;
+}
+
+void EMPGrenadeController::AfterLanding(float realDt) {
+  if (!isFrozen_) return;
+  duration_ += realDt;
+  if (duration_ < stopTime) return;
+  if (empEffect) {
+    if (auto* particles = empEffect->GetComponentInChildren<host::ParticleEffect>(true)) particles->Stop();
+  }
+  duration_ = 0.0f;
+  isFrozen_ = false;
+  gameObject().SetActive(false);
+}
+
+}  // namespace vexa

@@ -1,0 +1,64 @@
+#include "battle/combat/grenade_controller.h"
+
+#include "battle/combat/player_controller.h"
+#include "battle/enemies/math_parabola.h"
+#include "battle/level/level_play_manager.h"
+#include "battle/level/universe_manager.h"
+#include "host/box_collider.h"
+#include "host/engine.h"
+#include "host/game_object.h"
+#include "host/particle_effect.h"
+
+namespace vexa {
+
+void GrenadeController::OnSelect() {}
+
+void GrenadeController::IgnoreBarrier() {
+  UniverseManager* universe = UniverseManager::TryInstance();
+  auto* own = gameObject().GetComponent<host::BoxCollider>();
+  if (universe == nullptr || !universe->fence || own == nullptr) return;
+  if (auto* barrier = universe->fence->GetComponent<host::BoxCollider>()) {
+    host::Engine::Current().physics().IgnoreCollision(*own, *barrier, true);
+  }
+}
+
+void GrenadeController::PlayAt(const host::Ref<host::GameObject>& effect, host::Vec3 at) {
+  if (!effect) return;
+  effect->transform().SetPosition(at);
+  if (auto* particles = effect->GetComponentInChildren<host::ParticleEffect>(true)) particles->Play();
+}
+
+void GrenadeController::ThrowGrenade(host::Vec3 targetPos) {
+  host::Vec3 from = transform().position();
+  if (PlayerController* hero = PlayerController::TryInstance(); hero != nullptr && hero->rightHand) {
+    from = hero->rightHand->position();
+  }
+  transform().SetPosition(from);
+  startPosition = from;
+  targetPosition = targetPos;
+  time = 0.0f;
+  flying_ = true;
+  gameObject().SetActive(true);
+}
+
+void GrenadeController::Update() {
+  const LevelPlayManager* flow = LevelPlayManager::TryInstance();
+  if (flow != nullptr && flow->currentState == LevelPlayState::noupdate) return;
+  host::Engine& engine = host::Engine::Current();
+  const float dt = engine.time().unscaledDeltaTime();
+  if (!flying_) {
+    AfterLanding(dt);
+    return;
+  }
+  time += dt;
+  transform().SetPosition(MathParabola::Parabola(startPosition, targetPosition, 4.0f, time));
+  transform().Rotate((host::Vec3::left() + host::Vec3::forward()) * (400.0f * engine.time().deltaTime()));
+  // The arc meets the target at exactly 1 s; the tolerance keeps a rounding hair from missing it.
+  if (transform().position().y > targetPosition.y + 1e-4f && time < 1.0f) return;
+  transform().SetPosition(targetPosition);
+  flying_ = false;
+  time = 0.0f;
+  if (!Land()) gameObject().SetActive(false);
+}
+
+}  // namespace vexa

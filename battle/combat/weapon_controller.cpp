@@ -1,0 +1,325 @@
+#include "battle/combat/weapon_controller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "audio/enemy_sound_controller.h"
+#include "audio/sound_manager.h"
+#include "audio/speech_sound_controller.h"
+#include "battle/combat/adrenalin_manager.h"
+#include "battle/combat/player_controller.h"
+#include "battle/combat/reload_button_controller.h"
+#include "battle/combat/rocket_ammo_controller.h"
+#include "battle/enemies/enemy_object_controller.h"
+#include "battle/level/level_play_manager.h"
+#include "battle/level/universe_manager.h"
+#include "config/game_data.h"
+#include "host/animator.h"
+#include "host/engine.h"
+#include "host/game_object.h"
+#include "host/layer_mask.h"
+#include "host/mathf.h"
+
+namespace vexa {
+
+namespace {
+
+host::Random& WeaponRng() {
+  static host::Random generator(0x77ea90u);
+  return generator;
+}
+
+bool PerkActive(ProfilePerkKeys key) { return GameData::Instance().perks().GetPerkValueByKey(key) > 0.0f; }
+
+PlayerController* Hero() { return PlayerController::TryInstance(); }
+
+host::Animator* HeroAnimator() {
+  PlayerController* hero = Hero();
+  return hero ? hero->animator() : nullptr;
+}
+
+SpeechSoundController* Speech() {
+  SoundManager* sound = SoundManager::TryInstance();
+  return sound ? &sound->speechSoundController() : nullptr;
+}
+
+}  // namespace
+
+void WeaponController::Start() { Init(); }
+
+bool WeaponController::InHand() const {
+  const PlayerController* hero = Hero();
+  return hero != nullptr && hero->currentWeapon.get() == this;
+}
+
+float WeaponController::ShotDamage() const {
+  const PlayerController* hero = Hero();
+  float d = damage * (hero ? hero->damageBoost : 1.0f);
+  // Adrenaline strengthens whatever weapon is in hand while it runs, shot by shot.
+  if (InHand()) {
+    if (const AdrenalinManager* adrenalin = AdrenalinManager::TryInstance()) d *= adrenalin->DamageFactor();
+  }
+  return d;
+}
+
+void WeaponController::Init() {
+  if (isInit_) return;
+  isInit_ = true;
+  const GameObjectsData& objects = GameData::Instance().gameObjects();
+  const PlayerWeapon* record = nullptr;
+  float critical = 0.0f;
+  bool unlimitedStock = false;
+  switch (weaponClass) {
+    case WeaponClass::rifle: {
+      const RifleGameData& rifle = objects.Rifle();
+      record = &rifle;
+      critical = rifle.CriticalDamageChance();
+      damage = rifle.Damage();
+      maxClipSize = rifle.ClipSize();
+      unlimitedStock = PerkActive(ProfilePerkKeys::InfiniteRifleAmmoPerkKey);
+      maxAmmoCapacity = unlimitedStock ? -1 : rifle.MaxAmmoCapacity();
+      fireRate = rifle.FireRate();
+      break;
+    }
+    case WeaponClass::rocket: {
+      const RocketLauncherGameData& launcher = objects.RocketLauncher();
+      record = &launcher;
+      critical = launcher.CriticalDamageChance();
+      damage = launcher.Damage();
+      maxClipSize = launcher.ClipSize();
+      maxAmmoCapacity = launcher.MaxAmmoCapacity();
+      fireRate = launcher.FireRate();
+      damageRadius = launcher.DamageRadius();
+      break;
+    }
+    case WeaponClass::gun:
+    case WeaponClass::none: {
+      const GunGameData& gun = objects.Gun();
+      record = &gun;
+      critical = gun.CriticalDamageChance();
+      damage = gun.Damage();
+      maxClipSize = PerkActive(ProfilePerkKeys::InfiniteGunClipPerkKey) ? -1 : gun.ClipSize();
+      maxAmmoCapacity = 0;
+      unlimitedStock = true;
+      break;
+    }
+  }
+  criticalDamageChance = critical;
+  reloadTime = record->ReloadTime();
+  minHotValue = record->MinReloadHotZoneLocation();
+  maxHotValue = record->MaxReloadHotZoneLocation();
+
+  if (PlayerController* hero = Hero()) {
+    currentBullet = weaponClass == WeaponClass::rifle    ? hero->rifleBullet
+                    : weaponClass == WeaponClass::rocket ? hero->rocketBullet
+                                                         : hero->gunBullet;
+  }
+  if (weaponClass == WeaponClass::rocket && currentBullet) currentBullet->SetActive(false);
+
+  currentTimeout_ = 0.0f;
+  bulletsInClip = maxClipSize;
+  // A clip larger than the capacity leaves an empty stock, not an unlimited one.
+  remainingAmmoStock = unlimitedStock || maxAmmoCapacity < 0 ? -1 : std::max(0, maxAmmoCapacity - std::max(0, maxClipSize));
+  fireTimeout_ = weaponClass == WeaponClass::gun || !(fireRate > 0.0f) ? 0.0f : 1.0f / fireRate;
+  currentState = WeaponState::idle;
+  requiredMask_ = static_cast<int>(host::LayerMask::GetMask({"Environment", "Enemies"}).value());
+}
+
+void WeaponController::Update() {
+  const LevelPlayManager* flow = LevelPlayManager::TryInstance();
+  if (flow != nullptr && flow->currentState == LevelPlayState::noupdate) return;
+  if (currentState != WeaponState::timeout) return;
+  if (currentTimeout_ < fireTimeout_) {
+    currentTimeout_ += host::Engine::Current().time().unscaledDeltaTime();
+  } else {
+    currentState = WeaponState::idle;
+    currentTimeout_ = 0.0f;
+  }
+}
+
+void WeaponController::UpdateReloadButton() const {
+  if (!InHand()) return;
+  if (ReloadButtonController* bar = ReloadButtonController::Current()) {
+    bar->UpdateReloadButton(bulletsInClip, maxClipSize, remainingAmmoStock);
+  }
+}
+
+void WeaponController::Fire(const host::RaycastHit& hit) {
+  targetHit = hit;
+  if (currentState != WeaponState::idle) return;
+  if (bulletsInClip < 0) {
+    FireProjectile();
+    currentState = WeaponState::timeout;
+    return;
+  }
+  if (bulletsInClip > 0) {
+    FireProjectile();
+    currentState = WeaponState::timeout;
+    bulletsInClip -= 1;
+    UpdateReloadButton();
+    if (bulletsInClip == 0) {
+      if (isRifleFiring_) {
+        isRifleFiring_ = false;
+        StopRifleFireSound();
+      }
+      ReloadWeapon();
+    }
+    return;
+  }
+  if (LevelPlayManager* flow = LevelPlayManager::TryInstance()) flow->noAmmo = true;
+  if (InHand()) {
+    currentState = WeaponState::timeout;
+    if (WeaponRng().Range(0, 101) >= 70) {
+      if (SpeechSoundController* speech = Speech()) speech->OutOfAmmo();
+    }
+  }
+}
+
+void WeaponController::FireProjectile() {
+  UniverseManager* universe = UniverseManager::TryInstance();
+  switch (weaponClass) {
+    case WeaponClass::rifle:
+      isRifleFiring_ = true;
+      if (universe) universe->statsRifleBulletsShot += 1;
+      break;
+    case WeaponClass::rocket:
+      if (universe) universe->statsRocketMissilesShot += 1;
+      if (!rocketEffects.empty()) {
+        const size_t n = std::min<size_t>(4, rocketEffects.size());
+        const size_t i = static_cast<size_t>(rocketEffect_) % n;
+        if (host::ParticleEffect* effect = rocketEffects[i].get()) effect->Play();
+        rocketEffect_ = static_cast<int>((i + 1) % n);
+      }
+      break;
+    default:
+      if (universe) universe->statsGunBulletsShot += 1;
+      break;
+  }
+  if (weaponClass != WeaponClass::rocket && flashEffect) flashEffect->Play();
+
+  const host::Vec3 from = transform().position();
+  const host::Vec3 towards = targetHit.point - from;
+  if (towards.sqrMagnitude() <= 0.0f) return;
+  // The hero shoots over his own barrier and deck: what lies behind the front line never stops a shot.
+  const float frontLine = universe && universe->fence ? universe->fence->transform().position().x : 1e30f;
+  const host::GameObject* fence = universe ? universe->fence.get() : nullptr;
+  const std::vector<host::RaycastHit> hits = host::Engine::Current().physics().RaycastAll(
+      host::Ray(from, towards), host::Physics::kInfinity, host::LayerMask(static_cast<uint32_t>(requiredMask_)));
+  const host::RaycastHit* hit = nullptr;
+  for (const host::RaycastHit& h : hits) {
+    host::GameObject* object = h.gameObject();
+    if (object == nullptr) continue;
+    if (h.layer() != host::LayerMask::kEnemies &&
+        (h.point.x >= frontLine || (fence != nullptr && object->transform().IsChildOf(fence->transform())))) {
+      continue;
+    }
+    hit = &h;
+    break;
+  }
+  if (hit == nullptr) return;
+  host::GameObject& object = *hit->gameObject();
+  if (host::Animator* anim = HeroAnimator()) anim->SetTrigger(shotTriggerAnimHash);
+
+  if (weaponClass != WeaponClass::rocket) {
+    if (hit->layer() == host::LayerMask::kEnemies) {
+      const float d = ShotDamage();
+      const float r = CalculateCriticalDmg(d);
+      if (std::fabs(r - d) > host::Mathf::kEpsilon) {
+        if (auto* enemy = object.GetComponent<EnemyObjectController>(); enemy && enemy->criticalDamageEffect) {
+          enemy->criticalDamageEffect->Play();
+        }
+      }
+      if (PlayerController* hero = Hero()) hero->shotsHit += 1;
+      if (universe) universe->DamageEnemy(object, r, PlayerDamageType::weapon);
+    }
+    if (host::GameObject* tracer = currentBullet.get()) {
+      if (!host::Vec3::Approximately(tracer->transform().position(), hit->point)) tracer->transform().LookAt(hit->point);
+      if (auto* effect = tracer->GetComponentInChildren<host::ParticleEffect>(true)) effect->Play();
+    }
+    return;
+  }
+  if (hit->layer() != host::LayerMask::kEnemies && hit->layer() != host::LayerMask::kEnvironment) return;
+  host::GameObject* model = currentBullet.get();
+  if (model == nullptr) return;
+  host::GameObject& rocket = host::GameObject::Instantiate(*model);
+  rocket.transform().SetPosition(initialBulletPosition_);
+  rocket.SetActive(true);
+  RocketAmmoController* flight = rocket.GetComponent<RocketAmmoController>();
+  if (flight == nullptr) flight = &rocket.AddComponent<RocketAmmoController>();
+  flight->isEnemy = false;
+  flight->wpc = this;
+  flight->FlyTo(hit->point);
+  if (hit->layer() == host::LayerMask::kEnemies) {
+    if (PlayerController* hero = Hero()) hero->shotsHit += 1;
+  }
+}
+
+float WeaponController::CalculateCriticalDmg(float dmg) {
+  const int roll = WeaponRng().Range(0, 100);
+  const PlayerController* hero = Hero();
+  const float heroBoost = hero ? hero->criticalDamage : 0.0f;
+  if ((criticalDamageChance + heroBoost) * 100.0f < static_cast<float>(roll)) return dmg;
+  const float extra = damage * (GameData::Instance().gameObjects().Player().CriticalDamage() + 0.3f);
+  if (UniverseManager* universe = UniverseManager::TryInstance()) universe->statsCriticalHits += 1;
+  if (SoundManager* sound = SoundManager::TryInstance()) sound->enemySoundController().CriticalHit();
+  if (LevelPlayManager* flow = LevelPlayManager::TryInstance()) {
+    if (flow->criticalHitSoundsPlayed <= 1 && WeaponRng().Range(0, 101) >= 90) {
+      flow->criticalHitSoundsPlayed += 1;
+      if (SpeechSoundController* speech = Speech()) speech->CriticalHit();
+    }
+  }
+  return dmg + extra;
+}
+
+void WeaponController::DrawWeapon() {
+  if (currentBullet) initialBulletPosition_ = currentBullet->transform().position();
+}
+
+void WeaponController::ReloadWeapon() {
+  if (remainingAmmoStock == 0) return;
+  if (LevelPlayManager* flow = LevelPlayManager::TryInstance()) flow->currentReloads += 1;
+  if (currentState == WeaponState::reloading) return;
+  currentState = WeaponState::reloading;
+  if (host::Animator* anim = HeroAnimator()) anim->SetTrigger(reloadStartTriggerAnimHash);
+  if (InHand()) {
+    if (ReloadButtonController* bar = ReloadButtonController::Current()) bar->ActivateReloadingMode(reloadTime);
+  }
+  if (PlayerController* hero = Hero()) hero->StartReloadBehaviour();
+}
+
+void WeaponController::Reloading() {}
+
+void WeaponController::ReloadFailed() {}
+
+void WeaponController::ReloadComplete(ReloadResult /*result*/) {
+  currentState = WeaponState::idle;
+  const int need = maxClipSize - bulletsInClip;
+  if (remainingAmmoStock >= need) {
+    bulletsInClip = maxClipSize;
+    remainingAmmoStock -= need;
+  } else if (remainingAmmoStock < 0) {
+    bulletsInClip = maxClipSize;
+  } else {
+    bulletsInClip += remainingAmmoStock;
+    remainingAmmoStock = 0;
+  }
+  UpdateReloadButton();
+  if (host::Animator* anim = HeroAnimator()) {
+    anim->SetEnabled(true);
+    anim->SetTrigger(reloadEndTriggerAnimHash);
+  }
+  if (InHand()) {
+    if (ReloadButtonController* bar = ReloadButtonController::Current()) bar->ReloadComplete();
+  }
+}
+
+void WeaponController::CheckRifleFire() {
+  if (!isRifleFiring_) return;
+  isRifleFiring_ = false;
+  StopRifleFireSound();
+}
+
+// The rifle's burst sound comes with the weapons' sound players; the burst itself ends here.
+void WeaponController::StopRifleFireSound() {}
+
+}  // namespace vexa

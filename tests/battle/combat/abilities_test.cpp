@@ -1,0 +1,97 @@
+// The placed abilities through the real Level scene: every button starts the stage cooling down, a
+// grenade dragged onto the field explodes where it lands, a drag released back over the interface
+// releases nothing, and the energy abilities pay when the drag begins.
+#include <gtest/gtest.h>
+
+#include "battle/combat/ability_cooldown_controller.h"
+#include "battle/combat/emp_field_controller.h"
+#include "battle/combat/grenade_controller.h"
+#include "host/particle_effect.h"
+#include "tests/battle/combat/combat_fixture.h"
+
+namespace vexa {
+namespace {
+
+class AbilitiesTest : public CombatTest {
+ protected:
+  static AbilityCooldownController& CooldownOf(Ability ability) {
+    return *ButtonOf(ability)->gameObject().GetComponent<AbilityCooldownController>();
+  }
+  bool WaitUntilReady(Ability ability) {
+    return RunUntil([&] { return ButtonOf(ability)->enabled() && !CooldownOf(ability).isCooldown; }, 60 * 60);
+  }
+};
+
+TEST_F(AbilitiesTest, AGrenadeDraggedOntoTheFieldExplodesWhereItLandsAndAReleaseOverTheInterfaceCancels) {
+  BootStage(6);
+  Universe().grenadeStock = 3;
+  ItemDragHandler* grenade = ButtonOf(Ability::grenade);
+  ASSERT_NE(grenade, nullptr);
+  EXPECT_TRUE(CooldownOf(Ability::grenade).isCooldown) << "every button starts the stage cooling down";
+  EXPECT_FALSE(grenade->enabled());
+  ASSERT_TRUE(WaitUntilReady(Ability::grenade));
+
+  // Back over the button: nothing is thrown and nothing is spent.
+  const host::Vec2 button = CentreOf(grenade->gameObject());
+  host_.Drag(button, button + host::Vec2{30.0f, 0.0f}, 6);
+  host_.Seconds(2.0);
+  EXPECT_EQ(AbilitiesManager::Instance().abilitiesUsed, 0);
+  EXPECT_EQ(Universe().grenadeStock, 3);
+  EXPECT_FALSE(CooldownOf(Ability::grenade).isCooldown);
+  EXPECT_FALSE(Flow().isAbility);
+
+  EnemyController* enemy = WaitForEnemy();
+  ASSERT_NE(enemy, nullptr);
+  const float hp = enemy->hp;
+  host::GameObject& body = *AbilitiesManager::Instance().explosionGrenade;
+  host::ParticleEffect* blast = body.GetComponent<GrenadeController>()->EffectExplosion->GetComponent<host::ParticleEffect>();
+  // Thrown where the walker will be: it walks on during the swing and the flight.
+  const host::Vec3 ahead = enemy->transform().position() + host::Vec3{enemy->speedEnemy * 1.8f, 0.0f, 0.0f};
+  host_.Drag(button, host_.ScreenPointOf(ahead), 10);
+  EXPECT_EQ(Universe().grenadeStock, 2);
+  EXPECT_TRUE(CooldownOf(Ability::grenade).isCooldown);
+  // The hero swings for 0.66 s, then the grenade flies for exactly 1 s.
+  host_.Seconds(0.7);
+  EXPECT_TRUE(body.activeSelf());
+  ASSERT_TRUE(RunUntil([&] { return blast->playCount() > 0; }, 90));
+  EXPECT_FALSE(body.activeSelf());
+  const host::Vec3 at = blast->lastPlayPosition();
+  const host::Vec3 marker = grenade->objectVisualization->transform().position();
+  EXPECT_NEAR(at.x, marker.x, 1e-3f);
+  EXPECT_NEAR(at.z, marker.z, 1e-3f);
+  EXPECT_LT(enemy->hp, hp);
+  EXPECT_EQ(AbilitiesManager::Instance().abilitiesUsed, 1);
+}
+
+TEST_F(AbilitiesTest, TheEmpFieldPaysItsEnergyWhenTheDragBeginsAndFreezesWhereItIsReleased) {
+  BootStage(12);
+  ASSERT_TRUE(WaitUntilReady(Ability::empfield));
+  ItemDragHandler* field = ButtonOf(Ability::empfield);
+  EnemyController* enemy = WaitForEnemy();
+  ASSERT_NE(enemy, nullptr);
+  Universe().energy = Universe().maxEnergy;
+  HUDManager::Instance().UpdateAbilitiesButton();
+  ASSERT_TRUE(field->enabled());
+  const float before = Universe().energy;
+  const host::Vec2 from = CentreOf(field->gameObject());
+  host_.Press(from);
+  host_.MoveTo(from + host::Vec2{-40.0f, 0.0f});
+  EXPECT_TRUE(field->isDragging());
+  EXPECT_FLOAT_EQ(Universe().energy, before - field->energy());
+  host_.MoveTo(host_.ScreenPointOf(enemy->transform().position()));
+  host_.Release();
+  EXPECT_TRUE(AbilitiesManager::Instance().gameObject().GetComponent<EMPFieldController>()->isFrozen());
+  EXPECT_EQ(Universe().statsEMPFieldUses, 1);
+  EXPECT_TRUE(CooldownOf(Ability::empfield).isCooldown);
+
+  // Short of energy, a drag does not even begin.
+  Universe().energy = field->energy() * 0.5f;
+  field->SetEnabled(true);
+  CooldownOf(Ability::empfield).isCooldown = false;
+  host_.Drag(from, from + host::Vec2{-200.0f, 0.0f}, 6);
+  EXPECT_FLOAT_EQ(Universe().energy, field->energy() * 0.5f);
+  EXPECT_EQ(Universe().statsEMPFieldUses, 1);
+}
+
+}  // namespace
+}  // namespace vexa
