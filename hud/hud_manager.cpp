@@ -7,6 +7,7 @@
 
 #include "audio/menu_sound_controller.h"
 #include "audio/sound_manager.h"
+#include "battle/combat/generator_controller.h"
 #include "battle/combat/mesh_mode_manager.h"
 #include "battle/combat/player_controller.h"
 #include "battle/combat/reload_button_controller.h"
@@ -255,6 +256,11 @@ void HUDManager::UpdateEnergy() {
   UpdateBatteryButton(1.0f - e >= std::numeric_limits<float>::denorm_min());
   if (energyBar) energyBar->SetFillAmount(e);
   SetText(energyText, Truncated(universe->energy) + "/" + Truncated(universe->maxEnergy));
+  if (universe->generator) {
+    if (auto* generatorColor = universe->generator->GetComponent<GeneratorController>()) generatorColor->UpdateGeneratorColor(e);
+  }
+  // An ability that became affordable (or no longer is) shows it at once.
+  UpdateAbilitiesButton();
 }
 
 void HUDManager::UpdateBatteryButton(bool state) {
