@@ -4,6 +4,7 @@
 
 #include "battle/combat/abilities_manager.h"
 #include "battle/combat/player_controller.h"
+#include "battle/enemies/boss_controller.h"
 #include "battle/level/level_play_manager.h"
 #include "battle/level/spawn_manager.h"
 #include "battle/level/universe_manager.h"
@@ -40,6 +41,20 @@ std::string LevelReportLine(host::Engine& engine) {
   line["experience"] = universe != nullptr ? universe->levelExperience + universe->bonusExperience : 0;
   line["tokens"] = universe != nullptr ? universe->levelCoins + universe->bonusCoins : 0;
   line["batteries"] = universe != nullptr && universe->isGameOver() ? universe->levelBatteries : 0;
+  // The bosses that came on the field: their kind, health and how long each fight lasted.
+  nlohmann::ordered_json bosses = nlohmann::ordered_json::array();
+  for (const BossController* boss : engine.world().ComponentsOf<BossController>()) {
+    if (boss->arrivedAt() < 0.0) continue;
+    nlohmann::ordered_json entry;
+    entry["name"] = std::string(boss->BossName());
+    entry["maxHp"] = boss->maxHp;
+    entry["hp"] = boss->hp > 0.0f ? boss->hp : 0.0f;
+    entry["killed"] = boss->deathBooked();
+    const double end = boss->deathBooked() ? boss->diedAt() : engine.time().time();
+    entry["fightSeconds"] = end - boss->arrivedAt();
+    bosses.push_back(entry);
+  }
+  line["bosses"] = bosses;
   // The hero's fight: shots fired by the three weapons, shots that met an enemy, the reloads by
   // outcome and the abilities released.
   const PlayerController* hero = PlayerController::TryInstance();

@@ -36,9 +36,9 @@ struct BossNumbers {
   float attackSpeed;
   float damage;
 };
-constexpr BossNumbers kDefender{200, 20, 1200.0f, 1.2f, 9.0f, 1.0f, 12.0f};
-constexpr BossNumbers kHoverbot{180, 18, 900.0f, 1.0f, 9.5f, 1.0f, 15.0f};
-constexpr BossNumbers kResurrector{150, 15, 900.0f, 0.25f, 8.0f, 1.2f, 6.0f};
+constexpr BossNumbers kDefender{200, 20, 3400.0f, 1.2f, 9.0f, 1.0f, 10.0f};
+constexpr BossNumbers kHoverbot{180, 18, 1850.0f, 1.0f, 9.5f, 1.0f, 15.0f};
+constexpr BossNumbers kResurrector{150, 15, 2450.0f, 0.25f, 8.0f, 1.2f, 6.0f};
 
 GameObject& Child(GameObject& parent, const std::string& name, Vec3 localPosition) {
   GameObject& child = GameObject::Create(name);
@@ -54,8 +54,8 @@ host::MeshRenderer& Mesh(GameObject& object, PrimitiveShape shape, Vec3 size, Co
   return mesh;
 }
 
-// An animated part of a boss: the paint goes to "_MaskColor", hits flash "_LuminanceColor" and the
-// dissolve runs "_Level".
+// An animated part of a boss: hits flash "_LuminanceColor" and the dissolve runs "_Level". Its
+// "_MaskColor" starts as its own armour colour; the spawner paints the body parts over it.
 host::SkinnedMeshRenderer& Skinned(GameObject& object, PrimitiveShape shape, Vec3 size, Color armour,
                                    const char* meshName) {
   auto& skin = object.AddComponent<host::SkinnedMeshRenderer>(shape, size);
@@ -63,7 +63,7 @@ host::SkinnedMeshRenderer& Skinned(GameObject& object, PrimitiveShape shape, Vec
   host::Material& m = skin.material();
   m.SetName("BossBody");
   m.DeclareColor("_BaseColor", armour);
-  m.DeclareColor("_MaskColor", Color::white());
+  m.DeclareColor("_MaskColor", armour);
   m.DeclareColor("_LuminanceColor", Color::black());
   m.DeclareColor("_Color", Color::white());
   m.DeclareFloat("_Level", 0.0f);
@@ -92,7 +92,7 @@ GameObject& EffectObject(GameObject& parent, const std::string& name, Vec3 at, C
 
 // What every boss carries: its layer and collider, shadow, health bar, the explosion of its death,
 // the critical-hit sparks and the impact effect at the barrier. `size` is width x height x depth.
-void CommonParts(GameObject& root, BossController& boss, Vec3 size, const BossNumbers& numbers) {
+void CommonParts(GameObject& root, BossController& boss, Vec3 size, const BossNumbers& numbers, float barTurn) {
   root.SetLayer(host::LayerMask::kEnemies);
   auto& collider = root.AddComponent<host::BoxCollider>();
   collider.center = {0.0f, size.y * 0.5f, 0.0f};
@@ -103,7 +103,9 @@ void CommonParts(GameObject& root, BossController& boss, Vec3 size, const BossNu
   Mesh(shadowObject, PrimitiveShape::Quad, {size.x * 1.5f, size.z * 1.5f, 1.0f}, {0.0f, 0.0f, 0.0f, 0.5f}, "shadow");
 
   // A wide bar over the boss: dark frame, red fill (ordinary enemies carry a small green one).
+  // Laid flat and across the field, so that it reads from the high camera whichever way the boss faces.
   GameObject& bar = Child(root, "StatusBar", {0.0f, size.y + 0.6f, 0.0f});
+  bar.transform().SetLocalEulerAngles({90.0f, barTurn, 0.0f});
   Mesh(bar, PrimitiveShape::Quad, {2.6f, 0.26f, 1.0f}, {0.08f, 0.08f, 0.08f, 0.85f}, "boss_status_bar");
   GameObject& fill = Child(bar, "ArmorFill", {0.0f, 0.0f, -0.01f});
   Mesh(fill, PrimitiveShape::Quad, {2.5f, 0.18f, 1.0f}, {0.95f, 0.2f, 0.15f}, "boss_status_fill");
@@ -227,9 +229,22 @@ host::ObjectTemplate DefenderTemplate() {
         .gameObject().transform().SetLocalEulerAngles({0.0f, 0.0f, 90.0f});
     GameObject& visor = Child(visual, "Visor", {1.32f, 2.6f, 0.3f});
     Mesh(visor, PrimitiveShape::Box, {0.1f, 0.35f, 1.4f}, {1.0f, 0.3f, 0.15f}, "defender_visor");
+    // Seen from above: a dark deck with a glowing reactor at the back, broad shoulder plates and a
+    // second gun pod on the left shoulder.
+    GameObject& deck = Child(visual, "Deck", {-0.2f, 3.2f, 0.0f});
+    Skinned(deck, PrimitiveShape::Box, {1.8f, 0.2f, 1.6f}, {0.16f, 0.17f, 0.2f}, "defender_deck");
+    GameObject& reactor = Child(visual, "Reactor", {-0.8f, 3.35f, 0.0f});
+    Mesh(reactor, PrimitiveShape::Sphere, {0.7f, 0.3f, 0.7f}, {0.4f, 0.8f, 1.0f}, "defender_reactor");
+    for (float z : {-1.55f, 1.55f}) {
+      GameObject& plate = Child(visual, z < 0 ? "ShoulderRight" : "ShoulderLeft", {0.0f, 2.9f, z});
+      Skinned(plate, PrimitiveShape::Box, {2.2f, 0.5f, 0.5f}, {0.2f, 0.21f, 0.24f}, "defender_shoulder");
+    }
+    GameObject& gun2 = Child(visual, "GunPodLeft", {1.3f, 2.9f, 1.1f});
+    Skinned(gun2, PrimitiveShape::Cylinder, {0.45f, 1.6f, 0.45f}, {0.2f, 0.2f, 0.22f}, "defender_gun")
+        .gameObject().transform().SetLocalEulerAngles({0.0f, 0.0f, 90.0f});
 
     auto& defender = root.AddComponent<DefenderController>();
-    CommonParts(root, defender, size, kDefender);
+    CommonParts(root, defender, size, kDefender, 90.0f);
     defender.bossShot = EffectObject(root, "BossShot", {2.2f, 2.9f, -1.1f}, {1.0f, 0.85f, 0.4f}, 12, 0.2f, 0.4f, 8.0f);
     defender.rearEnginesPFX = EffectObject(root, "RearEngines", {-1.5f, 2.4f, 0.0f}, {0.5f, 0.75f, 1.0f}, 30, 0.5f,
                                            0.4f, 4.0f, true);
@@ -281,7 +296,7 @@ host::ObjectTemplate HoverbotTemplate() {
         ->Play();
 
     auto& hoverbot = root.AddComponent<HoverbotController>();
-    CommonParts(root, hoverbot, size, kHoverbot);
+    CommonParts(root, hoverbot, size, kHoverbot, 0.0f);
     hoverbot.visualTransform = visual.transform();
     hoverbot.bossShot = EffectObject(visual, "BossShot", {0.0f, 1.3f, 2.1f}, {0.6f, 0.9f, 1.0f}, 10, 0.2f, 0.35f, 9.0f);
     hoverbot.robofallSplash = EffectObject(root, "RobofallSplash", {0.0f, 0.1f, 0.0f}, {0.65f, 0.6f, 0.5f, 0.8f}, 80,
@@ -321,7 +336,7 @@ host::ObjectTemplate ResurrectorTemplate() {
     Mesh(head, PrimitiveShape::Sphere, {0.9f, 0.7f, 0.9f}, {0.2f, 1.0f, 0.5f}, "resurrector_head");
 
     auto& resurrector = root.AddComponent<ResurrectorController>();
-    CommonParts(root, resurrector, size, kResurrector);
+    CommonParts(root, resurrector, size, kResurrector, 0.0f);
     resurrector.mainBodyMesh = body;
     for (float x : {-0.7f, 0.7f}) {
       GameObject& cannon = Child(root, x < 0 ? "CannonLeft" : "CannonRight", {x, 3.0f, 1.9f});

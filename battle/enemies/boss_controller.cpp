@@ -25,6 +25,7 @@ void BossController::Start() { StartBoss(); }
 
 void BossController::StartBoss() {
   host::LogInfo("BossStart");
+  arrivedAt_ = host::Engine::Current().time().time();
   const UniverseManager* universe = UniverseManager::TryInstance();
   const int stage = universe != nullptr ? universe->currentStage : 1;
   const double s = static_cast<double>(stage);
@@ -83,6 +84,7 @@ void BossController::GetDamage(float amount) {
   UpdateHPBar();
   if (hp > 0.0f) return;
   deathBooked_ = true;
+  diedAt_ = host::Engine::Current().time().time();
   // A boss killed while frozen dies animated: its freeze ends here and wakes nothing later.
   CancelFreeze();
   isFrozen = false;

@@ -76,6 +76,10 @@ class BossController : public EnemyObjectController {
   bool deathBooked() const { return deathBooked_; }
   // Set once the death sequence has taken the boss off the universe's list.
   bool leftField() const { return leftField_; }
+  // Game-clock seconds of its first frame on the field and of its death (negative until then), for
+  // the stage report.
+  double arrivedAt() const { return arrivedAt_; }
+  double diedAt() const { return diedAt_; }
 
  protected:
   // The shared start: stage growth of the rewards, health and damage. Each kind calls it first.
@@ -110,6 +114,8 @@ class BossController : public EnemyObjectController {
   host::Tween flashTween_;
   bool deathBooked_ = false;
   bool leftField_ = false;
+  double arrivedAt_ = -1.0;
+  double diedAt_ = -1.0;
 };
 
 }  // namespace vexa

@@ -131,10 +131,15 @@ TEST_F(BossFightTest, BossValuesGrowWithTheStageAndTheHarderStagesAddAThird) {
   ReachBosses(20);
   host_.Frames(1);
   auto& boss = Boss<ResurrectorController>();
-  const float base = 900.0f;
-  EXPECT_NEAR(boss.maxHp, base * (1.0f + 20.0f / 120.0f) * 1.3f, 0.05f);
-  EXPECT_EQ(boss.experience, 150 + 150 * 20 / 300);
-  EXPECT_EQ(boss.coins, 15 + static_cast<int>(15.0 * 20 / 250));
+  // The template's own values, before any stage growth.
+  host::GameObject& copy = host::GameObject::Instantiate(Spawner().repairmech);
+  const auto& base = *copy.GetComponent<ResurrectorController>();
+  const float stage = 20.0f;
+  EXPECT_NEAR(boss.maxHp, base.maxHp * (1.0f + stage / 120.0f) * 1.3f, 0.05f);
+  EXPECT_EQ(boss.hp, boss.maxHp);
+  EXPECT_NEAR(boss.damage, base.damage * (1.0f + stage / 150.0f) * 1.1f, 1e-3f);
+  EXPECT_EQ(boss.experience, base.experience + base.experience * 20 / 300);
+  EXPECT_EQ(boss.coins, base.coins + static_cast<int>(base.coins * 20.0 / 250.0));
 }
 
 TEST_F(BossFightTest, TheDefenderFiresItsVolleyAtItsPaceThenStrikesForTripleDamageAndRetreats) {
