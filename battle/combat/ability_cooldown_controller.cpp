@@ -6,6 +6,7 @@
 #include "audio/menu_sound_controller.h"
 #include "audio/sound_manager.h"
 #include "battle/combat/item_drag_handler.h"
+#include "battle/combat/player_controller.h"
 #include "battle/level/level_play_manager.h"
 #include "battle/level/universe_manager.h"
 #include "config/game_data.h"
@@ -16,6 +17,7 @@
 #include "hud/disable_button.h"
 #include "hud/hud_manager.h"
 #include "profile/profile_manager.h"
+#include "hud/speech_text_controller.h"
 
 namespace vexa {
 
@@ -97,7 +99,10 @@ void AbilityCooldownController::Update() {
     if (host::Button* b = button_.get()) {
       b->SetInteractable(true);
       b->onClick.RemoveAllListeners();
-      b->onClick.AddListener(*this, [this] { outOfGrenadesShown_ += 1; });
+      b->onClick.AddListener(*this, [this] {
+        outOfGrenadesShown_ += 1;
+        if (SpeechTextController* text = PlayerController::SpeechText()) text->OutOfGrenages();
+      });
     }
     if (DisableButton* sprite = buttonSprite.get()) sprite->SwitchSprite(false);
   }

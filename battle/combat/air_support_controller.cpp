@@ -4,12 +4,14 @@
 
 #include "audio/sound_manager.h"
 #include "audio/speech_sound_controller.h"
+#include "battle/combat/player_controller.h"
 #include "battle/level/universe_manager.h"
 #include "config/game_data.h"
 #include "fx/camera_controller.h"
 #include "host/engine.h"
 #include "host/game_object.h"
 #include "host/particle_effect.h"
+#include "hud/speech_text_controller.h"
 
 namespace vexa {
 
@@ -41,7 +43,9 @@ void AirSupportController::ResetAirUnit() {
 void AirSupportController::AbilityNotAvailable() {}
 
 void AirSupportController::StartSplashDamage(host::Vec3 target) {
-  if (SoundManager* sound = SoundManager::TryInstance()) sound->speechSoundController().AirSupportAbilityRequest();
+  SoundManager* sound = SoundManager::TryInstance();
+  const int line = sound ? sound->speechSoundController().AirSupportAbilityRequest() : -1;
+  if (SpeechTextController* text = PlayerController::SpeechText()) text->AirSupportAbilityRequest(line);
   damageTargetPosition_ = target;
   // A second call restarts the approach towards the new point.
   StopRoutine(launch_);

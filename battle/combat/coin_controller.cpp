@@ -5,10 +5,12 @@
 #include "audio/player_sound_controller.h"
 #include "audio/sound_manager.h"
 #include "audio/speech_sound_controller.h"
+#include "battle/combat/player_controller.h"
 #include "battle/level/level_play_manager.h"
 #include "host/engine.h"
 #include "host/game_object.h"
 #include "host/mathf.h"
+#include "hud/speech_text_controller.h"
 
 namespace vexa {
 
@@ -44,7 +46,8 @@ void CoinController::Update() {
   if (sound) sound->playerSoundController().TokensPickup();
   if (flow != nullptr && flow->coinsPickupSoundsPlayed <= 1 && rng().Range(0, 101) >= 90) {
     flow->coinsPickupSoundsPlayed += 1;
-    if (sound) sound->speechSoundController().TokensPickup();
+    const int line = sound ? sound->speechSoundController().TokensPickup() : -1;
+    if (SpeechTextController* text = PlayerController::SpeechText()) text->TokensPickup(line);
   }
 }
 

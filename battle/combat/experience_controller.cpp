@@ -9,6 +9,7 @@
 #include "host/game_object.h"
 #include "host/mathf.h"
 #include "host/particle_effect.h"
+#include "hud/speech_text_controller.h"
 
 namespace vexa {
 
@@ -49,7 +50,8 @@ void ExperienceController::Update() {
   if (sound) sound->playerSoundController().ExperiencePickup();
   if (flow != nullptr && flow->experiencePickupSoundsPlayed <= 1 && rng().Range(0, 101) >= 90) {
     flow->experiencePickupSoundsPlayed += 1;
-    if (sound) sound->speechSoundController().ExperiencePickup();
+    const int line = sound ? sound->speechSoundController().ExperiencePickup() : -1;
+    if (SpeechTextController* text = PlayerController::SpeechText()) text->ExperiencePickup(line);
   }
 }
 

@@ -15,6 +15,7 @@
 #include "host/game_object.h"
 #include "host/layer_mask.h"
 #include "services/analytics.h"
+#include "hud/speech_text_controller.h"
 
 namespace vexa {
 
@@ -43,6 +44,11 @@ SpeechSoundController* Speech() {
 }
 
 }  // namespace
+
+SpeechTextController* PlayerController::SpeechText() {
+  PlayerController* hero = TryInstance();
+  return hero ? hero->gameObject().GetComponent<SpeechTextController>() : nullptr;
+}
 
 host::Random& PlayerController::rng() {
   static host::Random generator(0x5eed1234u);
@@ -230,7 +236,8 @@ void PlayerController::ReloadComplete(ReloadResult res) {
     case ReloadResult::hot: {
       if (SoundManager* sound = SoundManager::TryInstance()) sound->playerSoundController().HotReload();
       if (rng().Range(0, 101) >= 60) {
-        if (SpeechSoundController* speech = Speech()) speech->HotReload();
+        const int line = Speech() ? Speech()->HotReload() : -1;
+        if (SpeechTextController* text = SpeechText()) text->HotReload(line);
       }
       EndReloadBehaviour();
       if (w) w->ReloadComplete(ReloadResult::hot);
@@ -242,7 +249,8 @@ void PlayerController::ReloadComplete(ReloadResult res) {
     }
     case ReloadResult::failed: {
       if (w) w->ReloadFailed();
-      if (SpeechSoundController* speech = Speech()) speech->ReloadFailure();
+      const int line = Speech() ? Speech()->ReloadFailure() : -1;
+      if (SpeechTextController* text = SpeechText()) text->ReloadFailure(line);
       currentState = PlayerState::reloadtimeout;
       currentTimeout = 0.0f;
       failedReloads += 1;

@@ -24,6 +24,7 @@ class Animator;
 
 namespace vexa {
 
+class SpeechTextController;
 class WeaponController;
 
 enum class PlayerState : int32_t { normal = 0, reloadtimeout = 1 };
@@ -88,6 +89,8 @@ class PlayerController : public host::Singleton<PlayerController> {
   // The weapon object of a class once it has been put in hand this stage, else nullptr.
   WeaponController* WeaponOf(WeaponClass weapon) const;
 
+  // The subtitles of the hero's remarks, on his object, if the scene gives them.
+  static SpeechTextController* SpeechText();
   // The shared speech-chance generator (created once per game run).
   static host::Random& rng();
 

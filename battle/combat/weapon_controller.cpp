@@ -19,6 +19,7 @@
 #include "host/game_object.h"
 #include "host/layer_mask.h"
 #include "host/mathf.h"
+#include "hud/speech_text_controller.h"
 
 namespace vexa {
 
@@ -170,7 +171,8 @@ void WeaponController::Fire(const host::RaycastHit& hit) {
   if (InHand()) {
     currentState = WeaponState::timeout;
     if (WeaponRng().Range(0, 101) >= 70) {
-      if (SpeechSoundController* speech = Speech()) speech->OutOfAmmo();
+      const int line = Speech() ? Speech()->OutOfAmmo() : -1;
+      if (SpeechTextController* text = PlayerController::SpeechText()) text->OutOfAmmo(line);
     }
   }
 }
@@ -265,7 +267,8 @@ float WeaponController::CalculateCriticalDmg(float dmg) {
   if (LevelPlayManager* flow = LevelPlayManager::TryInstance()) {
     if (flow->criticalHitSoundsPlayed <= 1 && WeaponRng().Range(0, 101) >= 90) {
       flow->criticalHitSoundsPlayed += 1;
-      if (SpeechSoundController* speech = Speech()) speech->CriticalHit();
+      const int line = Speech() ? Speech()->CriticalHit() : -1;
+      if (SpeechTextController* text = PlayerController::SpeechText()) text->CriticalHit(line);
     }
   }
   return dmg + extra;
