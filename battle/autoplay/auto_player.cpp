@@ -200,7 +200,7 @@ bool AutoPlayer::ActOnReloadBar() {
 }
 
 bool AutoPlayer::ActOnAbilities() {
-  if (cooldownFrames_ > 0) return false;
+  if (!options_.abilities || cooldownFrames_ > 0) return false;
   const UniverseManager* universe = UniverseManager::TryInstance();
   if (universe == nullptr) return false;
   // The densest group: the enemy with the most others within a few units, weighted towards the front.

@@ -26,6 +26,8 @@ struct AutoPlayerOptions {
   // Probability of timing a reload tap inside the hot zone.
   float skill = 0.8f;
   uint64_t seed = 7;
+  // Whether it drags the ability buttons at all.
+  bool abilities = true;
 };
 
 class AutoPlayer {
