@@ -169,6 +169,7 @@ void SceneRenderer::Draw(host::Engine& engine, const CameraView& view, QuadBatch
   for (auto& bin : bins_)
     for (auto& list : bin) list.clear();
   static const int kColor = host::Material::PropertyToID("_Color");
+  static const int kBase = host::Material::PropertyToID("_BaseColor");
   static const int kMask = host::Material::PropertyToID("_MaskColor");
   static const int kFlash = host::Material::PropertyToID("_LuminanceColor");
   static const int kLevel = host::Material::PropertyToID("_Level");
@@ -190,6 +191,11 @@ void SceneRenderer::Draw(host::Engine& engine, const CameraView& view, QuadBatch
     for (const auto& m : r->materials()) {
       if (first) {
         if (m->HasProperty(kColor)) base = m->GetColor(kColor);
+        // "_BaseColor" is the material's own tone (an enemy's armour grey), tinted by "_Color".
+        if (m->HasProperty(kBase)) {
+          const host::Color b = m->GetColor(kBase);
+          base = {base.r * b.r, base.g * b.g, base.b * b.b, base.a * b.a};
+        }
         if (m->HasProperty(kMask)) mask = m->GetColor(kMask);
         if (m->HasProperty(kEdge)) edge = m->GetColor(kEdge);
         unlit = Contains(m->shader(), "unlit") || Contains(m->shader(), "emissive");
