@@ -1,0 +1,88 @@
+#include "app/campaign_power.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "battle/level/spawn_manager.h"
+#include "battle/level/universe_manager.h"
+#include "config/enemy_data_manager.h"
+#include "config/game_data.h"
+
+namespace vexa::app {
+namespace {
+
+// A critical hit comes with the weapon's chance plus Jack's boost and adds the base damage times
+// (boost + 0.3).
+float CriticalFactor(float chance, float jackBoost) {
+  return 1.0f + std::min(1.0f, chance + jackBoost) * (jackBoost + 0.3f);
+}
+
+// Damage a second of a weapon that empties its clip at `rate` shots a second and then reloads.
+float Sustained(float damage, int clip, float rate, float reloadSeconds) {
+  if (clip <= 0 || rate <= 0.0f) return 0.0f;
+  const float cycle = static_cast<float>(clip) / rate + std::max(0.0f, reloadSeconds);
+  return cycle > 0.0f ? damage * static_cast<float>(clip) / cycle : 0.0f;
+}
+
+}  // namespace
+
+std::optional<CampaignPower> CampaignPower::Measure() {
+  const UniverseManager* universe = UniverseManager::TryInstance();
+  const SpawnManager* spawner = SpawnManager::TryInstance();
+  const EnemyDataManager* enemies = EnemyDataManager::TryInstance();
+  const GameData* data = GameData::TryInstance();
+  if (universe == nullptr || spawner == nullptr || enemies == nullptr || data == nullptr || !data->isLoaded())
+    return std::nullopt;
+  if (universe->maxFenceHP <= 0.0f || spawner->plan().enemiesInWaves.empty()) return std::nullopt;
+
+  const GameObjectsData& objects = data->gameObjects();
+  const int stage = universe->currentStage;
+  const float jack = objects.Player().CriticalDamage();
+
+  const GunGameData& gun = objects.Gun();
+  float weapon = Sustained(gun.Damage() * CriticalFactor(gun.CriticalDamageChance(), jack), gun.ClipSize(),
+                           kGunTapsPerSecond, gun.ReloadTime());
+  const RifleGameData& rifle = objects.Rifle();
+  if (stage >= rifle.availableFromStage) {
+    weapon = std::max(weapon, Sustained(rifle.Damage() * CriticalFactor(rifle.CriticalDamageChance(), jack),
+                                        rifle.ClipSize(), rifle.FireRate(), rifle.ReloadTime()));
+  }
+  const RocketLauncherGameData& rocket = objects.RocketLauncher();
+  if (stage >= rocket.availableFromStage) {
+    weapon = std::max(weapon, Sustained(rocket.Damage() * CriticalFactor(rocket.CriticalDamageChance(), jack),
+                                        rocket.ClipSize(), rocket.FireRate(), rocket.ReloadTime()));
+  }
+  float drone = 0.0f;
+  const SupportingGunsGameData& guns = objects.SupportingGuns();
+  if (stage >= guns.availableFromStage) {
+    drone = guns.Damage() * std::min(guns.FireRate(), guns.MaxAmmoCapacity() / kStageSeconds);
+  }
+
+  CampaignPower power;
+  power.playerDps = weapon + drone;
+  power.barrierHealth = universe->maxFenceHP;
+  // The enemy controller grows a class's health and damage with the stage in the same way.
+  const float s = static_cast<float>(stage - 1);
+  for (const std::vector<EnemyClass>& wave : spawner->plan().enemiesInWaves) {
+    float health = 0.0f;
+    float dps = 0.0f;
+    for (EnemyClass enemyClass : wave) {
+      auto it = enemies->enemiesData.find(enemyClass);
+      if (it == enemies->enemiesData.end()) continue;
+      const EnemyData& e = it->second;
+      health += e.hp + e.hp * s / 75.0f;
+      dps += (e.damage + e.damage * s / 150.0f) * e.attackSpeed;
+    }
+    if (health > power.waveHealth) {
+      power.waveHealth = health;
+      power.waveDps = dps;
+    }
+  }
+  if (power.waveHealth <= 0.0f) return std::nullopt;
+  power.offence = power.playerDps / (kWaste * power.waveHealth / kWalkSeconds);
+  power.defence = power.waveDps > 0.0f ? power.barrierHealth / power.waveDps / kHoldSeconds : power.offence;
+  power.ratio = std::sqrt(std::max(0.0f, power.offence * power.defence));
+  return power;
+}
+
+}  // namespace vexa::app
