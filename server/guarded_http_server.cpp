@@ -42,12 +42,14 @@ int PollFor(socket_t fd, short events, Clock::duration wait) {
   return ::poll(&p, 1, static_cast<int>(std::clamp<long long>(ms, 0, kSlice.count())));
 }
 
-void PeerAddress(socket_t sock, std::string& ip, int& port) {
+// The address and port of one end of a socket: the peer's, or the local one.
+void SocketAddress(socket_t sock, bool peer, std::string& ip, int& port) {
   sockaddr_storage addr{};
   socklen_t len = sizeof addr;
   ip.clear();
   port = 0;
-  if (::getpeername(sock, reinterpret_cast<sockaddr*>(&addr), &len) != 0) return;
+  auto* raw = reinterpret_cast<sockaddr*>(&addr);
+  if ((peer ? ::getpeername(sock, raw, &len) : ::getsockname(sock, raw, &len)) != 0) return;
   char text[INET6_ADDRSTRLEN] = {};
   if (addr.ss_family == AF_INET) {
     const auto* a = reinterpret_cast<const sockaddr_in*>(&addr);
@@ -232,24 +234,7 @@ class GuardedHttpServer::Stream : public httplib::Stream {
     port = port_;
   }
 
-  void get_local_ip_and_port(std::string& ip, int& port) const override {
-    sockaddr_storage addr{};
-    socklen_t len = sizeof addr;
-    ip.clear();
-    port = 0;
-    if (::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) return;
-    char text[INET6_ADDRSTRLEN] = {};
-    if (addr.ss_family == AF_INET) {
-      const auto* a = reinterpret_cast<const sockaddr_in*>(&addr);
-      ::inet_ntop(AF_INET, &a->sin_addr, text, sizeof text);
-      port = ntohs(a->sin_port);
-    } else if (addr.ss_family == AF_INET6) {
-      const auto* a = reinterpret_cast<const sockaddr_in6*>(&addr);
-      ::inet_ntop(AF_INET6, &a->sin6_addr, text, sizeof text);
-      port = ntohs(a->sin6_port);
-    }
-    ip = text;
-  }
+  void get_local_ip_and_port(std::string& ip, int& port) const override { SocketAddress(fd_, false, ip, port); }
 
   socket_t socket() const override { return fd_; }
 
@@ -397,7 +382,7 @@ void GuardedHttpServer::ReleaseAddress(const std::string& address) {
 bool GuardedHttpServer::process_and_close_socket(socket_t sock) {
   std::string ip;
   int port = 0;
-  PeerAddress(sock, ip, port);
+  SocketAddress(sock, true, ip, port);
   auto close = [sock] {
     ::shutdown(sock, SHUT_RDWR);
     ::close(sock);
