@@ -138,11 +138,16 @@ int RunGame(const CommandLine& line, std::ostream& out, std::ostream& err, const
 
 namespace {
 
+// A reported stage without --frames plays to its end (a boss stage takes minutes), within a bound
+// that no stage of the game comes near: an hour of game time.
+constexpr int kReportedStageFrameCap = 60 * 60 * 60;
+
 int RunHeadless(const CommandLine& line, std::ostream& out, std::ostream& err) {
   return RunGame(line, out, err, [&line](host::Engine& engine, const std::function<bool()>& stopRequested,
                                          std::ostream& errors) {
+    const int frames = !line.reportFile.empty() && !line.framesGiven ? kReportedStageFrameCap : line.frames;
     // The game may quit by itself (a quit button): a shut-down engine takes no more frames.
-    for (int i = 0; i < line.frames && !stopRequested() && !engine.isShutDown(); ++i) {
+    for (int i = 0; i < frames && !stopRequested() && !engine.isShutDown(); ++i) {
       engine.Step(kHeadlessFrame);
       if (auto failed = CheckGameFrame(engine, errors)) return *failed;
       // A reported run ends with its stage.
