@@ -64,7 +64,9 @@ void AbilityCooldownController::SetDraggable(bool draggable) {
   // A cooling button is never made draggable from outside: it comes back by itself when it is full.
   // Before its first frame the handler is left alone, so that it gets its start (which begins the
   // stage's first cooldown).
-  if (drag != nullptr && drag->started()) drag->SetEnabled(draggable && !isCooldown);
+  // A drag in progress is never cut off (its release must still come): the energy it paid is what
+  // makes the interface switch the button off.
+  if (drag != nullptr && drag->started() && !drag->isDragging()) drag->SetEnabled(draggable && !isCooldown);
 }
 
 void AbilityCooldownController::Update() {

@@ -3,8 +3,15 @@
 // releases nothing, and the energy abilities pay when the drag begins.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "battle/combat/ability_cooldown_controller.h"
+#include "battle/combat/air_support_controller.h"
 #include "battle/combat/emp_field_controller.h"
+#include "battle/combat/mesh_mode_manager.h"
+#include "config/game_data.h"
+#include "host/line_renderer.h"
 #include "battle/combat/grenade_controller.h"
 #include "host/particle_effect.h"
 #include "tests/battle/combat/combat_fixture.h"
@@ -91,6 +98,89 @@ TEST_F(AbilitiesTest, TheEmpFieldPaysItsEnergyWhenTheDragBeginsAndFreezesWhereIt
   host_.Drag(from, from + host::Vec2{-200.0f, 0.0f}, 6);
   EXPECT_FLOAT_EQ(Universe().energy, field->energy() * 0.5f);
   EXPECT_EQ(Universe().statsEMPFieldUses, 1);
+}
+
+}  // namespace
+}  // namespace vexa
+
+namespace vexa {
+namespace {
+
+TEST_F(AbilitiesTest, TheRamPaysCoolsDownAndHitsItsWholeLaneForHalfTheHealth) {
+  BootStage(3);
+  ASSERT_TRUE(WaitUntilReady(Ability::ram));
+  EnemyController* enemy = WaitForEnemy();
+  ASSERT_NE(enemy, nullptr);
+  Universe().energyRecoverySpeed = 0.0f;
+  Universe().energy = Universe().maxEnergy;
+  HUDManager::Instance().UpdateAbilitiesButton();
+  ItemDragHandler* ram = ButtonOf(Ability::ram);
+  ASSERT_TRUE(ram->enabled());
+  const float hp = enemy->hp;
+  const float x = enemy->transform().position().x;
+  // Released near the barrier, far from the enemy along x but in its lane.
+  const float fenceX = Universe().fence->transform().position().x;
+  host_.Drag(CentreOf(ram->gameObject()), host_.ScreenPointOf({fenceX - 2.0f, 0.0f, enemy->transform().position().z}), 10);
+  EXPECT_FLOAT_EQ(Universe().energy, Universe().maxEnergy - ram->energy());
+  EXPECT_TRUE(CooldownOf(Ability::ram).isCooldown);
+  host_.Seconds(0.15);
+  EXPECT_EQ(Universe().statsBatteringRamUses, 1);
+  EXPECT_GE(Universe().statBatteringRamHits, 1);
+  EXPECT_NEAR(enemy->hp, hp - enemy->maxHp * 0.5f, 1e-3f);
+  EXPECT_LT(enemy->transform().position().x, x + 0.5f) << "pushed back, not forward";
+}
+
+TEST_F(AbilitiesTest, MeshModeChargesThenLinksAColourAndAKillTakesTheWholeGroup) {
+  BootStage(16);
+  MeshModeManager& mesh = MeshModeManager::Instance();
+  EXPECT_EQ(mesh.currentState, MeshModeState::cooldown) << "every stage starts recharging";
+  EXPECT_FALSE(mesh.meshButton->interactable());
+  ASSERT_TRUE(RunUntil([&] { return mesh.currentState == MeshModeState::off; }, static_cast<int>(mesh.cooldownTime() * 60) + 120));
+  // A colour with two or more enemies on the field.
+  const UniverseManager::ColorGroup* group = nullptr;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        for (const auto& g : Universe().colorsUnits) {
+          if (g.units.size() >= 2) group = &g;
+        }
+        return group != nullptr;
+      },
+      60 * 60));
+  host_.TapWidget(*mesh.meshButton);
+  ASSERT_EQ(mesh.currentState, MeshModeState::on);
+  host_.Frames(1);
+  const size_t index = static_cast<size_t>(group - Universe().colorsUnits.data());
+  EXPECT_EQ(mesh.lines[index]->points().size(), group->units.size()) << "one point per enemy of the colour";
+  std::vector<EnemyController*> members;
+  for (const auto& ref : group->units) members.push_back(ref->GetComponent<EnemyController>());
+  Universe().DamageEnemy(members.front()->gameObject(), members.front()->hp + 1.0f, PlayerDamageType::weapon);
+  host_.Frames(2);
+  for (EnemyController* e : members) EXPECT_LE(e->hp, 0.0f);
+  EXPECT_GE(Universe().statsMeshNetworkKills, static_cast<int>(members.size()) - 1);
+}
+
+TEST_F(AbilitiesTest, AirSupportStrikesAboutTwoSecondsAfterTheReleaseWithItsWholeDamage) {
+  BootStage(22);
+  ASSERT_TRUE(WaitUntilReady(Ability::airsupport));
+  Universe().energy = Universe().maxEnergy;
+  HUDManager::Instance().UpdateAbilitiesButton();
+  ItemDragHandler* air = ButtonOf(Ability::airsupport);
+  ASSERT_TRUE(air->enabled());
+  auto& strike = *AbilitiesManager::Instance().gameObject().GetComponent<AirSupportController>();
+  EXPECT_FLOAT_EQ(strike.damage(), std::trunc(GameData::Instance().gameObjects().AirSupport().Damage()));
+  const float fenceX = Universe().fence->transform().position().x;
+  const host::Vec2 to = host_.ScreenPointOf({fenceX - 4.0f, 0.0f, 0.0f});
+  host_.Drag(CentreOf(air->gameObject()), to, 10);
+  EXPECT_EQ(Universe().statsAirSupportUses, 1);
+  host_.Seconds(1.7);
+  EXPECT_FALSE(strike.isAirUnitFall());
+  host_.Seconds(0.2);
+  EXPECT_TRUE(strike.isAirUnitFall());
+  EXPECT_TRUE(strike.airUnit->activeSelf());
+  host::ParticleEffect* splash = strike.splashEffect->GetComponent<host::ParticleEffect>();
+  ASSERT_TRUE(RunUntil([&] { return splash->playCount() > 0; }, 120));
+  EXPECT_FALSE(strike.airUnit->activeSelf());
+  EXPECT_NEAR(splash->lastPlayPosition().x, air->objectVisualization->transform().position().x, 1e-3f);
 }
 
 }  // namespace
