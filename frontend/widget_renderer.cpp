@@ -297,18 +297,27 @@ void WidgetRenderer::DrawPlaceholder(host::Image& image, const PixelRect& rect, 
   if (rect.h < 14 || rect.w < 24 || (rect.w > 420 * scale_ && rect.h > 420 * scale_) ||
       IsSubstantialText(image.gameObject()))
     return;
-  const std::string label = PlaceholderLabel(image.sprite());
-  if (label.empty()) return;
-  // The label keeps to one line: it shrinks until it fits the tile with a margin.
-  int size = GlyphAtlas::ClampSize(std::min(rect.h * 0.3f, 40.0f * scale_));
-  for (;;) {
-    float width = 0;
-    for (size_t i = 0; i < label.size();) width += static_cast<float>(atlas_.Get(NextCodePoint(label, i), size, true).advance);
-    if (width <= rect.w * 0.86f || size <= GlyphAtlas::kMinSize) {
-      if (width > rect.w) return;
-      break;
+  // The label keeps to one line: it shrinks until it fits the tile with a margin. Where the whole
+  // name would be too small to read, the tile shows its first letters instead.
+  auto fit = [&](const std::string& text) {
+    int size = GlyphAtlas::ClampSize(std::min(rect.h * 0.3f, 40.0f * scale_));
+    for (;;) {
+      float width = 0;
+      for (size_t i = 0; i < text.size();) width += static_cast<float>(atlas_.Get(NextCodePoint(text, i), size, true).advance);
+      if (width <= rect.w * 0.86f) return size;
+      if (size <= GlyphAtlas::kMinSize) return 0;
+      size = std::max(GlyphAtlas::kMinSize, static_cast<int>(static_cast<float>(size) * rect.w * 0.86f / width));
     }
-    size = std::max(GlyphAtlas::kMinSize, static_cast<int>(static_cast<float>(size) * rect.w * 0.86f / width));
+  };
+  std::string label = PlaceholderLabel(image.sprite());
+  if (label.empty()) return;
+  int size = fit(label);
+  constexpr int kReadable = 11;
+  if (size < kReadable) {
+    std::string initials;
+    for (size_t i = 0; i < label.size() && initials.size() < 3 && label[i] != ' '; ++i) initials += label[i];
+    label = initials;
+    size = fit(label);
   }
   if (size < 8) return;
   host::TextStyle style;
