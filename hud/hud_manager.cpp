@@ -161,14 +161,14 @@ void HUDManager::Init() {
   SetText(batteriesText, GetFormattingString(profile.playerBatteries));
 
   // Perk slots: the picked perks of this stage in order; none at all when no perk is open yet.
+  // An empty slot would read as a broken control on the battle screen, so only picked perks show.
   const PerksData& perkData = GameData::Instance().perks();
-  if (perkData.GetAvailablePerks().empty()) {
-    for (const auto& slot : perks) SetShown(slot, false);
-  }
+  for (const auto& slot : perks) SetShown(slot, false);
   const std::vector<ProfilePerkKeys>& selected = PlayerManager::Instance().selectedPerks;
   for (size_t i = 0; i < selected.size() && i < perks.size(); ++i) {
     host::Image* slot = perks[i].get();
     if (slot == nullptr) continue;
+    slot->gameObject().SetActive(true);
     slot->SetSprite(selectedPerk);
     if (slot->transform().childCount() == 0) continue;
     host::GameObject& icon = slot->transform().GetChild(0)->gameObject();
