@@ -15,8 +15,8 @@
 namespace vexa {
 
 host::Random& CoinController::rng() {
-  static host::Random generator(0xc01du);
-  return generator;
+  // The engine's seeded generator: a run with the same seed rolls the same remarks.
+  return host::Engine::Current().random();
 }
 
 void CoinController::Update() {

@@ -14,8 +14,8 @@
 namespace vexa {
 
 host::Random& ExperienceController::rng() {
-  static host::Random generator(0xe4e4u);
-  return generator;
+  // The engine's seeded generator: a run with the same seed rolls the same remarks.
+  return host::Engine::Current().random();
 }
 
 void ExperienceController::Update() {

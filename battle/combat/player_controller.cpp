@@ -51,8 +51,8 @@ SpeechTextController* PlayerController::SpeechText() {
 }
 
 host::Random& PlayerController::rng() {
-  static host::Random generator(0x5eed1234u);
-  return generator;
+  // The engine's seeded generator: a run with the same seed rolls the same remarks.
+  return host::Engine::Current().random();
 }
 
 void PlayerController::Awake() {

@@ -91,7 +91,7 @@ class PlayerController : public host::Singleton<PlayerController> {
 
   // The subtitles of the hero's remarks, on his object, if the scene gives them.
   static SpeechTextController* SpeechText();
-  // The shared speech-chance generator (created once per game run).
+  // The speech-chance generator: the engine's seeded one, shared by every roll of the battle.
   static host::Random& rng();
 
  private:

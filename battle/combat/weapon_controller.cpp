@@ -26,8 +26,8 @@ namespace vexa {
 namespace {
 
 host::Random& WeaponRng() {
-  static host::Random generator(0x77ea90u);
-  return generator;
+  // The engine's seeded generator: a run with the same seed rolls the same remarks.
+  return host::Engine::Current().random();
 }
 
 bool PerkActive(ProfilePerkKeys key) { return GameData::Instance().perks().GetPerkValueByKey(key) > 0.0f; }
