@@ -184,6 +184,8 @@ GameObject& Marker(const std::string& name, Vec3 size, Color color) {
   GameObject& marker = Object(name, {-4.0f, 0.02f, 0.0f});
   marker.transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
   Mesh(marker, host::PrimitiveShape::Quad, size, color, "ability_marker");
+  // Shown only while its button is dragged.
+  marker.SetActive(false);
   return marker;
 }
 
