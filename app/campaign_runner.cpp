@@ -10,6 +10,7 @@
 #include "app/campaign_power.h"
 #include "app/campaign_shopper.h"
 #include "app/game_runner.h"
+#include "app/stop_signals.h"
 #include "battle/autoplay/auto_player.h"
 #include "battle/enemies/enemy_object_controller.h"
 #include "battle/level/level_play_manager.h"
@@ -142,13 +143,17 @@ int RunCampaign(const std::vector<std::string>& args, std::ostream& out, std::os
     err << "vexa campaign: " << parsed.error << "\n" << CampaignUsage();
     return 2;
   }
+  // Before the engine starts its threads, so that they hold the two signals back too.
+  StopSignals stop;
   CampaignRunner runner(*parsed.options, out);
+  runner.SetStopRequest([&stop] { return stop.Requested(); });
   std::string error;
   if (!runner.Run(&error)) {
     err << "vexa campaign: " << error << "\n";
     return 1;
   }
   out << runner.report().Summary().substr(0, runner.report().Summary().find("| Stage"));
+  if (runner.stopped()) out << "vexa campaign: stopped by a signal; the report holds the stages played so far\n";
   return 0;
 }
 
@@ -194,6 +199,11 @@ bool CampaignRunner::Frame(std::string* error) {
   }
   if (engine_->isShutDown()) {
     if (error) *error = "the game quit";
+    return false;
+  }
+  if (stopRequested_ && frames_ % 30 == 0 && stopRequested_()) {
+    stopped_ = true;
+    if (error) *error = "stopped by a signal";
     return false;
   }
   return true;
@@ -260,7 +270,8 @@ bool CampaignRunner::WaitForCourage(std::string* error) {
     // One second more: the counter counts whole seconds.
     clock_->Advance(seconds + 1);
     waitSeconds_ += seconds + 1;
-    if (!StepUntil([&players] { return players.Courages() > 0; }, 5.0, "the courage refill", nullptr)) continue;
+    if (!StepUntil([&players] { return players.Courages() > 0; }, 5.0, "the courage refill", error) && stopped_)
+      return false;
   }
   if (players.Courages() > 0) return true;
   if (error) *error = "courage never came back after waiting for the refill";
@@ -422,8 +433,14 @@ bool CampaignRunner::Run(std::string* error) {
       t.replay = attempt > 1;
       if (!PlayTry(t, error)) {
         report_.endNote = "stage " + std::to_string(stage) + ": " + (error ? *error : std::string("failed"));
-        WriteReport(nullptr);
-        return false;
+        report_.totalWallSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        if (!stopped_) {
+          WriteReport(nullptr);
+          return false;
+        }
+        // Cut short from outside: what was found so far is the result, with the player as saved now.
+        return Close(error);
       }
       row.tries = attempt;
       row.experienceEarned += t.experience;
@@ -478,6 +495,11 @@ bool CampaignRunner::Run(std::string* error) {
                        std::to_string(finishScreenFallbacks_) + " times";
   }
   report_.totalWallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  return Close(error);
+}
+
+bool CampaignRunner::Close(std::string* error) {
+  std::error_code ec;
   // The orderly shutdown saves the profile; the copy in the out folder is the player the report ends with.
   engine_->Shutdown();
   fs::copy_file(dataDir_ / "profile.vexa", options_.outDir / "profile.vexa", fs::copy_options::overwrite_existing, ec);

@@ -70,6 +70,10 @@ class CampaignRunner {
   // start, a screen never came); a lost stage is a finding, not a failure.
   bool Run(std::string* error);
   const CampaignReport& report() const { return report_; }
+  // Polled every half second of play: once it answers true the campaign ends in order after the
+  // frame, as a finding ("stopped"), with the report and the profile written.
+  void SetStopRequest(std::function<bool()> stopRequested) { stopRequested_ = std::move(stopRequested); }
+  bool stopped() const { return stopped_; }
 
  private:
   struct Try;
@@ -82,6 +86,8 @@ class CampaignRunner {
   bool PlayTry(Try& t, std::string* error);
   bool ReturnToMenu(std::string* error);
   bool WriteReport(std::string* error);
+  // Shuts the game down, copies the saved profile into the out folder and writes the report.
+  bool Close(std::string* error);
   void Finish();
 
   CampaignOptions options_;
@@ -95,6 +101,8 @@ class CampaignRunner {
   double playSeconds_ = 0.0;
   double waitSeconds_ = 0.0;
   int finishScreenFallbacks_ = 0;
+  std::function<bool()> stopRequested_;
+  bool stopped_ = false;
 };
 
 }  // namespace vexa::app
