@@ -1,9 +1,11 @@
 #include "battle/enemies/boss_controller.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "battle/enemies/boss_base_sound_controller.h"
 #include "battle/level/level_play_manager.h"
+#include "battle/level/spawn_manager.h"
 #include "battle/level/universe_manager.h"
 #include "config/game_data.h"
 #include "fx/camera_controller.h"
@@ -39,6 +41,22 @@ void BossController::StartBoss() {
     damage *= 1.1f;
   }
   hp = maxHp;
+  KeepBandInView();
+}
+
+void BossController::KeepBandInView() {
+  // The battle camera shows the band from edge to edge and no further (a little less near the barrier,
+  // where the view is narrower): a boss keeps its whole body inside it, so its band loses half the
+  // boss's breadth and a margin at either edge of the field.
+  constexpr float kMargin = 0.6f;
+  const float half = (collider_ ? 0.5f * collider_->size.x * transform().lossyScale().x : 0.0f) + kMargin;
+  const float low = -SpawnManager::kBandHalfWidth + half;
+  const float high = SpawnManager::kBandHalfWidth - half;
+  minZ = std::max(minZ, low);
+  maxZ = std::min(maxZ, high);
+  if (minZ > maxZ) minZ = maxZ = 0.5f * (minZ + maxZ);
+  const host::Vec3 p = transform().position();
+  if (p.z < minZ || p.z > maxZ) transform().SetPosition({p.x, p.y, std::clamp(p.z, minZ, maxZ)});
 }
 
 bool BossController::BattleHeld() {

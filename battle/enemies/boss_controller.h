@@ -84,6 +84,8 @@ class BossController : public EnemyObjectController {
  protected:
   // The shared start: stage growth of the rewards, health and damage. Each kind calls it first.
   virtual void StartBoss();
+  // Narrows the band the spawner gave so that the whole body stays on the battle camera's screen.
+  void KeepBandInView();
   bool IsDead() const override { return hp <= 0.0f || currentMode == CharacterMode::death; }
   void OnFreezeStart() override;
   void OnUnfreeze() override;

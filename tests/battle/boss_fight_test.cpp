@@ -3,6 +3,7 @@
 // and the stage won only when every boss has left the field.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -111,13 +112,14 @@ TEST_P(BossEntranceTest, TheStageFieldsItsBossesInTheirBandsWithTheEscort) {
     EXPECT_LT(boss.transform().position().x, kFenceX - boss.attackRange * 0.5f) << "a boss comes in from afar";
     EXPECT_GT(boss.hp, 0.0f);
     EXPECT_EQ(boss.hp, boss.maxHp);
-    if (c.count == 2) {
-      EXPECT_EQ(boss.minZ, i == 0 ? 0.7f : -5.7f);
-      EXPECT_EQ(boss.maxZ, i == 0 ? 4.54f : -0.7f);
-    } else {
-      EXPECT_EQ(boss.minZ, -5.75f);
-      EXPECT_EQ(boss.maxZ, 4.54f);
-    }
+    // The spawner's band, narrowed so that the whole body stays on the screen's width of the field.
+    const float half = 0.5f * boss.boxCollider()->size.x * boss.transform().lossyScale().x + 0.6f;
+    const float low = c.count == 2 ? (i == 0 ? 0.7f : -5.7f) : -5.75f;
+    const float high = c.count == 2 ? (i == 0 ? 4.54f : -0.7f) : 4.54f;
+    EXPECT_FLOAT_EQ(boss.minZ, std::max(low, -SpawnManager::kBandHalfWidth + half));
+    EXPECT_FLOAT_EQ(boss.maxZ, std::min(high, SpawnManager::kBandHalfWidth - half));
+    EXPECT_GE(boss.minZ - half, -SpawnManager::kBandHalfWidth - 1e-4f);
+    EXPECT_LE(boss.maxZ + half, SpawnManager::kBandHalfWidth + 1e-4f);
   }
 }
 
