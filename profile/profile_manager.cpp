@@ -87,7 +87,12 @@ void ProfileManager::Awake() {
   options.order = kSaveHookOrder;  // after the window has drawn the frame
   options.name = "profile save";
   saveHook_ = host::Engine::Current().Hook(host::FrameStage::Draw, [this] {
-    if (dirty_ && ready_) SaveProfile();
+    if (!dirty_ || !ready_) return;
+    // A disk that refused the last save (full, or gone) is asked again only now and then: a try
+    // in every frame would cost a write and a log error each frame until it gives room.
+    const double now = host::Engine::Current().time().unscaledTime();
+    if (now < retrySaveAt_) return;
+    if (!SaveProfile()) retrySaveAt_ = now + kSaveRetrySeconds;
   }, options);
 }
 

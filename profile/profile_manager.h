@@ -30,6 +30,8 @@ class ProfileManager : public host::Singleton<ProfileManager>, public BackendAcc
   static constexpr int kExecutionOrder = -90;
   // Where the end-of-frame save runs among the last stage's hooks.
   static constexpr int kSaveHookOrder = 1000;
+  // After a failed end-of-frame save, the next try waits this long (real time).
+  static constexpr double kSaveRetrySeconds = 1.0;
   // A backup text larger than any profile is refused before it is decoded.
   static constexpr std::size_t kMaxBackupBytes = 4u << 20;
   static constexpr std::size_t kMaxBackupTextChars = (kMaxBackupBytes + 2) / 3 * 4;
@@ -117,6 +119,7 @@ class ProfileManager : public host::Singleton<ProfileManager>, public BackendAcc
   std::unique_ptr<ProfileStore> store_;
   bool ready_ = false;
   bool dirty_ = false;
+  double retrySaveAt_ = 0.0;  // real time before which a failed end-of-frame save is not tried again
   host::HookHandle saveHook_;
   ProfileStore::LoadStatus loadStatus_ = ProfileStore::LoadStatus::NoProfile;
   std::string loadMessage_;

@@ -161,6 +161,30 @@ TEST(ProfileManager, ADestroyedManagerThatNeverStartedWritesNothing) {
   EXPECT_FALSE(fs::exists(DataDir(host) / "profile.vexa"));
 }
 
+// A disk that refuses the save (full, or gone) keeps the change in memory, and the game tries
+// again now and then rather than in every frame, which would flood the log with one error a frame.
+TEST(ProfileManager, AFailingSaveIsRetriedOnceASecondAndSucceedsWhenTheDiskDoes) {
+  host::TestHost host;
+  ProfileManager& manager = StartManagers(host);
+  const fs::path temp = ProfileStore(DataDir(host)).tempFile();
+  fs::create_directories(temp);  // the temporary file cannot be created while a folder has its name
+  manager.Profile().playerTokens = 777;
+  manager.MarkDirty();
+  auto failures = [&] {
+    int n = 0;
+    for (const auto& line : host.logLines()) n += line.text.rfind("Profile save failed", 0) == 0;
+    return n;
+  };
+  host.Frames(3 * 60);
+  EXPECT_TRUE(manager.dirty());
+  EXPECT_GE(failures(), 1);
+  EXPECT_LE(failures(), 4) << "one try a second, not one a frame";
+  fs::remove_all(temp);
+  host.Frames(61);
+  EXPECT_FALSE(manager.dirty());
+  EXPECT_EQ(ProfileStore::ReadProfileFile(manager.profileFileName()).playerTokens, 777u);
+}
+
 TEST(ProfileManager, BackupTextRoundTripsAndBadTextChangesNothing) {
   host::TestHost host;
   ProfileManager& manager = StartManagers(host);
