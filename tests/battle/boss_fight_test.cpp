@@ -128,6 +128,38 @@ INSTANTIATE_TEST_SUITE_P(Stages, BossEntranceTest,
                                            EntranceCase{15, "Defender", 1}, EntranceCase{30, "Defender", 2}),
                          [](const auto& info) { return "Stage" + std::to_string(info.param.stage); });
 
+class BossHoldTest : public BossFightTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(BossHoldTest, AnEmpOrAPauseDuringTheAttackHoldsTheBossAndTheAttackResumesAfter) {
+  ReachBosses(GetParam());
+  BossController& boss = *Bosses().at(0);
+  ASSERT_TRUE(RunKillingEscorts([&] { return boss.currentMode == CharacterMode::timeout; }, 60 * 90))
+      << boss.BossName() << " never attacked";
+  host_.Frames(10);
+
+  // The pause holds everything where it is.
+  Universe().Pause();
+  const host::Vec3 at = boss.transform().position();
+  const CharacterMode mode = boss.currentMode;
+  EXPECT_TRUE(RecordHits(3.0f).empty());
+  EXPECT_EQ(boss.transform().position(), at);
+  EXPECT_EQ(boss.currentMode, mode);
+  Universe().UnPause();
+
+  // An EMP drops the attack; nothing reaches the barrier until it wears off.
+  Universe().FreezeEnemies(50.0f, 0.0f, PlayerDamageType::abilityempfield, boss.transform().position(), 2.5f);
+  EXPECT_TRUE(boss.isFrozen);
+  EXPECT_EQ(boss.currentMode, CharacterMode::idle) << boss.BossName();
+  EXPECT_EQ(Universe().statsEMPFieldHits, 1);
+  EXPECT_TRUE(RecordHits(2.4f).empty()) << boss.BossName() << " fired while frozen";
+  const std::vector<Hit> after = RecordHits(15.0f);
+  EXPECT_FALSE(boss.isFrozen);
+  EXPECT_FALSE(after.empty()) << boss.BossName() << " never attacked again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, BossHoldTest, ::testing::Values(5, 10, 15),
+                         [](const auto& info) { return "Stage" + std::to_string(info.param); });
+
 TEST_F(BossFightTest, BossValuesGrowWithTheStageAndTheHarderStagesAddAThird) {
   // Stage 20 is a resurrector stage of the harder kind: 1.3 times the health, 1.1 times the damage.
   ReachBosses(20);
