@@ -220,6 +220,8 @@ void DefenderController::StopAllEffects() {
 }
 
 void DefenderController::FreezeBoss() {
+  // A dying boss stays in its death.
+  if (IsDead()) return;
   StopAllEffects();
   flashSequence_.Kill();
   FlashComplete();

@@ -197,6 +197,8 @@ void HoverbotController::GetDamage(float amount) {
 }
 
 void HoverbotController::FreezeBoss() {
+  // A dying boss stays in its death.
+  if (IsDead()) return;
   // A leap under way goes on to its landing, which makes the hoverbot idle; only a hoverbot on the
   // ground drops what it was doing.
   if (!readyToJump_) currentMode = CharacterMode::idle;

@@ -171,6 +171,8 @@ void ResurrectorController::Update() {
 }
 
 void ResurrectorController::FreezeBoss() {
+  // A dying boss stays in its death.
+  if (IsDead()) return;
   if (host::Animator* anim = animator()) {
     anim->ResetTrigger(walkTriggerAnimHash);
     anim->ResetTrigger(attackTriggerAnimHash);
