@@ -226,7 +226,8 @@ int Write(const std::string& jsonFile, const std::string& file, bool partial, st
   }
   for (const std::string& repair : check.repairs) err << "vexa profile write: repaired " << repair << "\n";
   std::string error;
-  // The file replaced stays beside it as FILE.bak.
+  // The file replaced stays beside it as FILE.bak; a damaged one goes to FILE.bad instead when a
+  // backup is already there, since that backup may be the last good copy.
   std::error_code ec;
   if (std::filesystem::is_regular_file(file, ec)) {
     std::ifstream old(file, std::ios::binary);
@@ -235,7 +236,17 @@ int Write(const std::string& jsonFile, const std::string& file, bool partial, st
       err << "vexa profile write: cannot read " << file << " to keep it as " << file << ".bak\n";
       return 1;
     }
-    if (!ProfileStore::WriteAtomically(file + ".bak", previous, &error)) {
+    std::string keep = file + ".bak";
+    if (std::filesystem::exists(keep, ec)) {
+      try {
+        ProfileSerializer::Deserialize(previous);
+      } catch (const std::exception&) {
+        keep = file + ".bad";
+        err << "vexa profile write: " << file << " is not a readable profile; it is kept as " << keep
+            << " and " << file << ".bak is left as it was\n";
+      }
+    }
+    if (!ProfileStore::WriteAtomically(keep, previous, &error)) {
       err << "vexa profile write: cannot keep the previous file: " << error << "\n";
       return 1;
     }

@@ -143,5 +143,21 @@ TEST_F(ProfileToolTest, WriteKeepsTheReplacedFileAndLeavesNoTemporaryFileBehind)
   EXPECT_TRUE(fs::exists(dir_ / "taken" / "inside"));
 }
 
+// Writing over a damaged profile is how a player repairs one by hand; the good backup beside it
+// is then the last copy of their progress and must not be replaced by the damaged file.
+TEST_F(ProfileToolTest, ADamagedFileNeverReplacesTheBackupBesideIt) {
+  const ToolRun shown = Tool({"show", testing::FixturePath("rich_profile.vexa")});
+  WriteText("rich.json", shown.out);
+  WriteText("game.vexa", "not a profile");
+  fs::copy_file(testing::FixturePath("new_profile.vexa"), Path("game.vexa.bak"));
+  const ToolRun run = Tool({"write", Path("rich.json"), Path("game.vexa")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(testing::ReadBytes(Path("game.vexa.bak")), testing::ReadBytes(testing::FixturePath("new_profile.vexa")));
+  const std::string damaged = "not a profile";
+  EXPECT_EQ(testing::ReadBytes(Path("game.vexa.bad")), std::vector<uint8_t>(damaged.begin(), damaged.end()));
+  EXPECT_NE(run.err.find("game.vexa.bad"), std::string::npos) << run.err;
+  EXPECT_EQ(testing::ReadBytes(Path("game.vexa")), testing::ReadBytes(testing::FixturePath("rich_profile.vexa")));
+}
+
 }  // namespace
 }  // namespace vexa
