@@ -219,15 +219,23 @@ bool AutoPlayer::ActOnAbilities() {
     }
   }
   // One enemy alone is the weapon's job.
-  if (best == nullptr || bestScore < 3.0f) return false;
-  const std::optional<host::Vec2> to = OnScreen(best->transform().position());
-  if (!to) return false;
+  if (best == nullptr || bestScore < 2.0f) return false;
+  const auto* walker = best->GetComponent<EnemyController>();
+  const float pace = walker != nullptr ? walker->speedEnemy : 0.0f;
+  const float fenceX = universe->fence ? universe->fence->transform().position().x : 0.0f;
   for (ItemDragHandler* handler : engine_.world().ComponentsOf<ItemDragHandler>()) {
     // A lit button: its drag is switched on and the button takes the finger.
     if (!handler->enabled() || !handler->gameObject().activeInHierarchy()) continue;
     const auto* button = handler->gameObject().GetComponent<host::Button>();
     const auto* rect = handler->gameObject().GetComponent<host::RectTransform>();
     if (button == nullptr || rect == nullptr || !button->IsInteractable()) continue;
+    // Where the group will be when the ability lands: a grenade swings and flies for 1.7 s, the air
+    // unit comes about 2.5 s after the call; the ram and the field act at once.
+    const float lead = handler->ability == Ability::grenade ? 1.7f : handler->ability == Ability::airsupport ? 2.5f : 0.0f;
+    host::Vec3 at = best->transform().position();
+    at.x = std::min(at.x + pace * lead, fenceX - 0.5f);
+    const std::optional<host::Vec2> to = OnScreen(at);
+    if (!to) continue;
     if (finger_ == Finger::holding) {
       Release();
       return true;
