@@ -190,7 +190,8 @@ GameObject& Marker(const std::string& name, Vec3 size, Color color) {
 }
 
 GameObject& RamMarker() {
-  GameObject& marker = Marker("RamMarker", {1.0f, 1.0f, 1.0f}, {1.0f, 0.55f, 0.15f, 0.35f});
+  // A lane across the field: long along x, one unit across before the ram's width multiplies it.
+  GameObject& marker = Marker("RamMarker", {8.0f, 1.0f, 1.0f}, {1.0f, 0.55f, 0.15f, 0.35f});
   // The lane runs the whole field: the marker sits at the field's middle and only slides across it.
   marker.transform().SetPosition({-6.0f, 0.02f, 0.0f});
   auto& preview = marker.AddComponent<RamVisualization>();
