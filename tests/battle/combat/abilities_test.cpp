@@ -183,5 +183,16 @@ TEST_F(AbilitiesTest, AirSupportStrikesAboutTwoSecondsAfterTheReleaseWithItsWhol
   EXPECT_NEAR(splash->lastPlayPosition().x, air->objectVisualization->transform().position().x, 1e-3f);
 }
 
+TEST_F(AbilitiesTest, AnAirStrikeCalledBeforeAPauseStillLands) {
+  BootStage(22);
+  auto& strike = *AbilitiesManager::Instance().gameObject().GetComponent<AirSupportController>();
+  host::ParticleEffect* splash = strike.splashEffect->GetComponent<host::ParticleEffect>();
+  strike.StartSplashDamage({Universe().fence->transform().position().x - 4.0f, 0.15f, 1.0f});
+  Universe().Pause();
+  ASSERT_EQ(Flow().currentState, LevelPlayState::noupdate);
+  ASSERT_TRUE(RunUntil([&] { return splash->playCount() > 0; }, 60 * 4)) << "the air unit falls on real time, paused or not";
+  Universe().UnPause();
+}
+
 }  // namespace
 }  // namespace vexa
