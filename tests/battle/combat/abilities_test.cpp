@@ -9,6 +9,7 @@
 #include "battle/combat/ability_cooldown_controller.h"
 #include "battle/combat/air_support_controller.h"
 #include "battle/combat/emp_field_controller.h"
+#include "battle/combat/emp_grenade_controller.h"
 #include "battle/combat/mesh_mode_manager.h"
 #include "config/game_data.h"
 #include "host/line_renderer.h"
@@ -192,6 +193,22 @@ TEST_F(AbilitiesTest, AnAirStrikeCalledBeforeAPauseStillLands) {
   ASSERT_EQ(Flow().currentState, LevelPlayState::noupdate);
   ASSERT_TRUE(RunUntil([&] { return splash->playCount() > 0; }, 60 * 4)) << "the air unit falls on real time, paused or not";
   Universe().UnPause();
+}
+
+TEST_F(AbilitiesTest, AnEmpGrenadeFreezesWhereItLandsAndItsFieldStaysForTheStopTime) {
+  BootStage(18);
+  Universe().grenadeType = GrenadeType::EMPGrenade;
+  EnemyController* enemy = WaitForEnemy(Universe().fence->transform().position().x - 8.0f);
+  ASSERT_NE(enemy, nullptr);
+  auto& grenade = *AbilitiesManager::Instance().empGrenade->GetComponent<EMPGrenadeController>();
+  const host::Vec3 p = enemy->transform().position();
+  AbilitiesManager::Instance().StartAbility(Ability::grenade, {p.x + enemy->speedEnemy * 1.7f, 0.15f, p.z});
+  ASSERT_TRUE(RunUntil([&] { return grenade.isFrozen(); }, 60 * 2));
+  EXPECT_TRUE(enemy->isFrozen) << "the enemy it landed on is held";
+  EXPECT_TRUE(grenade.gameObject().activeSelf());
+  host_.Seconds(grenade.stopTime + 0.1);
+  EXPECT_FALSE(grenade.isFrozen());
+  EXPECT_FALSE(grenade.gameObject().activeSelf());
 }
 
 }  // namespace
