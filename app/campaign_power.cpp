@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "battle/level/spawn_manager.h"
 #include "battle/level/universe_manager.h"
@@ -24,7 +26,43 @@ float Sustained(float damage, int clip, float rate, float reloadSeconds) {
   return cycle > 0.0f ? damage * static_cast<float>(clip) / cycle : 0.0f;
 }
 
+// A group's health and barrier damage a second at the stage, grown as the enemy controller grows
+// a class's health and damage.
+std::pair<float, float> GroupOf(const std::vector<EnemyClass>& group, const EnemyDataManager& enemies, int stage) {
+  const float s = static_cast<float>(stage - 1);
+  float health = 0.0f;
+  float dps = 0.0f;
+  for (EnemyClass enemyClass : group) {
+    auto it = enemies.enemiesData.find(enemyClass);
+    if (it == enemies.enemiesData.end()) continue;
+    const EnemyData& e = it->second;
+    health += e.hp + e.hp * s / 75.0f;
+    dps += (e.damage + e.damage * s / 150.0f) * e.attackSpeed;
+  }
+  return {health, dps};
+}
+
+void Margins(CampaignPower& power) {
+  power.offence = power.playerDps / (CampaignPower::kWaste * power.waveHealth / CampaignPower::kWalkSeconds);
+  power.defence = power.waveDps > 0.0f ? power.barrierHealth / power.waveDps / CampaignPower::kHoldSeconds
+                                       : power.offence;
+  power.ratio = std::sqrt(std::max(0.0f, power.offence * power.defence));
+}
+
 }  // namespace
+
+void CampaignPower::AddBossWave(float bossHealth, float bossDps) {
+  const SpawnManager* spawner = SpawnManager::TryInstance();
+  const EnemyDataManager* enemies = EnemyDataManager::TryInstance();
+  const UniverseManager* universe = UniverseManager::TryInstance();
+  if (spawner == nullptr || enemies == nullptr || universe == nullptr || bossHealth <= 0.0f) return;
+  const auto [escortHealth, escortDps] = GroupOf(spawner->plan().bossEnemies, *enemies, universe->currentStage);
+  bossWaveHealth = bossHealth + escortHealth;
+  bossWaveDps = bossDps + escortDps;
+  const float fireSeconds = playerDps > 0.0f ? kWaste * bossWaveHealth / playerDps : 0.0f;
+  const float holdSeconds = bossWaveDps > 0.0f ? barrierHealth / bossWaveDps : 0.0f;
+  bossMargin = fireSeconds > 0.0f ? holdSeconds / fireSeconds : 0.0f;
+}
 
 std::optional<CampaignPower> CampaignPower::Measure() {
   const UniverseManager* universe = UniverseManager::TryInstance();
@@ -61,27 +99,15 @@ std::optional<CampaignPower> CampaignPower::Measure() {
   CampaignPower power;
   power.playerDps = weapon + drone;
   power.barrierHealth = universe->maxFenceHP;
-  // The enemy controller grows a class's health and damage with the stage in the same way.
-  const float s = static_cast<float>(stage - 1);
   for (const std::vector<EnemyClass>& wave : spawner->plan().enemiesInWaves) {
-    float health = 0.0f;
-    float dps = 0.0f;
-    for (EnemyClass enemyClass : wave) {
-      auto it = enemies->enemiesData.find(enemyClass);
-      if (it == enemies->enemiesData.end()) continue;
-      const EnemyData& e = it->second;
-      health += e.hp + e.hp * s / 75.0f;
-      dps += (e.damage + e.damage * s / 150.0f) * e.attackSpeed;
-    }
+    const auto [health, dps] = GroupOf(wave, *enemies, stage);
     if (health > power.waveHealth) {
       power.waveHealth = health;
       power.waveDps = dps;
     }
   }
   if (power.waveHealth <= 0.0f) return std::nullopt;
-  power.offence = power.playerDps / (kWaste * power.waveHealth / kWalkSeconds);
-  power.defence = power.waveDps > 0.0f ? power.barrierHealth / power.waveDps / kHoldSeconds : power.offence;
-  power.ratio = std::sqrt(std::max(0.0f, power.offence * power.defence));
+  Margins(power);
   return power;
 }
 

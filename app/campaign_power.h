@@ -30,8 +30,20 @@ struct CampaignPower {
   float defence = 0.0f;      // (barrierHealth / waveDps) / kHoldSeconds
   float ratio = 0.0f;        // sqrt(offence * defence)
 
+  // On a boss stage: the bosses and their escort, their barrier damage a second, and the boss
+  // margin, the seconds the barrier stands their whole attack over the seconds of fire they need
+  // (kWaste x health / playerDps). 0 on other stages.
+  float bossWaveHealth = 0.0f;
+  float bossWaveDps = 0.0f;
+  float bossMargin = 0.0f;
+
   // Nothing before the stage's plan and barrier exist (no Level scene, or too early in it).
   static std::optional<CampaignPower> Measure();
+  // On a boss stage the bosses (their health and barrier damage a second, read from them in the
+  // battle, where they have grown with the stage) and the escort that comes with them. Bosses are
+  // fought for far longer than a wave walks, so they get a margin of their own rather than
+  // entering the offence. Needs the Level scene.
+  void AddBossWave(float bossHealth, float bossDps);
 };
 
 }  // namespace vexa::app

@@ -1,5 +1,6 @@
 #include "app/campaign_report.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iomanip>
 #include <sstream>
@@ -78,6 +79,24 @@ std::vector<int> CampaignReport::TightStages(const CampaignThresholds& t) const 
   return tight;
 }
 
+float CampaignReport::MedianBossMargin() const {
+  std::vector<float> margins;
+  for (const CampaignStageRow& row : rows)
+    if (row.bossWaveHealth > 0.0f) margins.push_back(row.bossMargin);
+  if (margins.empty()) return 0.0f;
+  std::sort(margins.begin(), margins.end());
+  const size_t n = margins.size();
+  return n % 2 == 1 ? margins[n / 2] : 0.5f * (margins[n / 2 - 1] + margins[n / 2]);
+}
+
+std::vector<int> CampaignReport::HardBossStages(const CampaignThresholds& t) const {
+  std::vector<int> hard;
+  const float limit = t.hardBossShare * MedianBossMargin();
+  for (const CampaignStageRow& row : rows)
+    if (row.bossWaveHealth > 0.0f && row.bossMargin < limit) hard.push_back(row.stage);
+  return hard;
+}
+
 int CampaignReport::StagesLost() const {
   int lost = 0;
   for (const CampaignStageRow& row : rows)
@@ -89,15 +108,16 @@ std::string CampaignReport::Csv() const {
   std::ostringstream out;
   out << "stage,tries,result,stage_seconds,barrier_health,barrier_health_max,enemies_killed,bosses_killed,"
          "experience_earned,tokens_earned,batteries_earned,upgrades_bought,perks_used,player_dps,wave_health,"
-         "wave_dps,offence,defence,power_ratio,player_stage,player_level,experience,tokens,batteries,"
+         "wave_dps,boss_wave_health,boss_margin,offence,defence,power_ratio,player_stage,player_level,experience,tokens,batteries,"
          "play_seconds_so_far,wait_seconds_so_far,wall_seconds,frames_per_second\n";
   for (const CampaignStageRow& r : rows) {
     out << r.stage << ',' << r.tries << ',' << r.result << ',' << Fixed(r.stageSeconds, 2) << ','
         << Fixed(r.barrierHealth, 1) << ',' << Fixed(r.barrierHealthMax, 1) << ',' << r.enemiesKilled << ','
         << r.bossesKilled << ',' << r.experienceEarned << ',' << r.tokensEarned << ',' << r.batteriesEarned << ','
         << r.upgradesBought << ',' << r.perksUsed << ',' << Fixed(r.playerDps, 2) << ',' << Fixed(r.waveHealth, 1)
-        << ',' << Fixed(r.waveDps, 2) << ',' << Fixed(r.offence, 3) << ',' << Fixed(r.defence, 3) << ','
-        << Fixed(r.powerRatio, 3) << ',' << r.playerStage << ',' << r.playerLevel << ',' << r.experience << ','
+        << ',' << Fixed(r.waveDps, 2) << ',' << Fixed(r.bossWaveHealth, 1) << ',' << Fixed(r.bossMargin, 3) << ','
+        << Fixed(r.offence, 3) << ','
+        << Fixed(r.defence, 3) << ',' << Fixed(r.powerRatio, 3) << ',' << r.playerStage << ',' << r.playerLevel << ',' << r.experience << ','
         << r.tokens << ',' << r.batteries << ',' << Fixed(r.playSecondsSoFar, 1) << ','
         << Fixed(r.waitSecondsSoFar, 1) << ',' << Fixed(r.wallSeconds, 4) << ',' << Fixed(r.framesPerSecond, 0)
         << '\n';
@@ -135,6 +155,8 @@ std::string CampaignReport::Json() const {
     s["playerDps"] = Finite(r.playerDps);
     s["waveHealth"] = Finite(r.waveHealth);
     s["waveDps"] = Finite(r.waveDps);
+    s["bossWaveHealth"] = Finite(r.bossWaveHealth);
+    s["bossMargin"] = Finite(r.bossMargin);
     s["offence"] = Finite(r.offence);
     s["defence"] = Finite(r.defence);
     s["powerRatio"] = Finite(r.powerRatio);
@@ -172,6 +194,8 @@ std::string CampaignReport::Summary(const CampaignThresholds& t) const {
   int untouched = 0;
   for (const CampaignStageRow& r : rows) untouched += r.result == "won" && r.barrierHealth >= r.barrierHealthMax ? 1 : 0;
   out << "- Won with the barrier untouched: " << untouched << " of " << rows.size() << " stages\n";
+  out << "- Hard boss stages (boss margin below " << Fixed(t.hardBossShare, 1) << " of the median boss stage's, "
+      << Fixed(MedianBossMargin(), 2) << "): " << StageList(HardBossStages(t)) << "\n";
   out << "- Tight stages (power ratio below " << Fixed(t.tightRatio, 1) << "): " << StageList(TightStages(t)) << "\n";
   if (last != nullptr) {
     out << "- Simulated play time: " << Duration(last->playSecondsSoFar) << ", waiting for courage: "

@@ -30,6 +30,10 @@ struct CampaignStageRow {
   float playerDps = 0.0f;
   float waveHealth = 0.0f;
   float waveDps = 0.0f;
+  // The bosses with their escort, and the boss margin: seconds the barrier stands their attack over
+  // seconds of fire they need (below 1 the barrier falls first if they all attack); 0 without bosses.
+  float bossWaveHealth = 0.0f;
+  float bossMargin = 0.0f;
   float offence = 0.0f;
   float defence = 0.0f;
   float powerRatio = 0.0f;
@@ -52,6 +56,7 @@ struct CampaignThresholds {
   float flatRatio = 3.0f;      // a power ratio above this means the stage hardly matters
   int flatLength = 10;         // this many such stages in a row, each won at the first try
   float tightRatio = 1.2f;     // below this a stage is named as tight
+  float hardBossShare = 0.6f;  // a boss margin below this share of the median is a hard boss stage
 };
 
 struct CampaignRange {
@@ -76,6 +81,10 @@ class CampaignReport {
   std::vector<int> Walls() const;
   // Runs of at least `flatLength` stages won at the first try with a power ratio above `flatRatio`.
   std::vector<CampaignRange> FlatStretches(const CampaignThresholds& t = {}) const;
+  // The boss margin models every boss attacking at once, so only its shape counts: the boss stages
+  // whose margin is below `hardBossShare` of the median boss stage's.
+  std::vector<int> HardBossStages(const CampaignThresholds& t = {}) const;
+  float MedianBossMargin() const;
   // Stages whose power ratio fell below `tightRatio`.
   std::vector<int> TightStages(const CampaignThresholds& t = {}) const;
   int StagesLost() const;  // stages with at least one lost try

@@ -12,6 +12,7 @@
 #include "app/game_runner.h"
 #include "app/stop_signals.h"
 #include "battle/autoplay/auto_player.h"
+#include "battle/enemies/boss_controller.h"
 #include "battle/enemies/enemy_object_controller.h"
 #include "battle/level/level_play_manager.h"
 #include "battle/level/universe_manager.h"
@@ -310,13 +311,24 @@ bool CampaignRunner::PlayTry(Try& t, std::string* error) {
 
   UniverseManager& universe = UniverseManager::Instance();
   const double start = engine_->time().time();
-  std::vector<host::Ref<host::GameObject>> bosses;
+  // Each boss met, with its health and barrier damage a second as last read (they grow with the
+  // stage when the boss starts).
+  struct SeenBoss {
+    host::Ref<host::GameObject> object;
+    float maxHp = 0.0f;
+    float dps = 0.0f;
+  };
+  std::vector<SeenBoss> bosses;
   auto trackBosses = [&] {
     for (const auto& ref : universe.bossObjects) {
       if (!ref) continue;
-      bool known = false;
-      for (const auto& seen : bosses) known = known || seen.get() == ref.get();
-      if (!known) bosses.push_back(ref);
+      SeenBoss* seen = nullptr;
+      for (SeenBoss& b : bosses) seen = b.object.get() == ref.get() ? &b : seen;
+      if (seen == nullptr) seen = &bosses.emplace_back(SeenBoss{ref});
+      if (const auto* boss = ref->GetComponent<BossController>()) {
+        seen->maxHp = boss->maxHp;
+        seen->dps = boss->damage * boss->attackSpeed;
+      }
     }
   };
   while (!universe.isGameOver()) {
@@ -330,14 +342,23 @@ bool CampaignRunner::PlayTry(Try& t, std::string* error) {
     if (!Frame(error)) return false;
   }
   trackBosses();
+  if (t.power && !bosses.empty()) {
+    float health = 0.0f;
+    float dps = 0.0f;
+    for (const SeenBoss& b : bosses) {
+      health += b.maxHp;
+      dps += b.dps;
+    }
+    t.power->AddBossWave(health, dps);
+  }
   t.stageSeconds = engine_->time().time() - start;
   const LevelPlayManager* flow = LevelPlayManager::TryInstance();
   t.won = flow != nullptr && flow->levelResult == LevelResult::complete;
   t.barrierHealth = universe.fenceHP;
   t.barrierHealthMax = universe.maxFenceHP;
   t.enemiesKilled = universe.statsTotalEnemiesKills;
-  for (const auto& boss : bosses) {
-    const auto* controller = boss ? boss->GetComponent<EnemyObjectController>() : nullptr;
+  for (const SeenBoss& boss : bosses) {
+    const auto* controller = boss.object ? boss.object->GetComponent<EnemyObjectController>() : nullptr;
     if (t.won || controller == nullptr || controller->hp <= 0.0f) ++t.bossesKilled;
   }
   // The game over has paid out by now.
@@ -460,6 +481,8 @@ bool CampaignRunner::Run(std::string* error) {
       row.playerDps = last.power->playerDps;
       row.waveHealth = last.power->waveHealth;
       row.waveDps = last.power->waveDps;
+      row.bossWaveHealth = last.power->bossWaveHealth;
+      row.bossMargin = last.power->bossMargin;
       row.offence = last.power->offence;
       row.defence = last.power->defence;
       row.powerRatio = last.power->ratio;

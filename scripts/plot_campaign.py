@@ -4,7 +4,7 @@
     /usr/bin/python3 scripts/plot_campaign.py DIR      # reads DIR/campaign.csv, writes DIR/*.png
 
 Three pictures: power.png (the power ratio with its offence and defence margins against the stage,
-the band the balance aims for shaded, walls marked), stage_time.png (game seconds of each stage's
+the band the balance aims for shaded, the boss stages' own margin as dots, walls marked), stage_time.png (game seconds of each stage's
 last try, replays marked) and play_time.png (cumulative simulated play and waiting hours). Uses
 Debian's matplotlib (python3-matplotlib) with the file-only backend, so no display is needed.
 """
@@ -41,6 +41,8 @@ def read_rows(path):
                     "ratio": float(row["power_ratio"]),
                     "play": float(row["play_seconds_so_far"]),
                     "wait": float(row["wait_seconds_so_far"]),
+                    # Reports written before the bosses' own margin lack the column.
+                    "boss": float(row.get("boss_margin") or 0.0),
                 })
             except ValueError as e:
                 raise ValueError(f"{path}:{line}: {e}") from None
@@ -56,6 +58,10 @@ def plot_power(rows, out):
     ax.plot(stages, [r["ratio"] for r in rows], color="black", lw=1.6, label="power ratio")
     ax.plot(stages, [r["offence"] for r in rows], color="tab:red", lw=0.9, alpha=0.8, label="offence")
     ax.plot(stages, [r["defence"] for r in rows], color="tab:blue", lw=0.9, alpha=0.8, label="defence")
+    bosses = [r for r in rows if r["boss"] > 0]
+    if bosses:
+        ax.scatter([r["stage"] for r in bosses], [r["boss"] for r in bosses], color="tab:purple", marker="o", s=14,
+                   zorder=4, label="boss margin (boss stages)")
     walls = [r for r in rows if not r["won"]]
     if walls:
         ax.scatter([r["stage"] for r in walls], [r["ratio"] for r in walls], color="tab:red", marker="x", s=60,

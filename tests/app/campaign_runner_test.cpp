@@ -104,6 +104,11 @@ TEST_F(CampaignRunnerTest, StagesOneToSixWriteParsableReportsThatMatchTheProfile
     }
   }
   EXPECT_EQ(stages[4].at("bossesKilled").get<int>() > 0, stages[4].at("result") == "won") << "stage 5 has a boss";
+  EXPECT_GT(stages[4].at("bossWaveHealth").get<double>(), stages[4].at("waveHealth").get<double>())
+      << "the boss and the escort outweigh any wave";
+  EXPECT_GT(stages[4].at("bossMargin").get<double>(), 0.0);
+  EXPECT_EQ(stages[3].at("bossWaveHealth").get<double>(), 0.0);
+  EXPECT_EQ(stages[3].at("bossMargin").get<double>(), 0.0);
   EXPECT_NE(Text(dir_ / "summary.md").find("Walls"), std::string::npos);
 
   // The player on disk is the one the last row describes.
@@ -196,6 +201,13 @@ TEST(CampaignReportTest, WallsFlatStretchesAndTightStages) {
   EXPECT_EQ(flat[0].first, 1);
   EXPECT_EQ(flat[0].last, 12);
   EXPECT_EQ(report.TightStages(t), (std::vector<int>{23, 24}));
+  // Boss stages 5, 10, 15 and 20; 15 stands well below the median (0.45).
+  for (auto [index, margin] : {std::pair{4, 0.5f}, {9, 0.4f}, {14, 0.2f}, {19, 0.6f}}) {
+    report.rows[index].bossWaveHealth = 1000.0f;
+    report.rows[index].bossMargin = margin;
+  }
+  EXPECT_FLOAT_EQ(report.MedianBossMargin(), 0.45f);
+  EXPECT_EQ(report.HardBossStages(t), std::vector<int>{15});
   EXPECT_EQ(report.StagesLost(), 2);
   const std::string summary = report.Summary(t);
   EXPECT_NE(summary.find("Flat stretches"), std::string::npos);
