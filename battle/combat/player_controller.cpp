@@ -161,6 +161,7 @@ void PlayerController::RemoveCurrentWeapon() {
 
 void PlayerController::SpawnWeapon(WeaponClass weapon) {
   const int index = WeaponIndex(weapon);
+  if (index < 0) return;
   host::GameObject* object = nullptr;
   if (WeaponController* known = weapons_[index].get()) {
     object = &known->gameObject();
