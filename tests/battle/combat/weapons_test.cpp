@@ -171,5 +171,50 @@ TEST_F(CombatTest, AdrenalineSlowsGameTimeOnceAndRestoresIt) {
   EXPECT_FLOAT_EQ(host_.time().timeScale(), 1.0f);
 }
 
+TEST_F(CombatTest, TheReloadBarsCountersAndLabelFollowTheClipAndTheStock) {
+  BootStage(2);
+  ReloadButtonController& bar = Bar();
+  struct Case {
+    int clip, max, stock;
+    const char* label;  // nullptr: hidden
+    bool tappable;
+    const char* clipText;
+    const char* stockText;
+  };
+  const Case cases[] = {
+      {3, 10, 0, "LOW AMMO", false, "3", "/0"},
+      {5, 10, 0, nullptr, false, "5", "/0"},
+      {5, 10, 20, "TAP TO RELOAD", true, "5", "/20"},
+      {10, 10, 20, nullptr, false, "10", "/20"},
+      {4, 10, -1, "TAP TO RELOAD", true, "4", "/ ∞"},
+      {-1, -1, -1, nullptr, false, "∞", "/ ∞"},
+  };
+  for (const Case& c : cases) {
+    bar.UpdateReloadButton(c.clip, c.max, c.stock);
+    const bool shown = bar.reloadText->gameObject().activeSelf();
+    EXPECT_EQ(shown, c.label != nullptr) << c.clip << "/" << c.max << " " << c.stock;
+    if (c.label != nullptr && shown) EXPECT_EQ(bar.reloadText->text->text(), c.label);
+    EXPECT_EQ(bar.button()->interactable(), c.tappable) << c.clip << "/" << c.max << " " << c.stock;
+    EXPECT_EQ(bar.currentBullets->text(), c.clipText);
+    EXPECT_EQ(bar.remainingBullets->text(), c.stockText);
+  }
+  EXPECT_FLOAT_EQ(bar.fillImage->fillAmount(), 1.0f) << "an unlimited clip shows a full bar";
+}
+
+TEST_F(CombatTest, TheFailedReloadLabelCountsDownThePenaltyAndKeepsItsLastValue) {
+  BootStage(2);
+  Weapon().bulletsInClip = 0;
+  Hero().SwitchWeapon(WeaponClass::gun);
+  ASSERT_TRUE(Bar().isReloading);
+  host_.TapWidget(*Bar().fillImage);
+  ASSERT_EQ(Hero().failedReloads, 1);
+  host_.Seconds(0.6);
+  const std::string text = Bar().reloadText->text->text();
+  EXPECT_TRUE(text == "FAILED RELOAD 2.4s" || text == "FAILED RELOAD 2.3s") << text;
+  host_.Seconds(2.2);
+  const std::string late = Bar().reloadText->text->text();
+  EXPECT_EQ(late.rfind("FAILED RELOAD 0.", 0), 0u) << late;
+}
+
 }  // namespace
 }  // namespace vexa
