@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "battle/combat/adrenalin_manager.h"
+#include "config/game_data.h"
 #include "battle/combat/reload_text_fx_controller.h"
 #include "battle/combat/rocket_ammo_controller.h"
 #include "host/text.h"
@@ -214,6 +215,20 @@ TEST_F(CombatTest, TheFailedReloadLabelCountsDownThePenaltyAndKeepsItsLastValue)
   host_.Seconds(2.2);
   const std::string late = Bar().reloadText->text->text();
   EXPECT_EQ(late.rfind("FAILED RELOAD 0.", 0), 0u) << late;
+}
+
+TEST_F(CombatTest, ACriticalHitAddsTheBaseDamageTimesTheBoostPlusAThird) {
+  BootStage(2);
+  WeaponController& gun = Weapon();
+  const float boost = GameData::Instance().gameObjects().Player().CriticalDamage();
+  gun.criticalDamageChance = 1.0f;  // every roll from 0 to 99 is at most 100
+  Hero().criticalDamage = 0.0f;
+  const int before = Universe().statsCriticalHits;
+  EXPECT_FLOAT_EQ(gun.CalculateCriticalDmg(7.0f), 7.0f + gun.damage * (boost + 0.3f));
+  EXPECT_EQ(Universe().statsCriticalHits, before + 1);
+  gun.criticalDamageChance = -0.01f;  // below every roll
+  EXPECT_FLOAT_EQ(gun.CalculateCriticalDmg(7.0f), 7.0f);
+  EXPECT_EQ(Universe().statsCriticalHits, before + 1);
 }
 
 }  // namespace
