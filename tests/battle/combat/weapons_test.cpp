@@ -194,7 +194,9 @@ TEST_F(CombatTest, TheReloadBarsCountersAndLabelFollowTheClipAndTheStock) {
     bar.UpdateReloadButton(c.clip, c.max, c.stock);
     const bool shown = bar.reloadText->gameObject().activeSelf();
     EXPECT_EQ(shown, c.label != nullptr) << c.clip << "/" << c.max << " " << c.stock;
-    if (c.label != nullptr && shown) EXPECT_EQ(bar.reloadText->text->text(), c.label);
+    if (c.label != nullptr && shown) {
+      EXPECT_EQ(bar.reloadText->text->text(), c.label);
+    }
     EXPECT_EQ(bar.button()->interactable(), c.tappable) << c.clip << "/" << c.max << " " << c.stock;
     EXPECT_EQ(bar.currentBullets->text(), c.clipText);
     EXPECT_EQ(bar.remainingBullets->text(), c.stockText);
