@@ -83,6 +83,10 @@ void EglOffscreenContext::MakeCurrent() {
 
 void EglOffscreenContext::Present() { glFinish(); }
 
+void EglOffscreenContext::Release() {
+  eglMakeCurrent(static_cast<EGLDisplay>(display_), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+}
+
 void EglOffscreenContext::Resize(PixelSize size) {
   if (size.width <= 0 || size.height <= 0 || size.width > 8192 || size.height > 8192)
     throw ContextError("offscreen rendering: the size must be between 1 and 8192 pixels a side");

@@ -25,6 +25,8 @@ class EglOffscreenContext final : public GlContext {
   EglOffscreenContext& operator=(const EglOffscreenContext&) = delete;
 
   void MakeCurrent() override;
+  // Leaves no context current on this thread (before another kind of context is made current).
+  void Release();
   unsigned framebuffer() const override { return fbo_; }
   PixelSize size() const override { return size_; }
   void Present() override;

@@ -1,6 +1,7 @@
-// The window's drawing of the real Level scene, offscreen at fixed frames and seed: each enemy's
-// paint shows where the main camera projects it, and the barrier's health bar is filled in
-// proportion to the barrier's health.
+// The window with the real Level scene. Offscreen at fixed frames and seed: each enemy's paint
+// shows where the main camera projects it, and the barrier's health bar is filled in proportion to
+// the barrier's health. Under a virtual X server: a click on an enemy fires the hero's weapon, and
+// a lost focus pauses the battle.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,8 @@
 #include "config/game_scene_type.h"
 #include "frontend/egl_offscreen_context.h"
 #include "frontend/frame_renderer.h"
+#include "frontend/game_window.h"
+#include "frontend/sdl_window_context.h"
 #include "host/camera.h"
 #include "host/canvas.h"
 #include "host/game_object.h"
@@ -21,8 +24,12 @@
 #include "host/physics.h"
 #include "host/rect_transform.h"
 #include "host/test_host.h"
+#include "battle/combat/player_controller.h"
+#include "battle/combat/weapon_controller.h"
 #include "hud/hud_manager.h"
 #include "scenes/game_scenes.h"
+#include "tests/frontend/virtual_display.h"
+#include <SDL.h>
 
 namespace vexa::frontend {
 namespace {
@@ -153,6 +160,61 @@ TEST_F(LevelFrame, EnemiesShowTheirPaintAndTheBarrierBarItsHealth) {
   EXPECT_TRUE(near(At(r.x + r.width * 0.35f, y)));
   EXPECT_FALSE(near(At(r.x + r.width * 0.45f, y))) << "past 40 % the bar is empty";
   EXPECT_FALSE(near(At(r.x + r.width * 0.9f, y)));
+}
+
+TEST_F(LevelFrame, InTheRealWindowAClickOnAnEnemyFiresAndAFocusLossPausesTheBattle) {
+  VirtualDisplay x;
+  if (!x.up()) GTEST_SKIP() << x.why();
+  setenv("DISPLAY", x.display().c_str(), 1);
+  unsetenv("WAYLAND_DISPLAY");
+  ASSERT_TRUE(RunUntil([] { return LevelPlayManager::TryInstance() &&
+                                    LevelPlayManager::Instance().currentState == LevelPlayState::playing; }, 1200));
+  context_.Release();  // the window's own context takes over this thread
+  GameWindow window(host_, {});
+  ASSERT_TRUE(window.RunFrame());
+  const PixelSize drawable = window.context().size();
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window.context().window(), &ww, &wh);
+  // Fixed frames until an enemy stands in the camera's sight, away from the interface.
+  const host::Camera* camera = nullptr;
+  host::Vec3 target;
+  ASSERT_TRUE(RunUntil([&] {
+    camera = host::Camera::main();
+    for (const auto& e : UniverseManager::Instance().enemiesObject) {
+      if (!e || !e->activeInHierarchy() || !camera) continue;
+      const host::Vec3 s = camera->WorldToScreenPoint(e->transform().position() + host::Vec3{0, 1, 0});
+      if (s.z <= 0 || s.y < drawable.height * 0.3f || s.y > drawable.height * 0.8f) continue;
+      const auto hit = host_.physics().Raycast(camera->ScreenPointToRay(host::Vec2{s.x, s.y}));
+      if (hit && hit->gameObject()->layer() == host::LayerMask::kEnemies) {
+        target = s;
+        return true;
+      }
+    }
+    return false;
+  }, 3000)) << "no enemy came into sight";
+  WeaponController* weapon = PlayerController::Instance().currentWeapon.get();
+  ASSERT_NE(weapon, nullptr);
+  const int before = weapon->bulletsInClip;
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.windowID = SDL_GetWindowID(window.context().window());
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = static_cast<int>(target.x * ww / drawable.width);
+  e.button.y = static_cast<int>((drawable.height - target.y) * wh / drawable.height);
+  SDL_PushEvent(&e);
+  ASSERT_TRUE(window.RunFrame());
+  e.type = SDL_MOUSEBUTTONUP;
+  SDL_PushEvent(&e);
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(window.RunFrame());
+  EXPECT_EQ(weapon->bulletsInClip, before - 1) << "the click on the enemy fired one shot";
+
+  SDL_Event focus{};
+  focus.type = SDL_WINDOWEVENT;
+  focus.window.windowID = SDL_GetWindowID(window.context().window());
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  SDL_PushEvent(&focus);
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(window.RunFrame());
+  EXPECT_TRUE(UniverseManager::Instance().isPaused()) << "going to the background pauses the battle";
 }
 
 }  // namespace

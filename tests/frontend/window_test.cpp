@@ -3,15 +3,6 @@
 // background and back. Skipped only when Xvfb is not installed or cannot start.
 #include <gtest/gtest.h>
 #include <SDL.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <filesystem>
-#include <thread>
 
 #include "frontend/game_window.h"
 #include "frontend/sdl_window_context.h"
@@ -21,8 +12,7 @@
 #include "host/mesh_renderer.h"
 #include "host/physics.h"
 #include "host/test_host.h"
-
-extern char** environ;
+#include "tests/frontend/virtual_display.h"
 
 namespace vexa::frontend {
 namespace {
@@ -48,57 +38,6 @@ class Shooter : public host::Behaviour {
   int backKeys = 0;
   int finger = -1;
   std::vector<bool> pauses;
-};
-
-class VirtualDisplay {
- public:
-  VirtualDisplay() {
-    if (access("/usr/bin/Xvfb", X_OK) != 0) {
-      why_ = "Xvfb is not installed";
-      return;
-    }
-    for (int n = 90 + getpid() % 50; n < 200 && pid_ <= 0; ++n) {
-      const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-      if (std::filesystem::exists(lock)) continue;
-      const std::string display = ":" + std::to_string(n);
-      const char* argv[] = {"Xvfb", display.c_str(), "-screen", "0", "900x1400x24", "-nolisten", "tcp", nullptr};
-      posix_spawn_file_actions_t actions;
-      posix_spawn_file_actions_init(&actions);
-      posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-      pid_t pid = 0;
-      const int rc = posix_spawn(&pid, "/usr/bin/Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
-      posix_spawn_file_actions_destroy(&actions);
-      if (rc != 0) continue;
-      // The server is up when its socket appears; one that dies at once had its number taken.
-      const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-      for (int i = 0; i < 200; ++i) {
-        if (std::filesystem::exists(socket)) {
-          pid_ = pid;
-          display_ = display;
-          return;
-        }
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-      }
-      kill(pid, SIGTERM);
-      waitpid(pid, nullptr, 0);
-    }
-    why_ = "Xvfb could not start";
-  }
-  ~VirtualDisplay() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  bool up() const { return pid_ > 0; }
-  const std::string& display() const { return display_; }
-  const std::string& why() const { return why_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string display_, why_;
 };
 
 TEST(Window, AClickShootsTheEnemyUnderItAndFocusLossPausesTheGame) {
