@@ -523,8 +523,11 @@ void Animator::Deliver() {
       info.length = sp > 0 ? def.length / sp : def.length;
       info.normalizedTime = p.normalizedTime;
       info.loop = def.loop;
-      auto& behaviours = layers_[static_cast<size_t>(p.layer)].behaviours[static_cast<size_t>(p.state)];
-      for (size_t k = 0; k < behaviours.size() && resets_ == resets; ++k) {
+      // Looked up afresh each round: a callback that swaps the model rebuilds the layers, and the
+      // reset check must come first so nothing of the old ones is read.
+      for (size_t k = 0; resets_ == resets; ++k) {
+        auto& behaviours = layers_[static_cast<size_t>(p.layer)].behaviours[static_cast<size_t>(p.state)];
+        if (k >= behaviours.size()) break;
         StateBehaviour* sb = behaviours[k].get();
         int layer = p.layer;
         bool enter = p.kind == Pending::Enter;

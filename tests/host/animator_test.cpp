@@ -264,8 +264,13 @@ struct SwapModel : StateBehaviour {
 };
 
 TEST(AnimatorTest, AModelSwappedFromInsideItsOwnCallbackTakesOverCleanly) {
+  // More states and layers than the old model, so the swap reallocates what the callback loop walks.
   auto next = std::make_shared<AnimatorController>("Next");
-  next->AddLayer("Base").AddState("second", 1.0f, true);
+  AnimatorLayer& nextBase = next->AddLayer("Base");
+  nextBase.AddState("second", 1.0f, true);
+  nextBase.AddState("third", 1.0f, true);
+  nextBase.AddState("fourth", 1.0f, true);
+  next->AddLayer("Upper").AddState("upperIdle", 1.0f, true);
   auto first = std::make_shared<AnimatorController>("First");
   first->AddLayer("Base").AddState("first", 1.0f, true);
   first->layer(0).AddEvent("first", 0.0f, "Start", 0);
