@@ -9,7 +9,9 @@
 #include "host/behaviour.h"
 #include "host/game_object.h"
 #include "host/ref.h"
+#include "host/routine.h"
 #include "host/test_host.h"
+#include "host/tween.h"
 
 namespace vexa::host {
 namespace {
@@ -286,6 +288,60 @@ TEST(HostFaultTest, MisuseFailsLoudlyWithAMessage) {
     EXPECT_NE(std::string(e.what()).find("destroy chain"), std::string::npos) << e.what();
   }
   EXPECT_TRUE(host.Logged("destroy chain", LogLevel::Error));
+}
+
+}  // namespace
+}  // namespace vexa::host
+
+namespace vexa::host {
+namespace {
+
+// Game code keeps handles in places that outlive an engine (a test's locals, a static cache, the
+// next engine of a scene test): each must read as gone and be safe to drop afterwards.
+struct Keeper : Behaviour {
+  HookHandle hook;
+  RoutineHandle routine;
+};
+
+host::Routine Forever() {
+  for (;;) co_await NextFrame();
+}
+
+TEST(HostLifetimeTest, HandlesOutliveTheirEngineAndReadAsGone) {
+  Ref<GameObject> object;
+  Ref<Component> component;
+  HookHandle hook;
+  HookHandle watch;
+  Tween tween;
+  RoutineHandle routine;
+  int runs = 0;
+  {
+    TestHost host;
+    GameObject& o = GameObject::Create("Kept");
+    auto& owner = o.AddComponent<Keeper>();
+    object = Ref<GameObject>(&o);
+    component = Ref<Component>(&owner);
+    hook = host.Hook(FrameStage::Media, [&runs] { ++runs; });
+    owner.hook = host.Hook(FrameStage::Draw, [&runs] { ++runs; }, {.owner = &owner});
+    watch = host.world().WatchComponents<Keeper>([](Keeper&) {});
+    tween = host.tweens().MoveLocal(o.transform(), {1, 0, 0}, 10.0f);
+    routine = owner.StartRoutine(Forever());
+    host.Frames(2);
+    EXPECT_EQ(runs, 4);
+  }
+  EXPECT_FALSE(object);
+  EXPECT_FALSE(component);
+  EXPECT_FALSE(tween.IsActive());
+  tween.Kill();
+  hook.Cancel();
+  watch.Cancel();
+  // A new engine knows nothing of the old one's handles.
+  TestHost next;
+  GameObject::Create("Fresh");
+  next.Frames(2);
+  EXPECT_EQ(runs, 4);
+  EXPECT_FALSE(object);
+  EXPECT_EQ(next.world().ComponentsOf<Keeper>().size(), 0u);
 }
 
 }  // namespace

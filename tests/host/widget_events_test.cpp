@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -389,6 +390,71 @@ TEST_F(WidgetEvents, AnInputFieldReportsChangesMadeByItsOwnListenersAndEndsEditi
   EXPECT_FALSE(field.isFocused());
   EXPECT_EQ(ends, (std::vector<std::string>{"Jackabcdefghijk"}));
   EXPECT_EQ(EventSystem::Current().currentSelectedGameObject(), nullptr);
+}
+
+}  // namespace
+}  // namespace vexa::host
+
+namespace vexa::host {
+namespace {
+
+// Runs a callback on one kind of pointer event, after logging it: the menu's handlers destroy
+// their own panel and open new ones while the event system is still dispatching.
+class Reacting : public Behaviour, public PointerDownReceiver, public PointerClickReceiver, public BeginDragReceiver,
+                 public DragReceiver, public EndDragReceiver {
+ public:
+  Reacting(std::vector<std::string>* log, std::string label) : log_(log), label_(std::move(label)) {}
+  std::function<void()> onDown, onClick, onBegin;
+  void OnPointerDown(const PointerEventData&) override { Run("down", onDown); }
+  void OnPointerClick(const PointerEventData&) override { Run("click", onClick); }
+  void OnBeginDrag(const PointerEventData&) override { Run("begin", onBegin); }
+  void OnDrag(const PointerEventData&) override { log_->push_back(label_ + ".drag"); }
+  void OnEndDrag(const PointerEventData&) override { log_->push_back(label_ + ".end"); }
+
+ private:
+  void Run(const char* kind, const std::function<void()>& f) {
+    log_->push_back(label_ + "." + kind);
+    if (f) f();
+  }
+  std::vector<std::string>* log_;
+  std::string label_;
+};
+
+TEST_F(WidgetEvents, HandlersMayDestroyTheirWidgetsOrOpenNewOnesMidGesture) {
+  // A press that destroys the pressed panel: the rest of the gesture reaches nothing.
+  RectTransform& panel = Box("Panel", nullptr, {100, 100, 300, 300});
+  RectTransform& child = Box("Child", &panel, {150, 150, 100, 100});
+  auto& parentProbe = panel.gameObject().AddComponent<Reacting>(&log_, "panel");
+  auto& childProbe = child.gameObject().AddComponent<Reacting>(&log_, "child");
+  childProbe.onDown = [&panel] { GameObject::Destroy(panel.gameObject()); };
+  (void)parentProbe;
+  host_.Drag({200, 200}, {300, 200}, 5);
+  EXPECT_EQ(log_, (std::vector<std::string>{"child.down"}));
+  EXPECT_FALSE(EventSystem::Current().IsPointerOverWidget());
+
+  // A click that opens a popup under the finger: the popup does not get the same click.
+  log_.clear();
+  RectTransform& open = Box("Open", nullptr, {100, 100, 300, 300});
+  auto& opener = open.gameObject().AddComponent<Reacting>(&log_, "open");
+  Reacting* popupProbe = nullptr;
+  opener.onClick = [&] {
+    RectTransform& popup = Box("Popup", nullptr, {50, 50, 400, 400});
+    popupProbe = &popup.gameObject().AddComponent<Reacting>(&log_, "popup");
+    GameObject::Destroy(open.gameObject());
+  };
+  Tap({200, 200});
+  EXPECT_EQ(log_, (std::vector<std::string>{"open.down", "open.click"}));
+  ASSERT_NE(popupProbe, nullptr);
+  Tap({200, 200});
+  EXPECT_EQ(log_, (std::vector<std::string>{"open.down", "open.click", "popup.down", "popup.click"}));
+
+  // A drag whose begin destroys the dragged object: no drag or end-drag on a freed receiver.
+  log_.clear();
+  RectTransform& item = Box("Item", nullptr, {500, 500, 100, 100});
+  auto& dragged = item.gameObject().AddComponent<Reacting>(&log_, "item");
+  dragged.onBegin = [&item] { GameObject::Destroy(item.gameObject()); };
+  host_.Drag({550, 550}, {650, 550}, 5);
+  EXPECT_EQ(log_, (std::vector<std::string>{"item.down", "item.begin"}));
 }
 
 }  // namespace
