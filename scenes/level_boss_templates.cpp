@@ -15,6 +15,7 @@
 #include "host/material.h"
 #include "host/mesh_renderer.h"
 #include "host/particle_effect.h"
+#include "scenes/level_templates.h"
 
 namespace vexa::scenes {
 
@@ -39,20 +40,6 @@ struct BossNumbers {
 constexpr BossNumbers kDefender{200, 20, 2800.0f, 1.2f, 9.0f, 1.0f, 10.0f};
 constexpr BossNumbers kHoverbot{180, 18, 1850.0f, 1.0f, 9.5f, 1.0f, 15.0f};
 constexpr BossNumbers kResurrector{150, 15, 2450.0f, 0.25f, 8.0f, 1.2f, 6.0f};
-
-GameObject& Child(GameObject& parent, const std::string& name, Vec3 localPosition) {
-  GameObject& child = GameObject::Create(name);
-  child.transform().SetParent(&parent.transform(), false);
-  child.transform().SetLocalPosition(localPosition);
-  return child;
-}
-
-host::MeshRenderer& Mesh(GameObject& object, PrimitiveShape shape, Vec3 size, Color color, const char* meshName) {
-  auto& mesh = object.AddComponent<host::MeshRenderer>(shape, size);
-  mesh.SetMeshName(meshName);
-  mesh.material().SetColor("_Color", color);
-  return mesh;
-}
 
 // An animated part of a boss: hits flash "_LuminanceColor" and the dissolve runs "_Level". Its
 // "_MaskColor" starts as its own armour colour; the spawner paints the body parts over it.
@@ -85,7 +72,7 @@ host::ParticleEffect& Effect(GameObject& object, Color color, int burst, float l
 
 GameObject& EffectObject(GameObject& parent, const std::string& name, Vec3 at, Color color, int burst, float lifetime,
                          float size, float speed, bool loop = false) {
-  GameObject& object = Child(parent, name, at);
+  GameObject& object = ChildObject(parent, name, at);
   Effect(object, color, burst, lifetime, size, speed, loop);
   return object;
 }
@@ -98,17 +85,17 @@ void CommonParts(GameObject& root, BossController& boss, Vec3 size, const BossNu
   collider.center = {0.0f, size.y * 0.5f, 0.0f};
   collider.size = size;
 
-  GameObject& shadowObject = Child(root, "Shadow", {0.0f, 0.02f, 0.0f});
+  GameObject& shadowObject = ChildObject(root, "Shadow", {0.0f, 0.02f, 0.0f});
   shadowObject.transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
-  Mesh(shadowObject, PrimitiveShape::Quad, {size.x * 1.5f, size.z * 1.5f, 1.0f}, {0.0f, 0.0f, 0.0f, 0.5f}, "shadow");
+  ShapeMesh(shadowObject, PrimitiveShape::Quad, {size.x * 1.5f, size.z * 1.5f, 1.0f}, {0.0f, 0.0f, 0.0f, 0.5f}, "shadow");
 
   // A wide bar over the boss: dark frame, red fill (ordinary enemies carry a small green one).
   // Laid flat and across the field, so that it reads from the high camera whichever way the boss faces.
-  GameObject& bar = Child(root, "StatusBar", {0.0f, size.y + 0.6f, 0.0f});
+  GameObject& bar = ChildObject(root, "StatusBar", {0.0f, size.y + 0.6f, 0.0f});
   bar.transform().SetLocalEulerAngles({90.0f, barTurn, 0.0f});
-  Mesh(bar, PrimitiveShape::Quad, {2.6f, 0.26f, 1.0f}, {0.08f, 0.08f, 0.08f, 0.85f}, "boss_status_bar");
-  GameObject& fill = Child(bar, "ArmorFill", {0.0f, 0.0f, -0.01f});
-  Mesh(fill, PrimitiveShape::Quad, {2.5f, 0.18f, 1.0f}, {0.95f, 0.2f, 0.15f}, "boss_status_fill");
+  ShapeMesh(bar, PrimitiveShape::Quad, {2.6f, 0.26f, 1.0f}, {0.08f, 0.08f, 0.08f, 0.85f}, "boss_status_bar");
+  GameObject& fill = ChildObject(bar, "ArmorFill", {0.0f, 0.0f, -0.01f});
+  ShapeMesh(fill, PrimitiveShape::Quad, {2.5f, 0.18f, 1.0f}, {0.95f, 0.2f, 0.15f}, "boss_status_fill");
   bar.SetActive(false);
 
   GameObject& critical = EffectObject(root, "CriticalDamageEffect", {0.0f, size.y * 0.6f, 0.0f}, {1.0f, 0.55f, 0.1f},
@@ -217,29 +204,29 @@ host::ObjectTemplate DefenderTemplate() {
     // back; it walks along its own right axis (+x, towards the barrier).
     const Vec3 size{3.0f, 3.6f, 3.0f};
     const Color armour{0.28f, 0.3f, 0.34f};
-    GameObject& visual = Child(root, "Visual", {});
-    GameObject& hull = Child(visual, "Hull", {0.0f, 2.3f, 0.0f});
+    GameObject& visual = ChildObject(root, "Visual", {});
+    GameObject& hull = ChildObject(visual, "Hull", {0.0f, 2.3f, 0.0f});
     Skinned(hull, PrimitiveShape::Box, {2.6f, 1.7f, 2.6f}, armour, "defender_hull");
-    GameObject& leftLeg = Child(visual, "LeftLeg", {0.0f, 0.75f, 0.85f});
+    GameObject& leftLeg = ChildObject(visual, "LeftLeg", {0.0f, 0.75f, 0.85f});
     Skinned(leftLeg, PrimitiveShape::Box, {0.8f, 1.5f, 0.8f}, armour, "defender_leg");
-    GameObject& rightLeg = Child(visual, "RightLeg", {0.0f, 0.75f, -0.85f});
+    GameObject& rightLeg = ChildObject(visual, "RightLeg", {0.0f, 0.75f, -0.85f});
     Skinned(rightLeg, PrimitiveShape::Box, {0.8f, 1.5f, 0.8f}, armour, "defender_leg");
-    GameObject& gun = Child(visual, "GunPod", {1.3f, 2.9f, -1.1f});
+    GameObject& gun = ChildObject(visual, "GunPod", {1.3f, 2.9f, -1.1f});
     Skinned(gun, PrimitiveShape::Cylinder, {0.45f, 1.6f, 0.45f}, {0.2f, 0.2f, 0.22f}, "defender_gun")
         .gameObject().transform().SetLocalEulerAngles({0.0f, 0.0f, 90.0f});
-    GameObject& visor = Child(visual, "Visor", {1.32f, 2.6f, 0.3f});
-    Mesh(visor, PrimitiveShape::Box, {0.1f, 0.35f, 1.4f}, {1.0f, 0.3f, 0.15f}, "defender_visor");
+    GameObject& visor = ChildObject(visual, "Visor", {1.32f, 2.6f, 0.3f});
+    ShapeMesh(visor, PrimitiveShape::Box, {0.1f, 0.35f, 1.4f}, {1.0f, 0.3f, 0.15f}, "defender_visor");
     // Seen from above: a dark deck with a glowing reactor at the back, broad shoulder plates and a
     // second gun pod on the left shoulder.
-    GameObject& deck = Child(visual, "Deck", {-0.2f, 3.2f, 0.0f});
+    GameObject& deck = ChildObject(visual, "Deck", {-0.2f, 3.2f, 0.0f});
     Skinned(deck, PrimitiveShape::Box, {1.8f, 0.2f, 1.6f}, {0.16f, 0.17f, 0.2f}, "defender_deck");
-    GameObject& reactor = Child(visual, "Reactor", {-0.8f, 3.35f, 0.0f});
-    Mesh(reactor, PrimitiveShape::Sphere, {0.7f, 0.3f, 0.7f}, {0.4f, 0.8f, 1.0f}, "defender_reactor");
+    GameObject& reactor = ChildObject(visual, "Reactor", {-0.8f, 3.35f, 0.0f});
+    ShapeMesh(reactor, PrimitiveShape::Sphere, {0.7f, 0.3f, 0.7f}, {0.4f, 0.8f, 1.0f}, "defender_reactor");
     for (float z : {-1.55f, 1.55f}) {
-      GameObject& plate = Child(visual, z < 0 ? "ShoulderRight" : "ShoulderLeft", {0.0f, 2.9f, z});
+      GameObject& plate = ChildObject(visual, z < 0 ? "ShoulderRight" : "ShoulderLeft", {0.0f, 2.9f, z});
       Skinned(plate, PrimitiveShape::Box, {2.2f, 0.5f, 0.5f}, {0.2f, 0.21f, 0.24f}, "defender_shoulder");
     }
-    GameObject& gun2 = Child(visual, "GunPodLeft", {1.3f, 2.9f, 1.1f});
+    GameObject& gun2 = ChildObject(visual, "GunPodLeft", {1.3f, 2.9f, 1.1f});
     Skinned(gun2, PrimitiveShape::Cylinder, {0.45f, 1.6f, 0.45f}, {0.2f, 0.2f, 0.22f}, "defender_gun")
         .gameObject().transform().SetLocalEulerAngles({0.0f, 0.0f, 90.0f});
 
@@ -282,15 +269,15 @@ host::ObjectTemplate HoverbotTemplate() {
     root.transform().SetLocalEulerAngles({0.0f, 90.0f, 0.0f});
     const Vec3 size{3.0f, 3.0f, 3.0f};
     const Color armour{0.36f, 0.34f, 0.4f};
-    GameObject& visual = Child(root, "Visual", {});
-    GameObject& dome = Child(visual, "Dome", {0.0f, 1.9f, 0.0f});
+    GameObject& visual = ChildObject(root, "Visual", {});
+    GameObject& dome = ChildObject(visual, "Dome", {0.0f, 1.9f, 0.0f});
     Skinned(dome, PrimitiveShape::Sphere, {2.8f, 2.0f, 2.8f}, armour, "hoverbot_dome");
-    GameObject& skirt = Child(visual, "Skirt", {0.0f, 0.6f, 0.0f});
+    GameObject& skirt = ChildObject(visual, "Skirt", {0.0f, 0.6f, 0.0f});
     Skinned(skirt, PrimitiveShape::Cylinder, {2.4f, 0.6f, 2.4f}, {0.22f, 0.22f, 0.26f}, "hoverbot_skirt");
-    GameObject& gun = Child(visual, "Gun", {0.0f, 1.3f, 1.4f});
+    GameObject& gun = ChildObject(visual, "Gun", {0.0f, 1.3f, 1.4f});
     Skinned(gun, PrimitiveShape::Box, {0.5f, 0.4f, 1.2f}, {0.18f, 0.18f, 0.2f}, "hoverbot_gun");
-    GameObject& eye = Child(visual, "Eye", {0.0f, 2.3f, 1.3f});
-    Mesh(eye, PrimitiveShape::Sphere, {0.5f, 0.5f, 0.3f}, {0.3f, 0.9f, 1.0f}, "hoverbot_eye");
+    GameObject& eye = ChildObject(visual, "Eye", {0.0f, 2.3f, 1.3f});
+    ShapeMesh(eye, PrimitiveShape::Sphere, {0.5f, 0.5f, 0.3f}, {0.3f, 0.9f, 1.0f}, "hoverbot_eye");
     EffectObject(visual, "HoverJets", {0.0f, 0.2f, 0.0f}, {0.4f, 0.7f, 1.0f, 0.7f}, 24, 0.3f, 0.3f, 2.0f, true)
         .GetComponent<host::ParticleEffect>()
         ->Play();
@@ -324,22 +311,22 @@ host::ObjectTemplate ResurrectorTemplate() {
     root.transform().SetLocalEulerAngles({0.0f, 90.0f, 0.0f});
     const Vec3 size{3.4f, 4.2f, 3.4f};
     const Color armour{0.4f, 0.38f, 0.3f};
-    GameObject& body = Child(root, "MainBody", {0.0f, 2.9f, 0.0f});
+    GameObject& body = ChildObject(root, "MainBody", {0.0f, 2.9f, 0.0f});
     Skinned(body, PrimitiveShape::Capsule, {2.6f, 2.2f, 3.2f}, armour, "resurrector_body");
     for (int i = 0; i < 4; ++i) {
       const float x = (i % 2 == 0 ? -1.0f : 1.0f) * 1.2f;
       const float z = (i < 2 ? -1.0f : 1.0f) * 1.1f;
-      GameObject& leg = Child(root, "Leg" + std::to_string(i + 1), {x, 1.0f, z});
+      GameObject& leg = ChildObject(root, "Leg" + std::to_string(i + 1), {x, 1.0f, z});
       Skinned(leg, PrimitiveShape::Cylinder, {0.45f, 2.0f, 0.45f}, {0.3f, 0.28f, 0.24f}, "resurrector_leg");
     }
-    GameObject& head = Child(root, "Head", {0.0f, 4.0f, 1.2f});
-    Mesh(head, PrimitiveShape::Sphere, {0.9f, 0.7f, 0.9f}, {0.2f, 1.0f, 0.5f}, "resurrector_head");
+    GameObject& head = ChildObject(root, "Head", {0.0f, 4.0f, 1.2f});
+    ShapeMesh(head, PrimitiveShape::Sphere, {0.9f, 0.7f, 0.9f}, {0.2f, 1.0f, 0.5f}, "resurrector_head");
 
     auto& resurrector = root.AddComponent<ResurrectorController>();
     CommonParts(root, resurrector, size, kResurrector, 0.0f);
     resurrector.mainBodyMesh = body;
     for (float x : {-0.7f, 0.7f}) {
-      GameObject& cannon = Child(root, x < 0 ? "CannonLeft" : "CannonRight", {x, 3.0f, 1.9f});
+      GameObject& cannon = ChildObject(root, x < 0 ? "CannonLeft" : "CannonRight", {x, 3.0f, 1.9f});
       Skinned(cannon, PrimitiveShape::Cylinder, {0.35f, 1.2f, 0.35f}, {0.2f, 0.2f, 0.2f}, "resurrector_cannon")
           .gameObject().transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
       resurrector.resurrectorShots.emplace_back(

@@ -66,13 +66,6 @@ GameObject& Object(const std::string& name, Vec3 position, GameObject* parent = 
   return object;
 }
 
-host::MeshRenderer& Mesh(GameObject& object, PrimitiveShape shape, Vec3 size, Color color, const char* meshName) {
-  auto& mesh = object.AddComponent<host::MeshRenderer>(shape, size);
-  mesh.SetMeshName(meshName);
-  mesh.material().SetColor("_Color", color);
-  return mesh;
-}
-
 host::BoxCollider& Collider(GameObject& object, Vec3 center, Vec3 size) {
   auto& collider = object.AddComponent<host::BoxCollider>();
   collider.center = center;
@@ -118,22 +111,22 @@ void BuildCamera() {
 GameObject& BuildGround() {
   GameObject& ground = Object("Ground", {-6.0f, -0.05f, 0.0f});
   ground.SetLayer(host::LayerMask::kEnvironment);
-  Mesh(ground, PrimitiveShape::Box, {44.0f, 0.1f, 18.0f}, {0.36f, 0.33f, 0.28f}, "ground");
+  ShapeMesh(ground, PrimitiveShape::Box, {44.0f, 0.1f, 18.0f}, {0.36f, 0.33f, 0.28f}, "ground");
   Collider(ground, {}, {44.0f, 0.1f, 18.0f});
   // The battle band (z from -6.4 to 6.4) in a lighter tone, and the ruined wall the enemies come from.
   GameObject& band = Object("Battlefield", {-8.0f, 0.005f, 0.0f});
-  Mesh(band, PrimitiveShape::Box, {22.0f, 0.01f, 12.8f}, {0.47f, 0.43f, 0.36f}, "battlefield");
+  ShapeMesh(band, PrimitiveShape::Box, {22.0f, 0.01f, 12.8f}, {0.47f, 0.43f, 0.36f}, "battlefield");
   GameObject& wall = Object("RuinedWall", {-14.0f, 1.0f, 0.0f});
-  Mesh(wall, PrimitiveShape::Box, {1.2f, 2.0f, 17.0f}, {0.3f, 0.22f, 0.2f}, "ruined_wall");
+  ShapeMesh(wall, PrimitiveShape::Box, {1.2f, 2.0f, 17.0f}, {0.3f, 0.22f, 0.2f}, "ruined_wall");
   for (int i = 0; i < 5; ++i) {
     const float z = -6.0f + 3.0f * static_cast<float>(i);
     GameObject& rubble = Object("Rubble" + std::to_string(i + 1), {-10.5f - 0.6f * static_cast<float>(i % 2), 0.3f, z});
-    Mesh(rubble, PrimitiveShape::Box, {0.9f, 0.6f, 0.7f + 0.2f * static_cast<float>(i % 3)}, {0.33f, 0.3f, 0.27f},
+    ShapeMesh(rubble, PrimitiveShape::Box, {0.9f, 0.6f, 0.7f + 0.2f * static_cast<float>(i % 3)}, {0.33f, 0.3f, 0.27f},
          "rubble");
   }
   GameObject& deck = Object("HeroDeck", {6.5f, kDeckHeight * 0.5f, 0.0f});
   deck.SetLayer(host::LayerMask::kEnvironment);
-  Mesh(deck, PrimitiveShape::Box, {6.0f, kDeckHeight, 9.0f}, {0.25f, 0.27f, 0.3f}, "hero_deck");
+  ShapeMesh(deck, PrimitiveShape::Box, {6.0f, kDeckHeight, 9.0f}, {0.25f, 0.27f, 0.3f}, "hero_deck");
   Collider(deck, {}, {6.0f, kDeckHeight, 9.0f});
   return ground;
 }
@@ -148,7 +141,7 @@ GameObject& BuildFence() {
   const float blockZ[] = {4.27f, 0.0f, -4.27f};
   for (int i = 0; i < 3; ++i) {
     GameObject& block = Object("FenceBlock" + std::to_string(i + 1), {0.3f, 0.0f, blockZ[i]}, &fence);
-    host::MeshRenderer& mesh = Mesh(block, PrimitiveShape::Box, {0.6f, 2.0f, 4.2f}, {0.55f, 0.6f, 0.66f}, "fence_block");
+    host::MeshRenderer& mesh = ShapeMesh(block, PrimitiveShape::Box, {0.6f, 2.0f, 4.2f}, {0.55f, 0.6f, 0.66f}, "fence_block");
     mesh.material().DeclareFloat("_Level", 0.0f);
   }
   return fence;
@@ -162,7 +155,7 @@ void BuildHero(UniverseManager& universe) {
   skin.SetMeshName("hero");
   skin.material().SetColor("_Color", {0.2f, 0.45f, 0.85f});
   GameObject& head = Object("Head", {0.0f, 1.65f, 0.0f}, &hero);
-  Mesh(head, PrimitiveShape::Sphere, {0.38f, 0.38f, 0.38f}, {0.9f, 0.75f, 0.6f}, "hero_head");
+  ShapeMesh(head, PrimitiveShape::Sphere, {0.38f, 0.38f, 0.38f}, {0.9f, 0.75f, 0.6f}, "hero_head");
   GameObject& right = Object("RightHand", {0.38f, 1.05f, 0.25f}, &hero);
   GameObject& left = Object("LeftHand", {-0.38f, 1.05f, 0.25f}, &hero);
   GameObject& gunShot = Object("GunBullet", {0.0f, 0.0f, 0.5f}, &right);
@@ -170,7 +163,7 @@ void BuildHero(UniverseManager& universe) {
   GameObject& rifleShot = Object("RifleBullet", {0.0f, 0.0f, 0.8f}, &left);
   Effect(rifleShot, {1.0f, 0.9f, 0.5f}, 3, 0.1f);
   GameObject& rocket = Object("Rocket", {0.0f, 0.0f, 0.6f}, &left);
-  Mesh(rocket, PrimitiveShape::Cylinder, {0.14f, 0.5f, 0.14f}, {0.3f, 0.4f, 0.3f}, "hero_rocket");
+  ShapeMesh(rocket, PrimitiveShape::Cylinder, {0.14f, 0.5f, 0.14f}, {0.3f, 0.4f, 0.3f}, "hero_rocket");
   rocket.SetActive(false);
   GameObject& experience = Object("ExperienceParticles", {0.0f, 1.0f, 0.0f}, &hero);
   Effect(experience, {0.3f, 0.7f, 1.0f}, 12, 0.6f);
@@ -191,7 +184,7 @@ void BuildHero(UniverseManager& universe) {
 
 void BuildEquipment(UniverseManager& universe) {
   GameObject& generator = Object("Generator", {6.8f, kDeckHeight + 0.5f, -4.0f});
-  Mesh(generator, PrimitiveShape::Box, {1.0f, 1.0f, 1.0f}, {0.3f, 0.3f, 0.3f}, "generator").material().DeclareColor(
+  ShapeMesh(generator, PrimitiveShape::Box, {1.0f, 1.0f, 1.0f}, {0.3f, 0.3f, 0.3f}, "generator").material().DeclareColor(
       "_MaskColor", {0.2f, 0.9f, 0.4f});
   universe.generator = generator;
   GameObject& wires = Object("EnergyWires", {});
@@ -200,7 +193,7 @@ void BuildEquipment(UniverseManager& universe) {
   universe.energyWires = wires;
   for (float z : {-3.0f, 3.0f}) {
     GameObject& gun = Object(z < 0 ? "ShockGunLeft" : "ShockGunRight", {kFenceX + 0.3f, 2.3f, z});
-    Mesh(gun, PrimitiveShape::Cylinder, {0.3f, 0.6f, 0.3f}, {0.4f, 0.45f, 0.55f}, "shock_gun");
+    ShapeMesh(gun, PrimitiveShape::Cylinder, {0.3f, 0.6f, 0.3f}, {0.4f, 0.45f, 0.55f}, "shock_gun");
     GameObject& zap = Object("Zap", {-0.3f, 0.0f, 0.0f}, &gun);
     Effect(zap, {0.5f, 0.8f, 1.0f}, 16, 0.2f);
     universe.shockGuns.emplace_back(gun);
@@ -212,7 +205,7 @@ void BuildEquipment(UniverseManager& universe) {
   Effect(fenceEffect, {0.5f, 0.8f, 1.0f, 0.5f}, 40, 1.0f, true);
   universe.fenceEffect = fenceEffect;
   GameObject& drone = Object("Drone", {6.5f, kDeckHeight + 0.25f, 4.0f});
-  Mesh(drone, PrimitiveShape::Box, {0.8f, 0.25f, 0.8f}, {0.7f, 0.7f, 0.75f}, "drone");
+  ShapeMesh(drone, PrimitiveShape::Box, {0.8f, 0.25f, 0.8f}, {0.7f, 0.7f, 0.75f}, "drone");
   drone.AddComponent<DroneController>();
   universe.drone = drone;
   GameObject& explosion = Object("RocketExplosion", {});

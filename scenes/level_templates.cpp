@@ -38,20 +38,6 @@ constexpr WeightLook kWeights[] = {
     {"Strong", {1.5f, 2.7f, 1.5f}, {0.3f, 0.32f, 0.36f}},
 };
 
-GameObject& Child(GameObject& parent, const std::string& name, Vec3 localPosition) {
-  GameObject& child = GameObject::Create(name);
-  child.transform().SetParent(&parent.transform(), false);
-  child.transform().SetLocalPosition(localPosition);
-  return child;
-}
-
-host::MeshRenderer& Mesh(GameObject& object, PrimitiveShape shape, Vec3 size, Color color, const char* meshName) {
-  auto& mesh = object.AddComponent<host::MeshRenderer>(shape, size);
-  mesh.SetMeshName(meshName);
-  mesh.material().SetColor("_Color", color);
-  return mesh;
-}
-
 host::ParticleEffect& Effect(GameObject& object, Color color, int burst, float lifetime, float size, float speed) {
   auto& effect = object.AddComponent<host::ParticleEffect>();
   effect.SetStartColor(color);
@@ -144,7 +130,7 @@ host::ObjectTemplate EnemyTemplate(EnemyWeight weight, int variant,
     collider.center = {0.0f, s.y * 0.5f, 0.0f};
     collider.size = s;
 
-    GameObject& body = Child(root, "Body", {0.0f, s.y * 0.5f, 0.0f});
+    GameObject& body = ChildObject(root, "Body", {0.0f, s.y * 0.5f, 0.0f});
     auto& skin = body.AddComponent<host::SkinnedMeshRenderer>(PrimitiveShape::Capsule, s);
     skin.SetMeshName(variant == 1 ? "enemy_body_a" : "enemy_body_b");
     host::Material& m = skin.material();
@@ -156,45 +142,45 @@ host::ObjectTemplate EnemyTemplate(EnemyWeight weight, int variant,
     m.DeclareColor("_Color", Color::white());
     m.DeclareFloat("_Level", 0.0f);
     // The second look wears a visor band across the head.
-    GameObject& head = Child(root, "Head", {0.0f, s.y * 0.88f, variant == 1 ? 0.0f : s.z * 0.15f});
-    Mesh(head, variant == 1 ? PrimitiveShape::Sphere : PrimitiveShape::Box,
+    GameObject& head = ChildObject(root, "Head", {0.0f, s.y * 0.88f, variant == 1 ? 0.0f : s.z * 0.15f});
+    ShapeMesh(head, variant == 1 ? PrimitiveShape::Sphere : PrimitiveShape::Box,
          {s.x * 0.55f, s.x * (variant == 1 ? 0.55f : 0.3f), s.z * 0.55f}, {0.9f, 0.25f, 0.15f}, "enemy_head");
 
-    GameObject& shadowObject = Child(root, "Shadow", {0.0f, 0.02f, 0.0f});
+    GameObject& shadowObject = ChildObject(root, "Shadow", {0.0f, 0.02f, 0.0f});
     shadowObject.transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
-    Mesh(shadowObject, PrimitiveShape::Quad, {s.x * 1.4f, s.z * 1.4f, 1.0f}, {0.0f, 0.0f, 0.0f, 0.45f}, "shadow");
+    ShapeMesh(shadowObject, PrimitiveShape::Quad, {s.x * 1.4f, s.z * 1.4f, 1.0f}, {0.0f, 0.0f, 0.0f, 0.45f}, "shadow");
 
-    GameObject& bar = Child(root, "StatusBar", {0.0f, s.y + 0.35f, 0.0f});
-    Mesh(bar, PrimitiveShape::Quad, {0.9f, 0.12f, 1.0f}, {0.1f, 0.1f, 0.1f, 0.8f}, "status_bar");
-    GameObject& fill = Child(bar, "ArmorFill", {0.0f, 0.0f, -0.01f});
-    Mesh(fill, PrimitiveShape::Quad, {0.86f, 0.08f, 1.0f}, {0.2f, 0.9f, 0.3f}, "status_fill");
+    GameObject& bar = ChildObject(root, "StatusBar", {0.0f, s.y + 0.35f, 0.0f});
+    ShapeMesh(bar, PrimitiveShape::Quad, {0.9f, 0.12f, 1.0f}, {0.1f, 0.1f, 0.1f, 0.8f}, "status_bar");
+    GameObject& fill = ChildObject(bar, "ArmorFill", {0.0f, 0.0f, -0.01f});
+    ShapeMesh(fill, PrimitiveShape::Quad, {0.86f, 0.08f, 1.0f}, {0.2f, 0.9f, 0.3f}, "status_fill");
     bar.SetActive(false);
 
-    GameObject& indicatorObject = Child(root, "Indicator", {0.0f, s.y + 0.7f, 0.0f});
-    Mesh(indicatorObject, PrimitiveShape::Sphere, {0.25f, 0.25f, 0.25f}, Color::white(), "mesh_indicator");
+    GameObject& indicatorObject = ChildObject(root, "Indicator", {0.0f, s.y + 0.7f, 0.0f});
+    ShapeMesh(indicatorObject, PrimitiveShape::Sphere, {0.25f, 0.25f, 0.25f}, Color::white(), "mesh_indicator");
     indicatorObject.SetActive(false);
 
-    GameObject& right = Child(root, "RightHand", {s.x * 0.55f, s.y * 0.55f, s.z * 0.3f});
-    GameObject& left = Child(root, "LeftHand", {-s.x * 0.55f, s.y * 0.55f, s.z * 0.3f});
+    GameObject& right = ChildObject(root, "RightHand", {s.x * 0.55f, s.y * 0.55f, s.z * 0.3f});
+    GameObject& left = ChildObject(root, "LeftHand", {-s.x * 0.55f, s.y * 0.55f, s.z * 0.3f});
 
-    GameObject& critical = Child(root, "CriticalDamageEffect", {0.0f, s.y * 0.6f, 0.0f});
+    GameObject& critical = ChildObject(root, "CriticalDamageEffect", {0.0f, s.y * 0.6f, 0.0f});
     Effect(critical, {1.0f, 0.55f, 0.1f}, 24, 0.5f, 0.25f, 3.0f);
-    GameObject& hit = Child(root, "DamageEffect", {0.0f, s.y * 0.6f, s.z * 0.5f});
+    GameObject& hit = ChildObject(root, "DamageEffect", {0.0f, s.y * 0.6f, s.z * 0.5f});
     Effect(hit, {1.0f, 0.9f, 0.5f}, 8, 0.25f, 0.12f, 2.0f);
 
-    GameObject& gunShot = Child(right, "GunBullet", {0.0f, 0.0f, 0.4f});
+    GameObject& gunShot = ChildObject(right, "GunBullet", {0.0f, 0.0f, 0.4f});
     Effect(gunShot, {1.0f, 0.95f, 0.6f}, 1, 0.15f, 0.06f, 40.0f);
-    GameObject& rifleShot = Child(left, "RifleBullet", {0.0f, 0.0f, 0.6f});
+    GameObject& rifleShot = ChildObject(left, "RifleBullet", {0.0f, 0.0f, 0.6f});
     Effect(rifleShot, {1.0f, 0.85f, 0.4f}, 3, 0.12f, 0.05f, 45.0f);
-    GameObject& rocket = Child(left, "Rocket", {0.0f, 0.0f, 0.5f});
-    Mesh(rocket, PrimitiveShape::Cylinder, {0.12f, 0.45f, 0.12f}, {0.75f, 0.2f, 0.15f}, "rocket");
+    GameObject& rocket = ChildObject(left, "Rocket", {0.0f, 0.0f, 0.5f});
+    ShapeMesh(rocket, PrimitiveShape::Cylinder, {0.12f, 0.45f, 0.12f}, {0.75f, 0.2f, 0.15f}, "rocket");
     rocket.AddComponent<host::ParticleEffect>().SetStartColor({1.0f, 0.6f, 0.2f});
     rocket.AddComponent<RocketAmmoController>().isEnemy = true;
     rocket.SetActive(false);
 
-    GameObject& fenceHit = Child(root, "FenceDamageEffect", {0.0f, s.y * 0.5f, s.z});
+    GameObject& fenceHit = ChildObject(root, "FenceDamageEffect", {0.0f, s.y * 0.5f, s.z});
     Effect(fenceHit, {0.6f, 0.8f, 1.0f}, 12, 0.35f, 0.1f, 2.5f);
-    GameObject& fenceShot = Child(root, "FenceShotEffect", {0.0f, s.y * 0.6f, s.z});
+    GameObject& fenceShot = ChildObject(root, "FenceShotEffect", {0.0f, s.y * 0.6f, s.z});
     Effect(fenceShot, {1.0f, 0.8f, 0.3f}, 6, 0.25f, 0.08f, 2.0f);
 
     auto& anim = root.AddComponent<host::Animator>();
@@ -223,19 +209,19 @@ namespace {
 // it), a muzzle flash, launch effects for the launcher and a bullet visual.
 void BuildWeapon(GameObject& root, WeaponClass weaponClass, PrimitiveShape shape, Vec3 size, Color color,
                  const char* meshName) {
-  Mesh(root, shape, size, color, meshName);
+  ShapeMesh(root, shape, size, color, meshName);
   auto& hero = root.AddComponent<WeaponController>();
   hero.weaponClass = weaponClass;
   auto& enemy = root.AddComponent<EnemyWeaponController>();
   enemy.weaponClass = weaponClass;
   enemy.SetEnabled(false);
-  GameObject& flash = Child(root, "MuzzleFlash", {0.0f, 0.0f, size.z * 0.5f + 0.05f});
+  GameObject& flash = ChildObject(root, "MuzzleFlash", {0.0f, 0.0f, size.z * 0.5f + 0.05f});
   enemy.flashEffect = Effect(flash, {1.0f, 0.9f, 0.5f}, 6, 0.08f, 0.18f, 0.5f);
-  GameObject& bullet = Child(root, "BulletVisual", {0.0f, 0.0f, size.z * 0.5f});
+  GameObject& bullet = ChildObject(root, "BulletVisual", {0.0f, 0.0f, size.z * 0.5f});
   Effect(bullet, {1.0f, 0.95f, 0.7f}, 1, 0.12f, 0.05f, 40.0f);
   if (weaponClass == WeaponClass::rocket) {
     for (int i = 0; i < 4; ++i) {
-      GameObject& launch = Child(root, "RocketLaunchEffect" + std::to_string(i + 1),
+      GameObject& launch = ChildObject(root, "RocketLaunchEffect" + std::to_string(i + 1),
                                  {0.0f, 0.0f, -size.z * 0.5f - 0.05f * static_cast<float>(i)});
       enemy.rocketEffects.emplace_back(Effect(launch, {0.9f, 0.9f, 0.9f, 0.6f}, 10, 0.6f, 0.3f, 1.0f));
     }
@@ -265,16 +251,30 @@ host::ObjectTemplate RocketTemplate() {
 
 host::ObjectTemplate ExperienceSphereTemplate() {
   return host::ObjectTemplate("expSphere", [](GameObject& root) {
-    Mesh(root, PrimitiveShape::Sphere, {0.3f, 0.3f, 0.3f}, {0.3f, 0.7f, 1.0f}, "exp_sphere");
+    ShapeMesh(root, PrimitiveShape::Sphere, {0.3f, 0.3f, 0.3f}, {0.3f, 0.7f, 1.0f}, "exp_sphere");
     root.AddComponent<ExperienceController>();
   });
 }
 
 host::ObjectTemplate CoinTemplate() {
   return host::ObjectTemplate("coin", [](GameObject& root) {
-    Mesh(root, PrimitiveShape::Cylinder, {0.3f, 0.05f, 0.3f}, {1.0f, 0.8f, 0.2f}, "coin");
+    ShapeMesh(root, PrimitiveShape::Cylinder, {0.3f, 0.05f, 0.3f}, {1.0f, 0.8f, 0.2f}, "coin");
     root.AddComponent<CoinController>();
   });
+}
+
+GameObject& ChildObject(GameObject& parent, const std::string& name, Vec3 localPosition) {
+  GameObject& child = GameObject::Create(name);
+  child.transform().SetParent(&parent.transform(), false);
+  child.transform().SetLocalPosition(localPosition);
+  return child;
+}
+
+host::MeshRenderer& ShapeMesh(GameObject& object, PrimitiveShape shape, Vec3 size, Color color, const char* meshName) {
+  auto& mesh = object.AddComponent<host::MeshRenderer>(shape, size);
+  mesh.SetMeshName(meshName);
+  mesh.material().SetColor("_Color", color);
+  return mesh;
 }
 
 }  // namespace vexa::scenes

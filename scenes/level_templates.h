@@ -4,8 +4,11 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "host/animator_controller.h"
+#include "host/game_object.h"
+#include "host/mesh_renderer.h"
 #include "host/object_template.h"
 
 namespace vexa::scenes {
@@ -26,5 +29,11 @@ host::ObjectTemplate RifleTemplate();
 host::ObjectTemplate RocketTemplate();
 host::ObjectTemplate ExperienceSphereTemplate();
 host::ObjectTemplate CoinTemplate();
+
+// Building blocks the Level scene's code shares: a named child at a local position, and a primitive
+// mesh of a size and colour (its "_Color") under a mesh name the window and the tests can find.
+host::GameObject& ChildObject(host::GameObject& parent, const std::string& name, host::Vec3 localPosition);
+host::MeshRenderer& ShapeMesh(host::GameObject& object, host::PrimitiveShape shape, host::Vec3 size, host::Color color,
+                              const char* meshName);
 
 }  // namespace vexa::scenes

@@ -44,6 +44,17 @@ void BossController::StartBoss() {
   KeepBandInView();
 }
 
+float BossController::DrawRandomGrowth(float minShare, float maxShare) {
+  minPercent = minShare;
+  maxPercent = maxShare;
+  const float share = UniverseManager::Instance().rng().Range(minPercent, maxPercent);
+  const float grow = 1.0f + share;
+  speedEnemy *= grow;
+  attackRange *= grow;
+  attackSpeed *= grow;
+  return share;
+}
+
 void BossController::KeepBandInView() {
   // The battle camera shows the band from edge to edge and no further (a little less near the barrier,
   // where the view is narrower): a boss keeps its whole body inside it, so its band loses half the

@@ -90,6 +90,12 @@ class BossController : public EnemyObjectController {
   void OnFreezeStart() override;
   void OnUnfreeze() override;
 
+  // Each boss of a kind differs a little: a share drawn in [minShare, maxShare] (kept in minPercent and
+  // maxPercent) quickens its walk and attacks and lengthens its reach. Answers the share.
+  float DrawRandomGrowth(float minShare, float maxShare);
+  // A timer has run out; the small slack keeps a sum of 1/60 s steps from missing its mark by a frame.
+  static bool Reached(float elapsed, float timeout) { return elapsed + 1e-6f >= timeout; }
+
   // Battle gate: nothing moves while the level flow is paused, in a dialogue or over.
   static bool BattleHeld();
   static float FenceX();

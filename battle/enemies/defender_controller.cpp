@@ -28,8 +28,6 @@ host::Tween CameraShake(float duration, float strength, bool fadeOut) {
   return tweens.ShakePosition(*camera, duration, {strength, strength, 0.0f}, 40, 90.0f, fadeOut);
 }
 
-bool Reached(float elapsed, float timeout) { return elapsed + 1e-6f >= timeout; }
-
 }  // namespace
 
 DefenderSoundController* DefenderController::defenderSound() const {
@@ -38,14 +36,9 @@ DefenderSoundController* DefenderController::defenderSound() const {
 
 void DefenderController::StartBoss() {
   BossController::StartBoss();
-  minPercent = 0.03f;
-  maxPercent = 0.1f;
-  host::Random& random = UniverseManager::Instance().rng();
-  randomModifier_ = random.Range(minPercent, maxPercent);
+  randomModifier_ = DrawRandomGrowth(0.03f, 0.1f);
   const float grow = 1.0f + randomModifier_;
-  speedEnemy *= grow;
-  attackRange *= grow;
-  attackSpeed *= grow;
+  host::Random& random = UniverseManager::Instance().rng();
   hitCount = random.Range(3, 8);
   if (statusBar) statusBar->SetActive(false);
   minXFlahsThreshold_ = -5.0f;

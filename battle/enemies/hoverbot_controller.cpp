@@ -10,26 +10,15 @@
 
 namespace vexa {
 
-namespace {
-
-bool Reached(float elapsed, float timeout) { return elapsed + 1e-6f >= timeout; }
-
-}  // namespace
-
 HoverbotSoundController* HoverbotController::hoverbotSound() const {
   return dynamic_cast<HoverbotSoundController*>(sound());
 }
 
 void HoverbotController::StartBoss() {
   BossController::StartBoss();
-  minPercent = 0.03f;
-  maxPercent = 0.1f;
-  host::Random& random = UniverseManager::Instance().rng();
-  randomModifier_ = random.Range(minPercent, maxPercent);
+  randomModifier_ = DrawRandomGrowth(0.03f, 0.1f);
   const float grow = 1.0f + randomModifier_;
-  speedEnemy *= grow;
-  attackRange *= grow;
-  attackSpeed *= grow;
+  host::Random& random = UniverseManager::Instance().rng();
   hitCount = random.Range(4, 7);
   damageTimeout = attackSpeed > 0.0f ? 1.0f / attackSpeed : 1.0f;
   currentMode = CharacterMode::walking;

@@ -12,12 +12,6 @@
 
 namespace vexa {
 
-namespace {
-
-bool Reached(float elapsed, float timeout) { return elapsed + 1e-6f >= timeout; }
-
-}  // namespace
-
 ResurrectorSoundController* ResurrectorController::resurrectorSound() const {
   return dynamic_cast<ResurrectorSoundController*>(sound());
 }
@@ -107,16 +101,7 @@ void ResurrectorController::Update() {
       if (!GlidePushBack(dt)) break;
       SetWalkTarget();
       currentMode = CharacterMode::idle;
-      if (!isFrozen) {
-        if (anim != nullptr) {
-          anim->ResetTrigger(walkTriggerAnimHash);
-          anim->ResetTrigger(attackTriggerAnimHash);
-          anim->ResetTrigger(idleTriggerAnimHash);
-          anim->Play(idleStateAnimHash);
-        }
-        moveDurataion_ = 0.0f;
-        currentIdleTimeout_ = 0.0f;
-      }
+      if (!isFrozen) StandIdle();
       break;
     case CharacterMode::idle:
       if (isFrozen) break;
@@ -173,6 +158,10 @@ void ResurrectorController::Update() {
 void ResurrectorController::FreezeBoss() {
   // A dying boss stays in its death.
   if (IsDead()) return;
+  StandIdle();
+}
+
+void ResurrectorController::StandIdle() {
   if (host::Animator* anim = animator()) {
     anim->ResetTrigger(walkTriggerAnimHash);
     anim->ResetTrigger(attackTriggerAnimHash);

@@ -30,6 +30,8 @@ class ResurrectorController : public BossController {
 
   void SetWalkTarget();
   void SetIdleState();
+  // Drops any pending step or attack and stands in the idle pose with fresh timers.
+  void StandIdle();
   void ResurrectorFire();
 
   bool InRange() const;
