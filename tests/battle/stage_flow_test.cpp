@@ -102,8 +102,13 @@ TEST_F(StageFlowTest, KillingEveryWaveWinsTheStageOnceWithItsPayouts) {
   EXPECT_EQ(finished.leaderbordStats.enemiesLeaderbordStats.totalEnemiesKills, Universe().statsTotalEnemiesKills);
 }
 
-TEST_F(StageFlowTest, ABossStageWinPaysItsBatteriesAndPerksOnlyAfterTheEntranceAndTheEscort) {
-  Boot(20);
+// A boss stage pays stage / 20 + 4 batteries: 5 at stage 20, 6 at stage 45 (two defenders).
+class BossStagePayoutTest : public StageFlowTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(BossStagePayoutTest, ABossStageWinPaysItsBatteriesAndPerksOnlyAfterTheEntranceAndTheEscort) {
+  const int stage = GetParam();
+  const int batteries = stage / 20 + 4;
+  Boot(stage);
   const Profile before = PlayerProfile();
   ASSERT_TRUE(RunUntil(
       [] {
@@ -114,10 +119,10 @@ TEST_F(StageFlowTest, ABossStageWinPaysItsBatteriesAndPerksOnlyAfterTheEntranceA
   ASSERT_FALSE(Universe().isGameOver()) << "the waves are out, the boss entrance is still to come";
   ASSERT_TRUE(WinStage());
   EXPECT_EQ(Flow().levelResult, LevelResult::complete);
-  EXPECT_EQ(Universe().levelBatteries, 20 / 20 + 4);
+  EXPECT_EQ(Universe().levelBatteries, batteries);
   EXPECT_LE(Universe().levelPerks.size(), 3u);
-  EXPECT_EQ(PlayerProfile().playerStage, 21);
-  EXPECT_EQ(PlayerProfile().playerBatteries, before.playerBatteries + 5);
+  EXPECT_EQ(PlayerProfile().playerStage, stage + 1);
+  EXPECT_EQ(PlayerProfile().playerBatteries, before.playerBatteries + static_cast<uint64_t>(batteries));
   // Each perk won is one more use of it in the profile.
   for (const BasePerkGameData* perk : Universe().levelPerks) {
     const int32_t key = static_cast<int32_t>(perk->perkKey);
@@ -125,12 +130,14 @@ TEST_F(StageFlowTest, ABossStageWinPaysItsBatteriesAndPerksOnlyAfterTheEntranceA
   }
   const RecordedEvent* finish = Last("level_finish");
   ASSERT_NE(finish, nullptr);
-  EXPECT_EQ(std::get<int64_t>(finish->values.at("batteries")), 5);
+  EXPECT_EQ(std::get<int64_t>(finish->values.at("batteries")), batteries);
   for (size_t i = 0; i < 3; ++i) {
     const std::string& perk = std::get<std::string>(finish->values.at("perk_" + std::to_string(i + 1)));
     EXPECT_EQ(perk == "NA", i >= Universe().levelPerks.size());
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Stages, BossStagePayoutTest, ::testing::Values(20, 45));
 
 TEST_F(StageFlowTest, PausesNestAndTheLastOneRestoresThePlayState) {
   Boot(1);
