@@ -138,6 +138,11 @@ TEST(AudioSourceTest, OneShotsCountAsPlayingForTheirLength) {
   f.source.PlayOneShot(AudioClip::Make("NoAmmo", 0.25f));
   EXPECT_TRUE(f.source.isPlaying());
   EXPECT_EQ(FrameWhen(f.host, 60, [&] { return !f.source.isPlaying(); }), 15);
+  // At double pitch a half-second one-shot is over as soon.
+  f.source.SetPitch(2.0f);
+  f.source.PlayOneShot(AudioClip::Make("NoAmmo", 0.5f));
+  EXPECT_TRUE(f.source.isPlaying());
+  EXPECT_EQ(FrameWhen(f.host, 60, [&] { return !f.source.isPlaying(); }), 30);
 }
 
 void WriteWav(const std::filesystem::path& file, uint32_t rate, uint16_t channels, uint32_t dataBytes) {
