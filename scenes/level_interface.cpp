@@ -316,8 +316,6 @@ void BuildDialogPanel(HUDManager& hud, RectTransform& canvas) {
 
 void BuildTutorials(GameObject& hudObject, RectTransform& canvas) {
   auto& tutorials = hudObject.AddComponent<GameTutotialManager>();
-  // Off until the battle tests that boot the scene pass the tutorials by their panels.
-  tutorials.skipTutorials = true;
   const char* names[] = {"tapEmenyTutorialPanel", "reloadTutorialPanel", "rifleTutorialPanel", "rocketTutorialPanel",
                          "grenadeTutorialPanel", "ramTutorialPanel", "empTutorialPanel", "airTutorialPanel",
                          "meshTutorialPanel", "batteriesTutorialPanel", "hotReloadTutorialPanel", "noAmmoTutorialPanel"};

@@ -17,7 +17,7 @@ TEST(DevelopmentStartTest, AReportedStageRunsToItsEndAndSaysHowItWent) {
   host::TestHost scratch;  // only for its temporary folder
   const auto folder = scratch.tempDir();
   const auto report = folder / "r.json";
-  auto parsed = app::ParseCommandLine({"--headless", "--skip-splash", "--skip-menu", "--stage", "3", "--frames",
+  auto parsed = app::ParseCommandLine({"--headless", "--skip-splash", "--skip-menu", "--stage", "2", "--frames",
                                        "20000", "--report", report.string(), "--data-dir", (folder / "data").string()});
   ASSERT_TRUE(parsed.line) << parsed.error;
   std::ostringstream out, err;
@@ -26,7 +26,7 @@ TEST(DevelopmentStartTest, AReportedStageRunsToItsEndAndSaysHowItWent) {
   ASSERT_TRUE(text);
   ASSERT_EQ(text->back(), '\n');
   const auto line = nlohmann::json::parse(*text);
-  EXPECT_EQ(line["stage"], 3);
+  EXPECT_EQ(line["stage"], 2);
   EXPECT_EQ(line["result"], "failed") << "no hero weapons yet: the stage is lost to the enemies";
   EXPECT_LT(line["frames"].get<int>(), 20000) << "the run ends with the stage";
   EXPECT_GT(line["gameSeconds"].get<double>(), 10.0);

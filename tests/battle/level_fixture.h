@@ -12,8 +12,12 @@
 #include "battle/level/spawn_manager.h"
 #include "battle/level/universe_manager.h"
 #include "config/game_scene_type.h"
+#include "host/button.h"
 #include "host/engine.h"
 #include "host/test_host.h"
+#include "hud/dialog_panel.h"
+#include "hud/game_tutotial_manager.h"
+#include "hud/hud_manager.h"
 #include "profile/profile_manager.h"
 #include "scenes/game_scenes.h"
 #include "services/analytics.h"
@@ -52,14 +56,23 @@ class LevelSceneTest : public ::testing::Test {
     host_.Frames(1);
     Analytics::Instance().SetSink(std::make_unique<RecordingSink>(&events_));
     ASSERT_TRUE(RunUntil([] { return UniverseManager::TryInstance() != nullptr; }, 600)) << "no Level scene";
+    // The battle tests are not about the tutorials: switched off, they never hold the battle.
+    GameTutotialManager::Instance().skipTutorials = true;
     if (untilPlaying) {
       ASSERT_TRUE(RunUntil([] { return Flow().currentState == LevelPlayState::playing; }, 600)) << "never playing";
     }
   }
 
+  // Steps frames until `done`, skipping an opening dialogue with its button as a player would.
   bool RunUntil(const std::function<bool()>& done, int maxFrames) {
     for (int i = 0; i < maxFrames; ++i) {
       if (done()) return true;
+      HUDManager* hud = HUDManager::TryInstance();
+      DialogPanel* dialog = hud ? hud->dialogPanel.get() : nullptr;
+      if (dialog && dialog->IsShown() && !dialog->closing() && dialog->skipButton) {
+        host_.TapWidget(*dialog->skipButton);
+        continue;
+      }
       host_.Frames(1);
     }
     return done();

@@ -1,0 +1,98 @@
+// The pause menu of the real Level scene, pressed through its widgets: it opens only while the battle
+// plays, resumes into the state it interrupted with "game_resume", switches music and sound effects
+// in the profile, and quits as a lost stage through the one game over with "game_quit".
+#include "tests/hud/level_interface_fixture.h"
+
+#include "host/toggle.h"
+#include "hud/pause_menu_manager.h"
+
+namespace vexa {
+namespace {
+
+class PauseMenuTest : public LevelInterfaceTest {
+ protected:
+  static PauseMenuManager& Pause() { return *Hud().pauseMenuPanel->GetComponent<PauseMenuManager>(); }
+  host::Button& ChildButton(const char* name) {
+    for (host::Button* b : Hud().pauseMenuPanel->GetComponentsInChildren<host::Button>(true)) {
+      if (b->gameObject().name() == name) return *b;
+    }
+    ADD_FAILURE() << "no button " << name;
+    return *Hud().pauseButton;
+  }
+};
+
+TEST_F(PauseMenuTest, PauseAndResumeThroughTheButtons) {
+  Boot(2);
+  UntilPlaying();
+  host_.TapWidget(*Hud().pauseButton);
+  ASSERT_TRUE(Hud().pauseMenuPanel->activeInHierarchy());
+  EXPECT_EQ(Flow().currentState, LevelPlayState::noupdate);
+  const float energy = Universe().energy;
+  host_.Seconds(2.0);
+  EXPECT_EQ(Universe().energy, energy) << "a paused battle refills nothing";
+  host_.TapWidget(ChildButton("ResumeButton"));
+  EXPECT_FALSE(Hud().pauseMenuPanel->activeSelf());
+  EXPECT_EQ(Flow().currentState, LevelPlayState::playing);
+  EXPECT_EQ(Count("game_resume"), 1);
+  EXPECT_TRUE(Last("game_resume")->values.empty());
+}
+
+TEST_F(PauseMenuTest, ThePanelOpensOnlyWhileTheBattlePlays) {
+  Boot(1);
+  ASSERT_TRUE(RunUntil([] { return Hud().dialogPanel->IsShown(); }, 600));
+  Hud().OpenPausePanel();  // the application went to the background during the dialogue
+  EXPECT_FALSE(Hud().pauseMenuPanel->activeSelf());
+  UntilPlaying();
+  Universe().GameOver(LevelResult::failed);
+  Hud().OpenPausePanel();
+  EXPECT_FALSE(Hud().pauseMenuPanel->activeSelf()) << "a finished stage does not pause";
+}
+
+TEST_F(PauseMenuTest, SwitchesAreKeptInTheProfile) {
+  Boot(2);
+  UntilPlaying();
+  host_.TapWidget(*Hud().pauseButton);
+  ASSERT_TRUE(Pause().musicToggle->isOn());
+  host_.TapWidget(*Pause().musicToggle);
+  EXPECT_FALSE(PlayerProfile().musicEnabled);
+  host_.TapWidget(*Pause().sfxToggle);
+  EXPECT_FALSE(PlayerProfile().SFXEnabled);
+  host_.TapWidget(ChildButton("ResumeButton"));
+  host_.TapWidget(*Hud().pauseButton);
+  EXPECT_FALSE(Pause().musicToggle->isOn()) << "opening again shows the profile's switches";
+  EXPECT_FALSE(Pause().sfxToggle->isOn());
+}
+
+TEST_F(PauseMenuTest, QuittingLosesTheStageKeepingWhatWasCollected) {
+  Boot(2);
+  UntilPlaying();
+  Universe().levelExperience = 40;
+  Universe().levelCoins = 9;
+  Universe().DealDamage(100.0f, {});
+  const uint64_t exp = PlayerProfile().totalPlayerExperience;
+  const uint64_t batteries = PlayerProfile().playerBatteries;
+  host_.TapWidget(*Hud().pauseButton);
+  host_.TapWidget(ChildButton("QuitButton"));
+  ASSERT_TRUE(Pause().quitGamePopUp->activeInHierarchy());
+  host_.TapWidget(ChildButton("CancelQuitButton"));
+  EXPECT_FALSE(Pause().quitGamePopUp->activeSelf());
+  EXPECT_FALSE(Universe().isGameOver());
+  host_.TapWidget(ChildButton("QuitButton"));
+  const float hp = Universe().fenceHP;
+  const float energy = Universe().energy;
+  host_.TapWidget(ChildButton("ConfirmQuitButton"));
+  ASSERT_TRUE(Universe().isGameOver());
+  EXPECT_EQ(Flow().levelResult, LevelResult::failed);
+  EXPECT_FALSE(Hud().pauseMenuPanel->activeSelf());
+  ASSERT_EQ(Count("game_quit"), 1);
+  EXPECT_EQ(std::get<double>(Last("game_quit")->values.at("remaining_hp")), static_cast<double>(hp));
+  EXPECT_EQ(std::get<double>(Last("game_quit")->values.at("remaining_energy")), static_cast<double>(energy));
+  EXPECT_EQ(Count("level_finish"), 1);
+  EXPECT_EQ(PlayerProfile().totalPlayerExperience, exp + 40 + Universe().bonusExperience);
+  EXPECT_EQ(PlayerProfile().playerBatteries, batteries);
+  host_.Seconds(3.6);
+  EXPECT_EQ(Finish().stageFailedLabel->text(), "Stage 2 Failed");
+}
+
+}  // namespace
+}  // namespace vexa
