@@ -299,18 +299,23 @@ float Animator::StateSpeed(const AnimatorStateDef& def) const {
   return std::isfinite(s) && s > 0 ? s : 0.0f;
 }
 
-AnimatorStateInfo Animator::Info(int layerIndex) const {
-  const LayerState& ls = layers_[static_cast<size_t>(layerIndex)];
-  const AnimatorStateDef& def = controller_->layer(layerIndex).states()[static_cast<size_t>(ls.state)];
+// The length is in seconds at the state's current speed, as a death waits for it.
+AnimatorStateInfo Animator::Describe(const AnimatorStateDef& def, float normalizedTime) const {
   AnimatorStateInfo info;
   info.name = def.name;
   info.nameHash = def.nameHash;
   float sp = StateSpeed(def);
   info.speed = sp;
   info.length = sp > 0 ? def.length / sp : def.length;
-  info.normalizedTime = def.length > 0 ? static_cast<float>(ls.time / def.length) : 1.0f;
+  info.normalizedTime = normalizedTime;
   info.loop = def.loop;
   return info;
+}
+
+AnimatorStateInfo Animator::Info(int layerIndex) const {
+  const LayerState& ls = layers_[static_cast<size_t>(layerIndex)];
+  const AnimatorStateDef& def = controller_->layer(layerIndex).states()[static_cast<size_t>(ls.state)];
+  return Describe(def, def.length > 0 ? static_cast<float>(ls.time / def.length) : 1.0f);
 }
 
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
@@ -514,15 +519,8 @@ void Animator::Deliver() {
         world.Invoke(const_cast<Behaviour&>(*handlers_[h].ownerBehaviour), "animation event", [&call, arg] { call(arg); });
       }
     } else {
-      const AnimatorStateDef& def = controller_->layer(p.layer).states()[static_cast<size_t>(p.state)];
-      AnimatorStateInfo info;
-      info.name = def.name;
-      info.nameHash = def.nameHash;
-      float sp = StateSpeed(def);
-      info.speed = sp;
-      info.length = sp > 0 ? def.length / sp : def.length;
-      info.normalizedTime = p.normalizedTime;
-      info.loop = def.loop;
+      AnimatorStateInfo info =
+          Describe(controller_->layer(p.layer).states()[static_cast<size_t>(p.state)], p.normalizedTime);
       // Looked up afresh each round: a callback that swaps the model rebuilds the layers, and the
       // reset check must come first so nothing of the old ones is read.
       for (size_t k = 0; resets_ == resets; ++k) {

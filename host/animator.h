@@ -172,6 +172,7 @@ class Animator : public Behaviour {
   void Deliver();
   float StateSpeed(const AnimatorStateDef& def) const;
   AnimatorStateInfo Info(int layerIndex) const;
+  AnimatorStateInfo Describe(const AnimatorStateDef& def, float normalizedTime) const;
 
   std::shared_ptr<const AnimatorController> controller_;
   std::vector<float> floats_;
