@@ -1,5 +1,6 @@
 #include "host/camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "host/engine.h"
@@ -15,7 +16,13 @@ bool QualifiesAsMain(const Camera& c) {
          c.gameObject().CompareTag(Camera::kMainCameraTag);
 }
 
-float TanHalfFov(const Camera& c) { return std::tan(c.fieldOfView * 0.5f * 3.14159265358979f / 180.0f); }
+// The field of view is a public field that a tween or a typo can push out of range: a zero, flat
+// (180) or NaN angle would make every ray and screen point infinite, so the nearest sound angle
+// is used (NaN: the default).
+float TanHalfFov(const Camera& c) {
+  float fov = std::isnan(c.fieldOfView) ? 60.0f : std::clamp(c.fieldOfView, 0.01f, 179.0f);
+  return std::tan(fov * 0.5f * 3.14159265358979f / 180.0f);
+}
 
 }  // namespace
 

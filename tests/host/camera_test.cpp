@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,19 @@ TEST(CameraTest, ScreenRaysAndWorldPointsRoundTrip) {
   Ray right = cam.ScreenPointToRay(Vec2{1280, 360});
   float horizontal = 2 * std::atan(std::tan(25.0f * 3.14159265f / 180) * 1280.0f / 720.0f) * 180 / 3.14159265f;
   EXPECT_NEAR(Vec3::Angle(right.direction, cam.forward()), horizontal / 2, 1e-3f);
+}
+
+TEST(CameraTest, AFieldOfViewOutOfRangeStillGivesFiniteRaysAndPoints) {
+  TestHost host(Portrait());
+  Camera& cam = MakeCamera();
+  for (float fov : {0.0f, -30.0f, 180.0f, 400.0f, std::numeric_limits<float>::quiet_NaN()}) {
+    SCOPED_TRACE(fov);
+    cam.fieldOfView = fov;
+    Ray ray = cam.ScreenPointToRay(Vec2{100, 1100});
+    EXPECT_TRUE(std::isfinite(ray.direction.x) && std::isfinite(ray.direction.y) && std::isfinite(ray.direction.z));
+    Vec3 screen = cam.WorldToScreenPoint(ray.GetPoint(20));
+    EXPECT_TRUE(std::isfinite(screen.x) && std::isfinite(screen.y));
+  }
 }
 
 TEST(CameraTest, TouchRayThroughTheMainCameraHitsWhatIsDrawnThere) {
