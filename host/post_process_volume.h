@@ -18,7 +18,7 @@ class PostProcessVolume : public Component {
   bool enabled() const { return enabled_; }
   void SetEnabled(bool value) { enabled_ = value; }
   float weight() const { return weight_; }
-  void SetWeight(float w) { weight_ = w < 0 ? 0 : (w > 1 ? 1 : w); }
+  void SetWeight(float w) { weight_ = !(w > 0) ? 0 : (w > 1 ? 1 : w); }  // NaN: off
   bool isGlobal() const { return isGlobal_; }
   void SetGlobal(bool value) { isGlobal_ = value; }
 

@@ -19,7 +19,8 @@ class SpriteRenderer : public Renderer {
   Color color() const { return color_; }
   void SetColor(Color color) { color_ = color; }
   float opacity() const { return color_.a; }
-  void SetOpacity(float alpha) { color_.a = alpha < 0 ? 0 : (alpha > 1 ? 1 : alpha); }
+  // NaN (a tween gone wrong) reads as transparent, as opacity groups do, never reaching the window.
+  void SetOpacity(float alpha) { color_.a = !(alpha > 0) ? 0 : (alpha > 1 ? 1 : alpha); }
   Vec2 size() const { return size_; }
   void SetSize(Vec2 size) { size_ = size; }
   int sortingOrder() const { return sortingOrder_; }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <stdexcept>
 
@@ -76,6 +77,8 @@ TEST(RendererTest, ACopyOwnsItsMaterialInstancesAndEveryMaterialCanBeSetAtOnce) 
   EXPECT_FLOAT_EQ(wave.opacity(), 1.0f);
   wave.SetOpacity(0.3f);
   EXPECT_FLOAT_EQ(wave.color().a, 0.3f);
+  wave.SetOpacity(std::numeric_limits<float>::quiet_NaN());
+  EXPECT_EQ(wave.opacity(), 0.0f);
 
   auto& line = GameObject::Create("Mesh line").AddComponent<LineRenderer>();
   line.SetPositionCount(2);
@@ -134,6 +137,8 @@ TEST(PostProcessVolumeTest, TheProfileInUseIsComparedByIdentityNotByValue) {
   EXPECT_TRUE(adrenaline->grain.enabled);
   volume.SetProfile(nullptr);
   EXPECT_FALSE(volume.HasProfile(nullptr));
+  volume.SetWeight(std::numeric_limits<float>::quiet_NaN());
+  EXPECT_EQ(volume.weight(), 0.0f);
 }
 
 }  // namespace
