@@ -74,8 +74,16 @@ host::Routine DialogPanel::ShowLine(SpeechData line) {
   const bool jack = line.character != "Matt";
   if (namePerson) namePerson->SetText(line.character + ":");
   if (text) text->SetText(line.speech);
-  if (firstPerson) firstPerson->SetSprite(jack ? activeJack : inactiveJack);
-  if (secondPerson) secondPerson->SetSprite(jack ? inactiveMatt : activeMatt);
+  // The listener's portrait is also dimmed, so the speaker reads at a glance whatever the pictures.
+  constexpr host::Color kListening{0.45f, 0.45f, 0.5f, 1.0f};
+  if (firstPerson) {
+    firstPerson->SetSprite(jack ? activeJack : inactiveJack);
+    firstPerson->SetColor(jack ? host::Color::white() : kListening);
+  }
+  if (secondPerson) {
+    secondPerson->SetSprite(jack ? inactiveMatt : activeMatt);
+    secondPerson->SetColor(jack ? kListening : host::Color::white());
+  }
   co_await host::WaitRealtime(kLineLead);
 
   currentAudioClip_ = line.audioSource.empty() ? nullptr : host::AudioClip::Load(std::string(kVoiceFolder) + line.audioSource);
