@@ -26,6 +26,7 @@
 #include "host/test_host.h"
 #include "battle/combat/player_controller.h"
 #include "battle/combat/weapon_controller.h"
+#include "hud/game_tutotial_manager.h"
 #include "hud/hud_manager.h"
 #include "scenes/game_scenes.h"
 #include "tests/frontend/virtual_display.h"
@@ -48,6 +49,13 @@ class LevelFrame : public ::testing::Test {
     options.stage = 3;
     scenes::RegisterGameScenes(host_, options);
     host_.scenes().LoadScene(kSplashSceneIndex);
+  }
+  // Until the stage is playing, with the tutorials switched off: they would hold the battle.
+  bool BootToPlaying() {
+    if (!RunUntil([] { return UniverseManager::TryInstance() != nullptr; }, 1200)) return false;
+    GameTutotialManager::Instance().skipTutorials = true;
+    return RunUntil([] { return LevelPlayManager::TryInstance() &&
+                                LevelPlayManager::Instance().currentState == LevelPlayState::playing; }, 1200);
   }
   bool RunUntil(const std::function<bool()>& done, int maxFrames) {
     for (int i = 0; i < maxFrames && !done(); ++i) {
@@ -85,8 +93,7 @@ class LevelFrame : public ::testing::Test {
 };
 
 TEST_F(LevelFrame, EnemiesShowTheirPaintAndTheBarrierBarItsHealth) {
-  ASSERT_TRUE(RunUntil([] { return LevelPlayManager::TryInstance() &&
-                                    LevelPlayManager::Instance().currentState == LevelPlayState::playing; }, 1200));
+  ASSERT_TRUE(BootToPlaying());
   const auto onField = [] {
     int n = 0;
     for (const auto& e : UniverseManager::Instance().enemiesObject) n += e && e->activeInHierarchy();
@@ -167,8 +174,7 @@ TEST_F(LevelFrame, InTheRealWindowAClickOnAnEnemyFiresAndAFocusLossPausesTheBatt
   if (!x.up()) GTEST_SKIP() << x.why();
   setenv("DISPLAY", x.display().c_str(), 1);
   unsetenv("WAYLAND_DISPLAY");
-  ASSERT_TRUE(RunUntil([] { return LevelPlayManager::TryInstance() &&
-                                    LevelPlayManager::Instance().currentState == LevelPlayState::playing; }, 1200));
+  ASSERT_TRUE(BootToPlaying());
   context_.Release();  // the window's own context takes over this thread
   GameWindow window(host_, {});
   ASSERT_TRUE(window.RunFrame());
