@@ -251,7 +251,9 @@ void BuildAbilities(HUDManager& hud, RectTransform& panel, LevelInterface& place
     fill.SetFillAmount(1.0f);
     auto& button = rt.gameObject().AddComponent<host::Button>();
     button.SetTargetGraphic(&fill);
-    Label(std::string(slots[i].name) + "Caption", &rt, Fill(4, 4, 4, 4), slots[i].caption, i == 3 ? 20 : 26);
+    // The grenade's caption runs along the bottom, under the picture of the equipped kind.
+    Label(std::string(slots[i].name) + "Caption", &rt, i == 3 ? Place{{0, 0}, {1, 0}, {0.5f, 0}, {0, 6}, {-8, 30}} : Fill(4, 4, 4, 4),
+          slots[i].caption, i == 3 ? 20 : 26);
     *slots[i].field = button;
     *slots[i].place = rt;
   }
