@@ -55,5 +55,21 @@ TEST_F(WaveReleaseTest, ABigWaveComesOutOverAFewFramesEachEntryOnce) {
   EXPECT_EQ(Spawner().spawnedEnemies(), lastSpawned + Spawner().plan().bossWaveContent);
 }
 
+TEST_F(WaveReleaseTest, AVeryHighStageReleasesEveryWaveAndFinishes) {
+  Boot(1999);
+  // Cleared as fast as it comes, each wave is called by the nearly empty field: all of them come out.
+  ASSERT_TRUE(RunUntil(
+      [] {
+        KillAll();
+        return Spawner().currentState == SpawnState::spawningComplete || Universe().isGameOver();
+      },
+      60 * 120))
+      << "wave " << Spawner().currentWaveIndex() << " of " << Spawner().plan().waveCount;
+  EXPECT_EQ(Spawner().currentWaveIndex(), Spawner().plan().waveCount - 1);
+  EXPECT_GE(Spawner().spawnedEnemies(), Spawner().plan().baseUnitsQuantity);
+  ASSERT_TRUE(RunUntil([] { KillAll(); return Universe().isGameOver(); }, 60 * 10));
+  EXPECT_EQ(Flow().levelResult, LevelResult::complete);
+}
+
 }  // namespace
 }  // namespace vexa
