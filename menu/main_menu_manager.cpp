@@ -88,7 +88,8 @@ void MainMenuManager::Init() {
   enable(menu_ui::ButtonOf(settingsButton.get()), SettingsMenuManager::Instance().IsBuilt());
   enable(menu_ui::ButtonOf(profileStatsButton.get()), ProfileMenuManager::Instance().IsBuilt());
   enable(creditsButton.get(), CreditsRollingMenuManager::Instance().IsBuilt());
-  enable(logoButton.get(), StoryPanelManager::Instance().IsBuilt());
+  // The logo's caption is the game's title, never greyed: only its tap waits for the story screen.
+  menu_ui::SetInteractable(logoButton.get(), StoryPanelManager::Instance().IsBuilt());
 
   if (visible) SetPlayerName();
   MenuSounds::MenuEntered();

@@ -139,7 +139,10 @@ void UpgradePanel::LightPanel(bool isLight) {
     const bool maxed = p->IsMaxedOut();
     const std::string& sprite =
         maxed ? (isLight ? pressedMaxedOutPanel : normalMaxedOutPanel) : (isLight ? pressedPanel : normalPanel);
-    if (auto* image = contentPanel->GetComponent<host::Image>()) image->SetSprite(sprite);
+    if (auto* image = contentPanel->GetComponent<host::Image>()) {
+      image->SetSprite(sprite);
+      image->SetColor(isLight ? pressedPanelColor : normalPanelColor);
+    }
   } else if (lockPanel) {
     if (auto* image = lockPanel->GetComponent<host::Image>()) image->SetSprite(isLight ? pressedLockBgPanel : lockBgPanel);
   }

@@ -47,6 +47,10 @@ class UpgradePanel : public host::Behaviour {
   std::string pressedMaxedOutPanel;
   std::string lockBgPanel;
   std::string pressedLockBgPanel;
+  // The content's tint, unselected and selected: the selected tile must stand out even where the
+  // window has no picture for the pressed sprite.
+  host::Color normalPanelColor = host::Color::white();
+  host::Color pressedPanelColor = host::Color::white();
   std::vector<host::Ref<UpgradeResourcePanel>> resourcePanels;
   std::string tokenSprite;
   std::string expSprite;

@@ -81,7 +81,8 @@ void UpgradePanelManager::InitPanel(const UpgradeObjectGameData& upgrade) {
   if (UpgradePanel* selected = PanelAt(currentPanelNumber)) selected->LightPanel(false);
   menu_ui::SetInteractable(buyButton, false);
   menu_ui::SetColor(menu_ui::Caption(buyButton.get()), VisualsAndColorManager::Instance().disableColorTextButton);
-  menu_ui::SetText(paramDescription, "");
+  // Until a tile is picked the Upgrade button cannot act; the line above it says why.
+  menu_ui::SetText(paramDescription, std::string(kPickParameterHint));
 }
 
 void UpgradePanelManager::OpenPanel() {

@@ -4,6 +4,7 @@
 // attention markers.
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "host/behaviour.h"
@@ -24,6 +25,8 @@ class UpgradeParameterGameData;
 
 class UpgradePanelManager : public host::Behaviour {
  public:
+  // Shown under the tiles while no parameter is selected.
+  static constexpr std::string_view kPickParameterHint = "Tap a parameter to see its upgrade.";
   host::Ref<host::Text> title;
   host::Ref<host::Text> objectDescription;
   host::Ref<host::Text> paramDescription;

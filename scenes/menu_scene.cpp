@@ -74,6 +74,8 @@ constexpr Color kMarker{1.0f, 0.25f, 0.2f, 1.0f};
 constexpr Color kText = Color::white();
 constexpr Color kSoftText{0.75f, 0.8f, 0.88f, 1.0f};
 constexpr Color kTabOn{0.93f, 0.95f, 0.98f, 1.0f};
+constexpr Color kSelectedTile{0.42f, 0.32f, 0.14f, 1.0f};  // the amber accent, dimmed under white text
+constexpr Color kActionTile{0.24f, 0.3f, 0.42f, 1.0f};     // white, grey and red captions all read on it
 
 // A rectangle placed in its parent: anchors, pivot, offset of the pivot from the anchors, size
 // beyond the anchors' span (with equal anchors: the size itself).
@@ -252,7 +254,8 @@ void BuildMainMenu(RectTransform& canvas, MainMenuManager& menu) {
   RectTransform& panel = Node("MainMenuPanel", &canvas, Fill());
   menu.currentPanel = panel.gameObject();
 
-  menu.logoButton = MakeButton("Logo", &panel, At(0.5f, 1, 0, -220, 520, 220), "", "Menu/Logo", Color::white());
+  // The title stands on the logo, so the window shows the game's name where it has no logo picture.
+  menu.logoButton = MakeButton("Logo", &panel, At(0.5f, 1, 0, -220, 520, 220), "VEXA", "Menu/Logo", kPanel, 96);
   menu.nameText = Label("Greeting", &panel, At(0.5f, 1, 0, -400, 640, 70), "", 40);
   menu.storyButton = MakeButton("StoryButton", &panel, At(0.5f, 0.5f, 0, 60, 440, 120), "Story",
                                 "Menu/Buttons/Primary", kAccent, 44);
@@ -304,9 +307,10 @@ void BuildHeader(RectTransform& canvas, HeaderPanelManager& header) {
 
   // Level: the number, then the bar; the bar sits at its three-digit place and moves left for
   // shorter numbers.
-  Icon("LevelIcon", &panel, At(0, 1, 20, -60, 44, 44, {0, 1}), "Menu/Icons/Level");
-  header.levelText = Label("LevelText", &panel, At(0, 1, 70, -60, 70, 44, {0, 1}), "1", 30, A::MiddleLeft);
-  RectTransform& sliderRt = Node("LevelSlider", &panel, At(0, 1, 150, -70, 220, 24, {0, 1}));
+  // The row sits between the name (top 52) and the amounts (bottom 52 of 150), touching neither.
+  Icon("LevelIcon", &panel, At(0, 1, 20, -54, 40, 40, {0, 1}), "Menu/Icons/Level");
+  header.levelText = Label("LevelText", &panel, At(0, 1, 70, -54, 70, 40, {0, 1}), "1", 30, A::MiddleLeft);
+  RectTransform& sliderRt = Node("LevelSlider", &panel, At(0, 1, 150, -62, 220, 24, {0, 1}));
   AddImage(sliderRt, kBackground, "Menu/Header/LevelBar", false);
   RectTransform& fill = Node("Fill", &sliderRt, {{0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {0, 0}});
   AddImage(fill, kAccent, "Menu/Header/LevelFill", false);
@@ -404,6 +408,8 @@ UpgradePanel& BuildParameterTile(RectTransform& slot, const std::shared_ptr<host
   tile.expSprite = "Menu/Icons/Experience";
   tile.tokenSprite = "Menu/Icons/Tokens";
   tile.batterySprite = "Menu/Icons/Batteries";
+  tile.normalPanelColor = kTile;
+  tile.pressedPanelColor = kSelectedTile;
 
   // Taps on the content or the lock cover bubble up to the slot's button.
   RectTransform& content = Panel("Content", &slot, Fill(), kTile, tile.normalPanel);
@@ -458,7 +464,7 @@ void BuildUpgradeDetail(RectTransform& workArea, PreGameUpdateManager& preGame, 
   manager.paramDescription = Label("ParamDescription", &panel, {{0, 0}, {1, 0}, {0.5f, 0}, {0, 100}, {-40, 70}}, "", 20,
                                    A::MiddleCenter, kSoftText);
   manager.buyButton = MakeButton("BuyButton", &panel, At(0.5f, 0, 0, 10, 320, 84, {0.5f, 0}), "Upgrade",
-                                 "Menu/Buttons/Upgrade", kAccent, 32);
+                                 "Menu/Buttons/Upgrade", kActionTile, 32);
 }
 
 void BuildPreGame(RectTransform& canvas, PreGameUpdateManager& preGame, int typeSlots, int parameterSlots) {

@@ -5,6 +5,7 @@
 #include "config/upgrade_object_game_data.h"
 #include "host/animator.h"
 #include "host/files.h"
+#include "host/image.h"
 #include "menu/attention_controller.h"
 #include "menu/header_panel_manager.h"
 #include "menu/upgrade_resource_panel.h"
@@ -95,6 +96,30 @@ TEST_F(UpgradeScreenTest, BuyingALevelSpendsThePricesSavesAndReports) {
 
   host.Frames(1);
   EXPECT_EQ(SavedProfile().upgradeLevels.at(static_cast<int>(UpgradeParameterKeys::GunDamageKey)), 2);
+}
+
+// A player must see which tile the Upgrade button acts on, and what to do before any is picked.
+TEST_F(UpgradeScreenTest, TheSelectedParameterStandsOutAndTheEmptyChoiceSaysWhatToDo) {
+  OpenPreGame([](Profile& p) {
+    p.playerStage = 2;
+    p.playerExperience = 1000;
+  });
+  Tap(TypeTile(kGunTile).button);
+  ASSERT_TRUE(Shown(preGame().upgradePanel));
+  EXPECT_EQ(Plain(Detail().paramDescription), std::string(UpgradePanelManager::kPickParameterHint));
+  EXPECT_FALSE(Detail().buyButton->interactable());
+  auto tint = [this](int i) { return ParamTile(i).contentPanel->GetComponent<host::Image>()->color(); };
+  const host::Color unselected = tint(0);
+  EXPECT_EQ(tint(1), unselected);
+
+  Tap(ParamTile(1).button);
+  EXPECT_NE(tint(1), unselected) << "the selected tile looks like the others";
+  EXPECT_EQ(tint(0), unselected);
+  EXPECT_EQ(Plain(Detail().paramDescription), GunParam(1).description);
+
+  Tap(ParamTile(0).button);
+  EXPECT_NE(tint(0), unselected);
+  EXPECT_EQ(tint(1), unselected) << "the previous selection keeps its mark";
 }
 
 TEST_F(UpgradeScreenTest, LockedObjectsAndParametersShowTheirStage) {
