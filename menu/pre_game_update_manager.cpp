@@ -18,7 +18,9 @@
 #include "menu/menu_scene_link.h"
 #include "menu/no_courage_pop_up_manager.h"
 #include "menu/perks_panel_manager.h"
+#include "menu/popup_panel_manager.h"
 #include "menu/prize_popup_manager.h"
+#include "menu/upgrade_not_possible_popup_manager.h"
 #include "menu/toggle_button_group.h"
 #include "menu/upgrade_panel_manager.h"
 #include "menu/upgrade_types_manager.h"
@@ -294,6 +296,11 @@ void PreGameUpdateManager::Update() {
     }
   }
   if (!IsOpen()) return;
+  // The phone's back key does what the screen's Back button does; a popup on top keeps it.
+  if (host::Engine::Current().input().GetBackKeyDown() && !IsCoveredByPopup()) {
+    BackButtonClick();
+    return;
+  }
   if (isFirstUpdateCounter) {
     // Whether or not the backend user exists yet: the checked request creates it first, and a
     // failure still marks the counters as synchronised from the local stamps.
@@ -304,6 +311,17 @@ void PreGameUpdateManager::Update() {
   if (dt < 1.0f) return;
   RefreshBonuses();
   dt = 0.0f;
+}
+
+bool PreGameUpdateManager::IsCoveredByPopup() const {
+  auto shown = [](const host::Ref<host::GameObject>& panel) { return menu_ui::IsShown(panel); };
+  const auto* info = InfoPopupPanelManager::TryInstance();
+  const auto* yesNo = PopupPanelManager::TryInstance();
+  const auto* notPossible = UpgradeNotPossiblePopupManager::TryInstance();
+  const auto* noCourage = NoCouragePopUpManager::TryInstance();
+  const auto* prize = PrizePopupManager::TryInstance();
+  return (info && info->IsShown()) || (yesNo && shown(yesNo->currentPanel)) || (notPossible && shown(notPossible->currentPanel)) ||
+         (noCourage && shown(noCourage->currentPanel)) || (prize && shown(prize->currentPanel));
 }
 
 void PreGameUpdateManager::RefreshBonuses() {

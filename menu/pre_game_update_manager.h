@@ -65,6 +65,8 @@ class PreGameUpdateManager : public BaseMenuManager<PreGameUpdateManager> {
   void Reinit() override;
   void Deinit() override;
   void Update() override;
+  // Whether a popup is open over this screen (then the back key is the popup's, not ours).
+  bool IsCoveredByPopup() const;
 
   void OpenPanel(host::GameObject* panel, UpgradeTypeKey key);
   void OpenPanel(host::GameObject* panel);

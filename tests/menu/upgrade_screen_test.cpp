@@ -122,6 +122,29 @@ TEST_F(UpgradeScreenTest, TheSelectedParameterStandsOutAndTheEmptyChoiceSaysWhat
   EXPECT_EQ(tint(1), unselected) << "the previous selection keeps its mark";
 }
 
+// The phone's back key leaves the pre-game screen like its Back button, but never from under a popup.
+TEST_F(UpgradeScreenTest, TheBackKeyLeavesThePreGameScreenUnlessAPopupIsOpen) {
+  OpenPreGame([](Profile& p) { p.playerStage = 1; });
+  auto backKey = [this] {
+    host.input().PressBackKey();
+    host.Frames(1);
+  };
+  SelectGunParameter(2);  // locked at stage 1: Upgrade explains in a popup
+  Tap(Detail().buyButton);
+  InfoPopupPanelManager& info = InfoPopupPanelManager::Instance();
+  ASSERT_TRUE(info.IsShown());
+  backKey();
+  EXPECT_TRUE(preGame().IsOpen());
+  EXPECT_FALSE(Shown(MainMenuManager::Instance().currentPanel));
+
+  Tap(info.yesButton);
+  ASSERT_FALSE(info.IsShown());
+  backKey();
+  EXPECT_FALSE(preGame().IsOpen());
+  EXPECT_TRUE(Shown(MainMenuManager::Instance().currentPanel));
+  EXPECT_FALSE(Shown(HeaderPanelManager::Instance().currentPanel));
+}
+
 TEST_F(UpgradeScreenTest, LockedObjectsAndParametersShowTheirStage) {
   OpenPreGame([](Profile& p) {
     p.playerStage = 1;
