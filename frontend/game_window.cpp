@@ -88,6 +88,12 @@ bool GameWindow::RunFrame() {
   state_->frameMs = dt * 1000.0f;
   engine_.Step(dt);
   ++frames_;
+  // The keyboard's text input (a phone's on-screen keyboard) is on only while a field takes text.
+  const bool wantsText = InputBridge::WantsText(engine_);
+  if (wantsText != (SDL_IsTextInputActive() == SDL_TRUE)) {
+    if (wantsText) SDL_StartTextInput();
+    else SDL_StopTextInput();
+  }
   if (!state_->input.inBackground()) context_->Present();
   // Keep to the target rate when the driver does not wait for the display; in the background a
   // few frames a second keep the inbox and the timers going.

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "host/engine.h"
+#include "host/input_field.h"
 
 namespace vexa::frontend {
 namespace {
@@ -13,7 +14,21 @@ host::Vec2 FromWindow(int x, int y, PixelSize window, PixelSize drawable) {
   return {(static_cast<float>(x) + 0.5f) * sx, static_cast<float>(drawable.height) - (static_cast<float>(y) + 0.5f) * sy};
 }
 
+host::InputField* FocusedField(host::Engine& engine) {
+  for (host::InputField* field : engine.world().ComponentsOf<host::InputField>())
+    if (field->isFocused()) return field;
+  return nullptr;
+}
+
 }  // namespace
+
+bool InputBridge::WantsText(host::Engine& engine) { return FocusedField(engine) != nullptr; }
+
+void InputBridge::EditFocusedField(host::Engine& engine, void (*edit)(host::InputField&, const std::string&), std::string text) {
+  engine.Post([&engine, edit, text = std::move(text)] {
+    if (host::InputField* field = FocusedField(engine)) edit(*field, text);
+  });
+}
 
 int InputBridge::FingerFor(std::int64_t sdlFinger, bool create) {
   if (auto it = fingers_.find(sdlFinger); it != fingers_.end()) return it->second;
@@ -93,7 +108,14 @@ InputBridge::Result InputBridge::Handle(const SDL_Event& e, host::Engine& engine
     case SDL_KEYDOWN:
       if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
         if (!e.key.repeat) input.PressBackKey();
+      } else if (e.key.keysym.sym == SDLK_BACKSPACE) {
+        EditFocusedField(engine, [](host::InputField& f, const std::string&) { f.Backspace(); }, {});
+      } else if ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) && !e.key.repeat) {
+        EditFocusedField(engine, [](host::InputField& f, const std::string&) { f.Submit(); }, {});
       }
+      break;
+    case SDL_TEXTINPUT:
+      EditFocusedField(engine, [](host::InputField& f, const std::string& t) { f.TypeText(t); }, e.text.text);
       break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
