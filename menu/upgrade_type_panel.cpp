@@ -40,6 +40,7 @@ void UpgradeTypePanel::Update() {
 void UpgradeTypePanel::InitPanel(const UpgradeObjectGameData& object) {
   upgradeObject = &object;
   menu_ui::SetText(title, object.title);
+  menu_ui::SetText(lockTitle, object.title);
   const bool unlocked = GameData::Instance().profile().PlayerStage() >= object.AvailableFromStage();
   menu_ui::Show(contentPanel, unlocked);
   menu_ui::Show(lockPanel, !unlocked);

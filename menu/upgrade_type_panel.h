@@ -31,6 +31,7 @@ class UpgradeTypePanel : public host::Behaviour {
   host::Ref<host::Button> button;
   host::Ref<host::Text> title;
   host::Ref<host::Text> lockLevel;
+  host::Ref<host::Text> lockTitle;  // the object's name on the lock cover: what the stage will open
   std::vector<host::Ref<UpgradeTextPanel>> upgradeTextPanels;
   const UpgradeObjectGameData* upgradeObject = nullptr;
   bool isLocked = false;

@@ -370,6 +370,7 @@ UpgradeTypePanel& BuildTypeTile(RectTransform& slot, int lines) {
   }
 
   RectTransform& lock = Panel("Lock", &slot, Fill(), kLock, "Menu/Upgrades/TileLock");
+  tile.lockTitle = Label("LockTitle", &lock, TopStrip(8, 44), "", 28, host::Text::Alignment::MiddleCenter, kSoftText);
   Icon("LockIcon", &lock, At(0.5f, 0.5f, 0, 30, 70, 70), "Menu/Icons/Lock");
   tile.lockLevel = Label("LockLevel", &lock, At(0.5f, 0.5f, 0, -40, 300, 50), "", 30);
   tile.lockPanel = lock.gameObject();
@@ -483,6 +484,9 @@ void BuildPreGame(RectTransform& canvas, PreGameUpdateManager& preGame, int type
     host::Button& b = MakeButton(name, &panel, At(1, 1, x, -10, 160, 74, {1, 1}), caption, "Menu/Buttons/Bonus", kPanel, 20);
     AddAttention(RectTransform::Of(b.gameObject()));
     // The caption sits at the top; the countdown under it.
+    if (host::Text* caption = b.gameObject().GetComponentInChildren<host::Text>()) {
+      caption->SetAlignment(A::UpperCenter);
+    }
     timer = Label("Timer", &RectTransform::Of(b.gameObject()), {{0, 0}, {1, 0}, {0.5f, 0}, {0, 4}, {-8, 30}}, "--:--", 20,
                   A::MiddleCenter, kSoftText);
     return host::Ref<host::Button>(b);

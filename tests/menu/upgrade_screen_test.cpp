@@ -156,6 +156,7 @@ TEST_F(UpgradeScreenTest, LockedObjectsAndParametersShowTheirStage) {
   EXPECT_TRUE(TypeTile(kRifleTile).isLocked);
   EXPECT_TRUE(Shown(TypeTile(kRifleTile).lockPanel));
   EXPECT_EQ(Plain(TypeTile(kRifleTile).lockLevel), "STAGE " + std::to_string(rifle.AvailableFromStage()));
+  EXPECT_EQ(Plain(TypeTile(kRifleTile).lockTitle), rifle.title) << "a locked tile must say what it opens";
 
   // The gun's critical chance opens at a later stage than the gun itself.
   const int critical = 2;
