@@ -29,7 +29,7 @@ std::string UsageText() {
          "        --autoplay lets the scripted player fight it, hitting the reload hot zone with probability P)\n"
          "  vexa --dump-parameters [--data-dir DIR] [--resources DIR]\n"
          "  vexa profile show FILE\n"
-         "  vexa profile write JSON FILE\n"
+         "  vexa profile write [--partial] JSON FILE\n"
          "  vexa campaign [--stages A-B] [--tries N] [--skill P] [--seed S] [--out DIR]\n"
          "       (plays the stages headless with the scripted player; vexa campaign --help)\n";
 }
