@@ -142,12 +142,12 @@ void SpawnManager::Start() {
   minPlacementPos = {-19.0f, 0.0f, -kBandHalfWidth};
   maxPlacementPos = {-19.5f, 0.0f, kBandHalfWidth};
   currentState = SpawnState::idle;
-  // The spawn line keeps its place on screens that are not 16:9.
-  const host::Display& display = host::Engine::Current().display();
-  const float height = static_cast<float>(display.height());
-  const float aspect = height > 0.0f ? static_cast<float>(display.width()) / height : 1.7777778f;
-  minX_ = -15.0f * aspect / 1.7777778f;
-  maxX_ = -11.0f * aspect / 1.7777778f;
+  // The spawn line keeps its place on every screen shape. The battle camera looks down the field's
+  // length, so the depth it shows is set by its vertical field of view alone: scaling the line by the
+  // screen's width over its height (as for a camera looking across the field) would bring it to a
+  // third of the way on a portrait phone, with the enemies at the barrier seconds after they appear.
+  minX_ = kSpawnMinX;
+  maxX_ = kSpawnMaxX;
   Init();
 }
 

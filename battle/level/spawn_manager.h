@@ -106,8 +106,10 @@ class SpawnManager : public host::Singleton<SpawnManager> {
   std::vector<host::Ref<host::GameObject>> enemiesPool_;
   std::vector<const EnemyData*> enemiesInWave_;
   float waveLength_ = 0.0f;
-  float minX_ = -15.0f;
-  float maxX_ = -11.0f;
+  static constexpr float kSpawnMinX = -15.0f;
+  static constexpr float kSpawnMaxX = -11.0f;
+  float minX_ = kSpawnMinX;
+  float maxX_ = kSpawnMaxX;
   std::vector<std::pair<const host::ObjectTemplate*, float>> depths_;
   bool colorFaultLogged_ = false;
 };

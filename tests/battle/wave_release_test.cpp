@@ -71,5 +71,15 @@ TEST_F(WaveReleaseTest, AVeryHighStageReleasesEveryWaveAndFinishes) {
   EXPECT_EQ(Flow().levelResult, LevelResult::complete);
 }
 
+TEST_F(WaveReleaseTest, OnAPortraitPhoneEnemiesAppearAsFarOutAsOnAWideScreen) {
+  host_.display().SetScreenSize(720, 1280);
+  Boot(1);
+  ASSERT_TRUE(RunUntil([] { return !Universe().enemiesObject.empty(); }, 600));
+  EXPECT_FLOAT_EQ(Spawner().minX(), -15.0f);
+  EXPECT_FLOAT_EQ(Spawner().maxX(), -11.0f);
+  for (const auto& enemy : Universe().enemiesObject)
+    EXPECT_LE(enemy->transform().position().x, -10.5f) << "an enemy appeared close to the barrier";
+}
+
 }  // namespace
 }  // namespace vexa
