@@ -2,24 +2,13 @@
 // booked at the kill. It bounces for a moment, then rises and shrinks away.
 #pragma once
 
-#include "host/behaviour.h"
-#include "host/random.h"
+#include "battle/combat/pickup_controller.h"
 
 namespace vexa {
 
-class CoinController : public host::Behaviour {
- public:
-  float movementSpeed = 10.0f;
-  float pingPongDuration = 2.0f;
-
-  void Update() override;
-
-  bool bouncing() const { return pingPong_; }
-  static host::Random& rng();
-
- private:
-  bool pingPong_ = true;
-  float pingPongTime_ = 0.0f;
+class CoinController : public PickupController {
+ protected:
+  void Leave(float dt) override;
 };
 
 }  // namespace vexa
