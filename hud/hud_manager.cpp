@@ -19,8 +19,10 @@
 #include "host/animator.h"
 #include "host/button.h"
 #include "host/canvas_group.h"
+#include "host/engine.h"
 #include "host/game_object.h"
 #include "host/image.h"
+#include "host/input.h"
 #include "host/text.h"
 #include "hud/ability_button_control.h"
 #include "hud/info_text_controller.h"
@@ -77,6 +79,15 @@ std::string HUDManager::ShortestReal(float value) {
 }
 
 void HUDManager::Start() { Init(); }
+
+void HUDManager::Update() {
+  if (!host::Engine::Current().input().GetBackKeyDown()) return;
+  if (pauseMenuPanel && pauseMenuPanel->activeSelf()) {
+    if (auto* pause = pauseMenuPanel->GetComponent<PauseMenuManager>()) pause->BackKeyPressed();
+    return;
+  }
+  OpenPausePanel();
+}
 
 bool HUDManager::isShown() const {
   if (!hudPanel || !hudPanel->activeInHierarchy()) return false;

@@ -69,6 +69,9 @@ class HUDManager : public host::Singleton<HUDManager> {
   host::Ref<host::Button> pauseButton;
 
   void Start() override;
+  // The device's back key: opens the pause menu while the battle plays, and in the pause menu goes
+  // back one step (the quit question, then the menu itself), as a phone player expects.
+  void Update() override;
 
   void Init();
   void ShowHUD();

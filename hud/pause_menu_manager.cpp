@@ -5,6 +5,7 @@
 #include "audio/sound_manager.h"
 #include "battle/level/universe_manager.h"
 #include "host/game_object.h"
+#include "host/text.h"
 #include "host/toggle.h"
 #include "profile/profile_manager.h"
 #include "services/analytics.h"
@@ -27,6 +28,16 @@ void PauseMenuManager::SetToggles() {
   if (musicToggle) musicToggle->SetIsOnWithoutNotify(profile.musicEnabled);
   if (sfxToggle) sfxToggle->SetIsOnWithoutNotify(profile.SFXEnabled);
   if (quitGamePopUp) quitGamePopUp->SetActive(false);
+  ShowToggleStates();
+}
+
+void PauseMenuManager::ShowToggleStates() {
+  auto show = [](const host::Ref<host::Toggle>& toggle, const host::Ref<host::Text>& text) {
+    if (!toggle || !text) return;
+    text->SetText(toggle->isOn() ? "On" : "Off");
+  };
+  show(musicToggle, musicStateText);
+  show(sfxToggle, sfxStateText);
 }
 
 void PauseMenuManager::MusicButtonPressed(bool on) {
@@ -42,12 +53,14 @@ void PauseMenuManager::MusicButtonPressed(bool on) {
   ProfileManager& profiles = ProfileManager::Instance();
   profiles.Profile().musicEnabled = on;
   profiles.SaveProfile();
+  ShowToggleStates();
 }
 
 void PauseMenuManager::SfxButtonPressed(bool on) {
   ProfileManager& profiles = ProfileManager::Instance();
   profiles.Profile().SFXEnabled = on;
   profiles.SaveProfile();
+  ShowToggleStates();
 }
 
 void PauseMenuManager::ClosePausePanel() {
@@ -65,6 +78,14 @@ void PauseMenuManager::QuitPopUpShow() {
 void PauseMenuManager::QuitPopUpHide() {
   Click();
   if (quitGamePopUp) quitGamePopUp->SetActive(false);
+}
+
+void PauseMenuManager::BackKeyPressed() {
+  if (quitGamePopUp && quitGamePopUp->activeSelf()) {
+    QuitPopUpHide();
+  } else {
+    ClosePausePanel();
+  }
 }
 
 void PauseMenuManager::FinishGame() {

@@ -8,6 +8,7 @@
 
 namespace vexa::host {
 class GameObject;
+class Text;
 class Toggle;
 }  // namespace vexa::host
 
@@ -18,6 +19,9 @@ class PauseMenuManager : public host::Behaviour {
   host::Ref<host::Toggle> musicToggle;
   host::Ref<host::Toggle> sfxToggle;
   host::Ref<host::GameObject> quitGamePopUp;
+  // "On" / "Off" beside each switch, so its state reads without knowing what the box means.
+  host::Ref<host::Text> musicStateText;
+  host::Ref<host::Text> sfxStateText;
 
   void Awake() override;
 
@@ -28,9 +32,12 @@ class PauseMenuManager : public host::Behaviour {
   void QuitPopUpShow();
   void QuitPopUpHide();
   void FinishGame();
+  // The back key steps back: it closes the quit question when that is open, else resumes.
+  void BackKeyPressed();
 
  private:
   void Click();
+  void ShowToggleStates();
   bool bound_ = false;
 };
 

@@ -301,6 +301,18 @@ void BuildDialogPanel(HUDManager& hud, RectTransform& canvas) {
   auto& dialog = panel.gameObject().AddComponent<DialogPanel>();
   dialog.firstPerson = Picture(Node("FirstPerson", &bottom, At(0, 1, 20, 230, 180, 220)), Color::white());
   dialog.secondPerson = Picture(Node("SecondPerson", &bottom, At(1, 1, -20, 230, 180, 220)), Color::white());
+  // Each portrait carries its speaker's initial and a name plate, so it reads as a person and not as
+  // the name of a picture; the panel dims the listener's tile.
+  auto nameplate = [](host::Image& portrait, const char* initial, const char* name) {
+    RectTransform& rt = RectTransform::Of(portrait.gameObject());
+    Label(std::string(name) + "Initial", &rt, Fill(0, 50, 0, 10), initial, 110, Align::MiddleCenter,
+          {1.0f, 1.0f, 1.0f, 0.85f});
+    RectTransform& plate = Node(std::string(name) + "NamePlate", &rt, {{0, 0}, {1, 0}, {0.5f, 0}, {0, 8}, {-16, 44}});
+    Picture(plate, {0.0f, 0.0f, 0.0f, 0.6f});
+    Label(std::string(name) + "Name", &plate, Fill(), name, 30);
+  };
+  nameplate(*dialog.firstPerson, "J", "Jack");
+  nameplate(*dialog.secondPerson, "M", "Matt");
   dialog.activeJack = "Hud/Portraits/JackActive";
   dialog.inactiveJack = "Hud/Portraits/JackInactive";
   dialog.activeMatt = "Hud/Portraits/MattActive";
@@ -346,19 +358,25 @@ void BuildPauseMenu(HUDManager& hud, RectTransform& canvas) {
   Picture(card, kCard);
   Label("PauseTitle", &card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -30}, {0, 70}}, "PAUSED", 54, Align::MiddleCenter, kAccent);
   auto& pause = panel.gameObject().AddComponent<PauseMenuManager>();
-  auto toggle = [&](const std::string& name, const std::string& caption, float y) -> host::Toggle& {
+  // A switch: an outlined box that holds an amber check mark while on, its caption, and "On"/"Off"
+  // at the row's end, so off reads as off and not as a missing picture.
+  auto toggle = [&](const std::string& name, const std::string& caption, float y,
+                    host::Ref<host::Text>& stateText) -> host::Toggle& {
     RectTransform& row = Node(name, &card, At(0.5f, 1, 0, y, 440, 80));
     row.SetPivot({0.5f, 1});
-    host::Image& box = Picture(Node(name + "Box", &row, At(0, 0.5f, 0, 0, 70, 70)), kTrack, {}, true);
-    host::Image& check = Picture(Node(name + "Check", &RectTransform::Of(box.gameObject()), Fill(12, 12, 12, 12)), kAccent);
-    Label(name + "Caption", &row, At(0, 0.5f, 96, 0, 340, 70), caption, 34, Align::MiddleLeft);
+    host::Image& box = Picture(Node(name + "Box", &row, At(0, 0.5f, 0, 0, 70, 70)), kSoft, {}, true);
+    Plate(name + "BoxInside", &RectTransform::Of(box.gameObject()), Fill(5, 5, 5, 5), kTrack);
+    host::Text& check = Label(name + "Check", &RectTransform::Of(box.gameObject()), Fill(), "\u2713", 52,
+                              Align::MiddleCenter, kAccent);
+    Label(name + "Caption", &row, At(0, 0.5f, 96, 0, 250, 70), caption, 34, Align::MiddleLeft);
+    stateText = Label(name + "State", &row, At(1, 0.5f, 0, 0, 90, 70), "On", 32, Align::MiddleRight, kSoft);
     auto& t = box.gameObject().AddComponent<host::Toggle>();
     t.SetGraphic(&check);
     t.SetIsOnWithoutNotify(true);
     return t;
   };
-  pause.musicToggle = toggle("MusicToggle", "Music", -130);
-  pause.sfxToggle = toggle("SfxToggle", "Sound effects", -230);
+  pause.musicToggle = toggle("MusicToggle", "Music", -130, pause.musicStateText);
+  pause.sfxToggle = toggle("SfxToggle", "Sound effects", -230, pause.sfxStateText);
   host::Button& resume = MakeButton("ResumeButton", &card, At(0.5f, 0, 0, 150, 440, 96), "RESUME", kAccent, 38);
   resume.onClick.AddListener(pause, [&pause] { pause.ClosePausePanel(); });
   host::Button& quit = MakeButton("QuitButton", &card, At(0.5f, 0, 0, 36, 440, 90), "QUIT STAGE", kButton, 32);

@@ -77,6 +77,9 @@ TEST_F(DialogPanelTest, StageOneOpensWithTheStoryAndClosesOnce) {
   EXPECT_EQ(panel->namePerson->text(), lines[0].character + ":");
   EXPECT_EQ(panel->text->text(), lines[0].speech);
   EXPECT_EQ(panel->secondPerson->sprite(), lines[0].character == "Matt" ? panel->activeMatt : panel->inactiveMatt);
+  // The portraits are named for their speakers, not left to show their pictures' names.
+  EXPECT_TRUE(Shows("Jack"));
+  EXPECT_TRUE(Shows("Matt"));
 
   // Without a voice clip a line stays 0.3 s + 3.5 s; then the next line shows.
   host_.Seconds(3.9);

@@ -37,6 +37,46 @@ TEST_F(PauseMenuTest, PauseAndResumeThroughTheButtons) {
   EXPECT_TRUE(Last("game_resume")->values.empty());
 }
 
+// The phone's back key: pause while playing, then one step back per press (the quit question, then
+// the menu), and nothing while a dialogue holds the battle.
+TEST_F(PauseMenuTest, TheBackKeyPausesAndStepsBack) {
+  auto back = [this] {
+    host_.input().PressBackKey();
+    host_.Frames(1);
+  };
+  Boot(1);
+  ASSERT_TRUE(RunUntil([] { return Hud().dialogPanel->IsShown(); }, 600));
+  back();
+  EXPECT_FALSE(Hud().pauseMenuPanel->activeSelf()) << "a dialogue is not a running battle";
+  EXPECT_TRUE(Hud().dialogPanel->IsShown());
+  UntilPlaying();
+
+  back();
+  ASSERT_TRUE(Hud().pauseMenuPanel->activeInHierarchy());
+  EXPECT_EQ(Flow().currentState, LevelPlayState::noupdate);
+  host_.Frames(3);
+  EXPECT_TRUE(Hud().pauseMenuPanel->activeSelf()) << "one press is one step";
+  back();
+  EXPECT_FALSE(Hud().pauseMenuPanel->activeSelf());
+  EXPECT_EQ(Flow().currentState, LevelPlayState::playing);
+  EXPECT_EQ(Count("game_resume"), 1);
+
+  back();
+  host_.TapWidget(ChildButton("QuitButton"));
+  ASSERT_TRUE(Pause().quitGamePopUp->activeInHierarchy());
+  back();
+  EXPECT_FALSE(Pause().quitGamePopUp->activeSelf());
+  EXPECT_TRUE(Hud().pauseMenuPanel->activeSelf()) << "back from the quit question leaves the menu open";
+  EXPECT_FALSE(Universe().isGameOver());
+  back();
+  EXPECT_EQ(Flow().currentState, LevelPlayState::playing);
+  EXPECT_EQ(Count("game_resume"), 2);
+
+  Universe().GameOver(LevelResult::failed);
+  back();
+  EXPECT_FALSE(Hud().pauseMenuPanel->activeSelf()) << "a finished stage does not pause";
+}
+
 TEST_F(PauseMenuTest, ThePanelOpensOnlyWhileTheBattlePlays) {
   Boot(1);
   ASSERT_TRUE(RunUntil([] { return Hud().dialogPanel->IsShown(); }, 600));
@@ -53,14 +93,22 @@ TEST_F(PauseMenuTest, SwitchesAreKeptInTheProfile) {
   UntilPlaying();
   host_.TapWidget(*Hud().pauseButton);
   ASSERT_TRUE(Pause().musicToggle->isOn());
+  EXPECT_EQ(Pause().musicStateText->text(), "On");
   host_.TapWidget(*Pause().musicToggle);
   EXPECT_FALSE(PlayerProfile().musicEnabled);
+  EXPECT_EQ(Pause().musicStateText->text(), "Off") << "the switch says what it is";
+  EXPECT_FALSE(Pause().musicToggle->graphic()->enabled());
+  EXPECT_EQ(Pause().sfxStateText->text(), "On");
   host_.TapWidget(*Pause().sfxToggle);
   EXPECT_FALSE(PlayerProfile().SFXEnabled);
+  EXPECT_EQ(Pause().sfxStateText->text(), "Off");
   host_.TapWidget(ChildButton("ResumeButton"));
+  PlayerProfile().musicEnabled = true;  // changed elsewhere while the menu was closed
   host_.TapWidget(*Hud().pauseButton);
-  EXPECT_FALSE(Pause().musicToggle->isOn()) << "opening again shows the profile's switches";
+  EXPECT_TRUE(Pause().musicToggle->isOn()) << "opening again shows the profile's switches";
+  EXPECT_EQ(Pause().musicStateText->text(), "On");
   EXPECT_FALSE(Pause().sfxToggle->isOn());
+  EXPECT_EQ(Pause().sfxStateText->text(), "Off");
 }
 
 TEST_F(PauseMenuTest, QuittingLosesTheStageKeepingWhatWasCollected) {
