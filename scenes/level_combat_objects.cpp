@@ -138,6 +138,12 @@ void BuildReloadButton(RectTransform& panel) {
   auto& stock = TextOn(stockRect, "", 28, host::Text::Alignment::MiddleLeft);
   RectTransform& labelRect = Widget("ReloadText", root, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {}, {0.0f, 0.0f});
   auto& label = Label(labelRect, 26);
+  // The bar is pale (white under a green glow): its caption is dark to read on it, and the failed
+  // caption a deep red that still reads while the bar flashes red.
+  label.whiteColor = {0.04f, 0.16f, 0.07f};
+  label.redColor = {0.62f, 0.0f, 0.0f};
+  // On the pale bar a blink down to a third washes the caption out: it pulses, but stays legible.
+  label.textAlphaCurve = AlphaCurve({{0.0f, 1.0f}, {0.5f, 0.65f}, {1.0f, 1.0f}}, true);
   RectTransform& topRect = Widget("TopReloadText", root, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 0.0f}, {0.0f, 8.0f},
                                   {400.0f, 44.0f});
   auto& top = Label(topRect, 32);
@@ -352,16 +358,22 @@ void BuildDevices(UniverseManager& universe) {
   if (GameObject* drone = universe.drone.get()) {
     auto* controller = drone->GetComponent<DroneController>();
     if (controller == nullptr) controller = &drone->AddComponent<DroneController>();
-    // The pad faces the field, so the firing position (local) lies just above the barrier.
-    GameObject& pad = Object("DronePad", drone->transform().position() - Vec3{0.0f, 0.2f, 0.0f});
+    // The pad and the flying body hang under the drone object, which the universe shows only from
+    // the drone's stage on: before it, no empty pad stands on the deck. The pad faces the field, so
+    // the firing position (local) lies just above the barrier.
+    GameObject& pad = Object("DronePad", {0.0f, -0.2f, 0.0f}, drone);
     pad.transform().SetLocalEulerAngles({0.0f, 180.0f, 0.0f});
     Mesh(pad, host::PrimitiveShape::Cylinder, {1.0f, 0.08f, 1.0f}, {0.3f, 0.32f, 0.36f}, "drone_pad");
-    drone->transform().SetParent(&pad.transform(), true);
-    controller->flyer = *drone;
-    GameObject& shot = Object("DroneShot", {0.0f, -0.1f, 0.45f}, drone);
+    GameObject& body = Object("DroneBody", {0.0f, 0.2f, 0.0f}, &pad);
+    body.transform().SetLocalEulerAngles({0.0f, 180.0f, 0.0f});
+    // The body that flies wears the drone's look; the object left standing shows nothing itself.
+    if (auto* still = drone->GetComponent<host::MeshRenderer>()) still->SetEnabled(false);
+    Mesh(body, host::PrimitiveShape::Box, {0.8f, 0.25f, 0.8f}, {0.7f, 0.7f, 0.75f}, "drone");
+    controller->flyer = body;
+    GameObject& shot = Object("DroneShot", {0.0f, -0.1f, 0.45f}, &body);
     controller->droneShot = Effect(shot, {1.0f, 0.9f, 0.4f}, 4, 0.12f);
     for (float x : {-0.35f, 0.35f}) {
-      GameObject& engine = Object("DroneEngine", {x, -0.15f, 0.0f}, drone);
+      GameObject& engine = Object("DroneEngine", {x, -0.15f, 0.0f}, &body);
       controller->droneEngines.emplace_back(Effect(engine, {0.6f, 0.8f, 1.0f, 0.6f}, 10, 0.3f, true));
     }
   }

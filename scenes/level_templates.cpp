@@ -30,12 +30,14 @@ using host::Vec3;
 struct WeightLook {
   const char* name;
   Vec3 size;
-  Color armour;  // the body's own colour under the paint
+  // The body's own colour under the paint: a pale, cool steel, so a walker stands out from the warm
+  // brown floor far up the field, and the mesh colours that tint it in mesh mode stay bright.
+  Color armour;
 };
 constexpr WeightLook kWeights[] = {
-    {"Weak", {0.8f, 1.6f, 0.8f}, {0.55f, 0.58f, 0.62f}},
-    {"Medium", {1.1f, 2.1f, 1.1f}, {0.42f, 0.45f, 0.5f}},
-    {"Strong", {1.5f, 2.7f, 1.5f}, {0.3f, 0.32f, 0.36f}},
+    {"Weak", {0.8f, 1.6f, 0.8f}, {0.9f, 0.92f, 0.96f}},
+    {"Medium", {1.1f, 2.1f, 1.1f}, {0.78f, 0.82f, 0.9f}},
+    {"Strong", {1.5f, 2.7f, 1.5f}, {0.66f, 0.71f, 0.8f}},
 };
 
 host::ParticleEffect& Effect(GameObject& object, Color color, int burst, float lifetime, float size, float speed) {
@@ -148,7 +150,8 @@ host::ObjectTemplate EnemyTemplate(EnemyWeight weight, int variant,
 
     GameObject& shadowObject = ChildObject(root, "Shadow", {0.0f, 0.02f, 0.0f});
     shadowObject.transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
-    ShapeMesh(shadowObject, PrimitiveShape::Quad, {s.x * 1.4f, s.z * 1.4f, 1.0f}, {0.0f, 0.0f, 0.0f, 0.45f}, "shadow");
+    // A dark, wide contact shadow rims the walker against the floor.
+    ShapeMesh(shadowObject, PrimitiveShape::Quad, {s.x * 1.7f, s.z * 1.7f, 1.0f}, {0.0f, 0.0f, 0.0f, 0.7f}, "shadow");
 
     GameObject& bar = ChildObject(root, "StatusBar", {0.0f, s.y + 0.35f, 0.0f});
     ShapeMesh(bar, PrimitiveShape::Quad, {0.9f, 0.12f, 1.0f}, {0.1f, 0.1f, 0.1f, 0.8f}, "status_bar");

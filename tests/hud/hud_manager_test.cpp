@@ -5,6 +5,7 @@
 
 #include "config/game_data.h"
 #include "host/image.h"
+#include "host/mesh_renderer.h"
 #include "hud/ability_button_control.h"
 #include "profile/player_manager.h"
 
@@ -118,6 +119,12 @@ TEST_F(HudTest, ButtonsBelowTheirStagesStayHidden) {
   EXPECT_FALSE(hud.rifleButton->activeSelf());
   EXPECT_FALSE(hud.energyBar->gameObject().activeInHierarchy()) << "no generator on stage 1";
   for (Ability a : {Ability::ram, Ability::empfield, Ability::airsupport, Ability::grenade}) EXPECT_FALSE(hud.AbilityAvailable(a));
+  // Nor does the drone's empty pad stand on the deck before the drone's stage.
+  for (const host::MeshRenderer* mesh : host::Engine::Current().world().ComponentsOf<host::MeshRenderer>()) {
+    if (mesh->meshName().rfind("drone", 0) == 0) {
+      EXPECT_FALSE(mesh->isVisible()) << mesh->meshName();
+    }
+  }
 }
 
 TEST_F(HudTest, OnlyThePickedPerksShowInTheirSlots) {
