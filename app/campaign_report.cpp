@@ -131,6 +131,9 @@ std::string CampaignReport::Json() const {
   doc["lastStage"] = lastStage;
   doc["tries"] = tries;
   doc["skill"] = Finite(skill);
+  doc["aimSpread"] = Finite(aimSpread);
+  doc["reaction"] = Finite(reaction);
+  doc["tapRate"] = Finite(tapRate);
   doc["seed"] = seed;
   doc["totalWallSeconds"] = Finite(totalWallSeconds);
   doc["totalFrames"] = totalFrames;
@@ -178,7 +181,14 @@ std::string CampaignReport::Json() const {
 std::string CampaignReport::Summary(const CampaignThresholds& t) const {
   std::ostringstream out;
   out << "# Campaign, stages " << firstStage << "-" << lastStage << "\n\n";
-  out << "Skill " << Fixed(skill, 2) << ", seed " << seed << ", up to " << tries << " tries a stage.\n\n";
+  out << "Skill " << Fixed(skill, 2) << ", seed " << seed << ", up to " << tries << " tries a stage";
+  if (aimSpread > 0.0f || reaction > 0.0f || tapRate > 0.0f) {
+    out << "; aim spread " << Fixed(aimSpread, 0) << " px, reaction " << Fixed(reaction, 2) << " s, "
+        << (tapRate > 0.0f ? Fixed(tapRate, 1) + " taps a second" : std::string("no tap cap"));
+  } else {
+    out << "; perfect aim";
+  }
+  out << ".\n\n";
   const CampaignStageRow* last = rows.empty() ? nullptr : &rows.back();
   int won = 0;
   for (const CampaignStageRow& r : rows) won += r.result == "won" ? 1 : 0;

@@ -71,6 +71,9 @@ class CampaignReport {
   int lastStage = 1;
   int tries = 3;
   float skill = 0.7f;
+  float aimSpread = 0.0f;
+  float reaction = 0.0f;
+  float tapRate = 0.0f;
   uint64_t seed = 1;
   double totalWallSeconds = 0.0;
   int64_t totalFrames = 0;

@@ -81,11 +81,14 @@ const Profile& CurrentProfile() { return ProfileManager::Instance().Profile(); }
 
 std::string CampaignUsage() {
   return "usage: vexa campaign [--stages A-B] [--tries N] [--skill P] [--seed S] [--out DIR]\n"
+         "                     [--aim-spread PX] [--reaction S] [--tap-rate N]\n"
          "                     [--resources DIR] [--stage-limit SECONDS]\n"
          "  Plays stages A to B (default 1-200) of the real game headless with the scripted player on a\n"
          "  fresh profile, replaying a lost stage up to N times (3); P is the chance of a reload tap in\n"
          "  the hot zone (0.7). Writes campaign.csv, campaign.json, summary.md and the final profile.vexa\n"
-         "  into DIR (campaign).\n";
+         "  into DIR (campaign). The aim is perfect unless given: a tap lands PX pixels off its enemy\n"
+         "  (standard deviation on a 1280-pixel-high screen), S seconds after a new target shows, at most N\n"
+         "  taps a second (0: no cap).\n";
 }
 
 CampaignArgs ParseCampaignArgs(const std::vector<std::string>& args) {
@@ -115,6 +118,15 @@ CampaignArgs ParseCampaignArgs(const std::vector<std::string>& args) {
     } else if (a == "--skill") {
       if (!value() || !ParseNumber(v, options.skill) || !(options.skill >= 0.0f && options.skill <= 1.0f))
         return fail("--skill needs a probability from 0 to 1");
+    } else if (a == "--aim-spread") {
+      if (!value() || !ParseNumber(v, options.aimSpread) || !(options.aimSpread >= 0.0f && options.aimSpread <= 500.0f))
+        return fail("--aim-spread needs pixels from 0 to 500");
+    } else if (a == "--reaction") {
+      if (!value() || !ParseNumber(v, options.reaction) || !(options.reaction >= 0.0f && options.reaction <= 5.0f))
+        return fail("--reaction needs seconds from 0 to 5");
+    } else if (a == "--tap-rate") {
+      if (!value() || !ParseNumber(v, options.tapRate) || !(options.tapRate >= 0.0f && options.tapRate <= 60.0f))
+        return fail("--tap-rate needs taps a second from 0 (no cap) to 60");
     } else if (a == "--seed") {
       if (!value() || !ParseNumber(v, options.seed)) return fail("--seed needs a whole number");
     } else if (a == "--out") {
@@ -182,6 +194,9 @@ CampaignRunner::CampaignRunner(CampaignOptions options, std::ostream& progress)
   report_.lastStage = options_.lastStage;
   report_.tries = options_.tries;
   report_.skill = options_.skill;
+  report_.aimSpread = options_.aimSpread;
+  report_.reaction = options_.reaction;
+  report_.tapRate = options_.tapRate;
   report_.seed = options_.seed;
 }
 
@@ -437,7 +452,11 @@ bool CampaignRunner::Run(std::string* error) {
   game.skipSplash = true;
   if (options_.firstStage > 1) game.stage = options_.firstStage;
   scenes::RegisterGameScenes(*engine_, game);
-  player_ = std::make_unique<AutoPlayer>(*engine_, AutoPlayerOptions{.skill = options_.skill, .seed = options_.seed});
+  player_ = std::make_unique<AutoPlayer>(*engine_, AutoPlayerOptions{.skill = options_.skill,
+                                                                      .seed = options_.seed,
+                                                                      .aimSpread = options_.aimSpread,
+                                                                      .reaction = options_.reaction,
+                                                                      .tapRate = options_.tapRate});
   engine_->scenes().LoadScene(kSplashSceneIndex);
   if (!EnterMenu(error)) return false;
 

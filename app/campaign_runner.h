@@ -36,6 +36,10 @@ struct CampaignOptions {
   int tries = 3;
   float skill = 0.7f;
   uint64_t seed = 1;
+  // The scripted player's aim (see AutoPlayerOptions); 0 everywhere aims perfectly.
+  float aimSpread = 0.0f;
+  float reaction = 0.0f;
+  float tapRate = 0.0f;
   std::filesystem::path outDir = "campaign";
   std::filesystem::path resourcesDir;  // empty: the build's data folder
   // A battle still running after this many game seconds is given up through the pause menu's
@@ -50,6 +54,7 @@ struct CampaignArgs {
 };
 
 // The words after "campaign": --stages A-B (or N), --tries N, --skill P, --seed S, --out DIR,
+// --aim-spread PX, --reaction S, --tap-rate N,
 // --resources DIR, --stage-limit SECONDS, --help.
 CampaignArgs ParseCampaignArgs(const std::vector<std::string>& args);
 std::string CampaignUsage();

@@ -24,13 +24,16 @@ std::string UsageText() {
          "  vexa --screenshot FILE [--at-frame N] [--size WxH] [other game options]\n"
          "       [--backend-url URL] [--request-offset N] [--build-version TEXT]\n"
          "  vexa --headless --skip-splash --skip-menu [--stage N] [--frames F] [--report FILE]\n"
-         "       [--autoplay [--skill P]]\n"
+         "       [--autoplay [--skill P] [--aim-spread PX] [--reaction S] [--tap-rate N]]\n"
          "       (development start: plays stage N at once; the report is one JSON line about the stage;\n"
-         "        --autoplay lets the scripted player fight it, hitting the reload hot zone with probability P)\n"
+         "        --autoplay lets the scripted player fight it, hitting the reload hot zone with probability P;\n"
+         "        its taps land PX pixels off (standard deviation, on a 1280-pixel-high screen), S seconds after\n"
+         "        a new target shows, at most N a second; 0 is a perfect aim)\n"
          "  vexa --dump-parameters [--data-dir DIR] [--resources DIR]\n"
          "  vexa profile show FILE\n"
          "  vexa profile write [--partial] JSON FILE\n"
          "  vexa campaign [--stages A-B] [--tries N] [--skill P] [--seed S] [--out DIR]\n"
+         "       [--aim-spread PX] [--reaction S] [--tap-rate N]\n"
          "       (plays the stages headless with the scripted player; vexa campaign --help)\n";
 }
 
@@ -88,6 +91,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (!value(v) || !ParseNumber(v, skill) || !(skill >= 0.0f && skill <= 1.0f))
         return fail("--skill needs a probability from 0 to 1");
       line.skill = skill;
+    } else if (a == "--aim-spread") {
+      if (!value(v) || !ParseNumber(v, line.aimSpread) || !(line.aimSpread >= 0.0f && line.aimSpread <= 500.0f))
+        return fail("--aim-spread needs pixels from 0 to 500");
+    } else if (a == "--reaction") {
+      if (!value(v) || !ParseNumber(v, line.reaction) || !(line.reaction >= 0.0f && line.reaction <= 5.0f))
+        return fail("--reaction needs seconds from 0 to 5");
+    } else if (a == "--tap-rate") {
+      if (!value(v) || !ParseNumber(v, line.tapRate) || !(line.tapRate >= 0.0f && line.tapRate <= 60.0f))
+        return fail("--tap-rate needs taps a second from 0 (no cap) to 60");
     } else if (a == "--seed") {
       if (!value(v) || !ParseNumber(v, line.seed)) return fail("--seed needs a whole number");
     } else if (a == "--data-dir") {

@@ -35,6 +35,10 @@ struct CommandLine {
   // probability --skill P (0..1).
   bool autoplay = false;
   float skill = 0.8f;
+  // Its aim (--aim-spread PX, --reaction S, --tap-rate N): 0 everywhere is the perfect aim.
+  float aimSpread = 0.0f;
+  float reaction = 0.0f;
+  float tapRate = 0.0f;
 };
 
 // Returns the parsed line, or the message that explains what was wrong.

@@ -110,7 +110,13 @@ int RunGame(const CommandLine& line, std::ostream& out, std::ostream& err, const
   options.stage = line.stage;
   scenes::RegisterGameScenes(engine, options);
   std::optional<AutoPlayer> autoplayer;
-  if (line.autoplay) autoplayer.emplace(engine, AutoPlayerOptions{.skill = line.skill, .seed = line.seed});
+  if (line.autoplay) {
+    autoplayer.emplace(engine, AutoPlayerOptions{.skill = line.skill,
+                                                 .seed = line.seed,
+                                                 .aimSpread = line.aimSpread,
+                                                 .reaction = line.reaction,
+                                                 .tapRate = line.tapRate});
+  }
   engine.scenes().LoadScene(kSplashSceneIndex);
 
   const auto wallStart = std::chrono::steady_clock::now();

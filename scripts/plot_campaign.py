@@ -20,6 +20,27 @@ import matplotlib.pyplot as plt  # noqa: E402  (the backend must be chosen first
 REQUIRED = ("stage", "tries", "result", "stage_seconds", "offence", "defence", "power_ratio",
             "play_seconds_so_far", "wait_seconds_so_far")
 BAND = (1.2, 3.0)  # the power ratio the balance aims for
+# The scripted player's settings from campaign.json, shown under each title so a plot says what played.
+SETTINGS = {"caption": ""}
+
+
+def settings_caption(folder):
+    import json
+    try:
+        with open(os.path.join(folder, "campaign.json")) as f:
+            doc = json.load(f)
+    except (OSError, ValueError):
+        return ""
+    if not isinstance(doc, dict) or "skill" not in doc:
+        return ""
+    text = f"skill {doc.get('skill', 0):.2f}, seed {doc.get('seed', '?')}"
+    spread, reaction, rate = (doc.get(k) or 0 for k in ("aimSpread", "reaction", "tapRate"))
+    if spread or reaction or rate:
+        text += f", aim spread {spread:g} px, reaction {reaction:g} s"
+        text += f", {rate:g} taps/s" if rate else ", no tap cap"
+    else:
+        text += ", perfect aim"
+    return "\n(" + text + ")"
 
 
 def read_rows(path):
@@ -68,7 +89,7 @@ def plot_power(rows, out):
                    zorder=5, label="wall")
     ax.set_xlabel("stage")
     ax.set_ylabel("margin (1 = just strong enough)")
-    ax.set_title("Power ratio against the stage")
+    ax.set_title("Power ratio against the stage" + SETTINGS["caption"])
     ax.set_ylim(bottom=0)
     ax.grid(alpha=0.3)
     ax.legend(loc="upper right", fontsize="small")
@@ -88,7 +109,7 @@ def plot_stage_time(rows, out):
                label="replayed or lost (last try)")
     ax.set_xlabel("stage")
     ax.set_ylabel("game seconds")
-    ax.set_title("Stage time")
+    ax.set_title("Stage time" + SETTINGS["caption"])
     ax.grid(axis="y", alpha=0.3)
     ax.legend(loc="upper left", fontsize="small")
     fig.tight_layout()
@@ -105,7 +126,7 @@ def plot_play_time(rows, out):
                  alpha=0.7)
     ax.set_xlabel("stage")
     ax.set_ylabel("hours so far")
-    ax.set_title("Cumulative simulated time")
+    ax.set_title("Cumulative simulated time" + SETTINGS["caption"])
     ax.grid(alpha=0.3)
     ax.legend(loc="upper left", fontsize="small")
     fig.tight_layout()
@@ -123,6 +144,7 @@ def main(argv):
     except (OSError, ValueError) as e:
         print(f"plot_campaign: {e}", file=sys.stderr)
         return 1
+    SETTINGS["caption"] = settings_caption(folder)
     written = []
     for name, draw in (("power.png", plot_power), ("stage_time.png", plot_stage_time),
                        ("play_time.png", plot_play_time)):

@@ -35,7 +35,7 @@ host::Vec2 Centre(const host::Rect& r) { return {r.x + r.width * 0.5f, r.y + r.h
 }  // namespace
 
 AutoPlayer::AutoPlayer(host::Engine& engine, AutoPlayerOptions options)
-    : engine_(engine), options_(options), rng_(options.seed) {
+    : engine_(engine), options_(options), rng_(options.seed), aimRng_(options.seed, 0x9e3779b97f4a7c15ULL) {
   hook_ = engine_.Hook(host::FrameStage::Draw, [this] { Act(); }, {.name = "autoplay"});
 }
 
@@ -59,8 +59,14 @@ std::optional<host::Vec2> AutoPlayer::OnScreen(host::Vec3 world) const {
   return host::Vec2{p.x, p.y};
 }
 
-// The enemy nearest the barrier (the largest x: they walk towards it), at the middle of its body.
 std::optional<host::Vec3> AutoPlayer::TargetPoint() const {
+  const std::optional<Target> target = FindTarget();
+  if (!target) return std::nullopt;
+  return target->point;
+}
+
+// The enemy nearest the barrier (the largest x: they walk towards it), at the middle of its body.
+std::optional<AutoPlayer::Target> AutoPlayer::FindTarget() const {
   const UniverseManager* universe = UniverseManager::TryInstance();
   if (universe == nullptr) return std::nullopt;
   const host::BoxCollider* best = nullptr;
@@ -81,7 +87,32 @@ std::optional<host::Vec3> AutoPlayer::TargetPoint() const {
   consider(universe->enemiesObject);
   consider(universe->bossObjects);
   if (best == nullptr) return std::nullopt;
-  return best->worldCenter();
+  return Target{&best->gameObject(), best->worldCenter()};
+}
+
+// A normal draw per axis (Box-Muller on the seeded generator), scaled from a 1280-pixel-high screen.
+host::Vec2 AutoPlayer::AimOffset() {
+  if (!(options_.aimSpread > 0.0f)) return {0.0f, 0.0f};
+  const host::Camera* camera = host::Camera::main();
+  const float scale = camera != nullptr ? static_cast<float>(camera->pixelHeight()) / 1280.0f : 1.0f;
+  const float u1 = std::max(aimRng_.value(), 1.0e-7f);
+  const float u2 = aimRng_.value();
+  const float r = std::sqrt(-2.0f * std::log(u1)) * options_.aimSpread * scale;
+  constexpr float kTwoPi = 6.28318530718f;
+  return {r * std::cos(kTwoPi * u2), r * std::sin(kTwoPi * u2)};
+}
+
+bool AutoPlayer::AimAt(const Target& target, host::Vec2& at) {
+  const double now = engine_.time().unscaledTime();
+  if (target.object != aimedAt_) {
+    aimedAt_ = target.object;
+    targetSeenAt_ = now;
+  }
+  const std::optional<host::Vec2> exact = OnScreen(target.point);
+  if (!exact) return false;
+  if (now - targetSeenAt_ < options_.reaction) return false;
+  at = *exact;
+  return true;
 }
 
 bool AutoPlayer::ActOnPanels() {
@@ -255,21 +286,29 @@ bool AutoPlayer::ActOnAbilities() {
 void AutoPlayer::Aim() {
   const PlayerController* hero = PlayerController::TryInstance();
   const WeaponController* weapon = hero ? hero->currentWeapon.get() : nullptr;
-  const std::optional<host::Vec3> target = TargetPoint();
+  const std::optional<Target> target = FindTarget();
   if (!target || weapon == nullptr || hero->currentState == PlayerState::reloadtimeout ||
       weapon->currentState == WeaponState::reloading) {
     if (finger_ == Finger::holding) Release();
     return;
   }
-  const std::optional<host::Vec2> at = OnScreen(*target);
-  if (!at) return;
+  host::Vec2 at;
+  if (!AimAt(*target, at)) {
+    // A new target not yet reacted to: a held rifle stays where it was.
+    return;
+  }
+  const double now = engine_.time().unscaledTime();
+  const bool rateAllows = !(options_.tapRate > 0.0f) || now - lastFieldTapAt_ >= 1.0 / options_.tapRate;
   if (weapon->weaponClass == WeaponClass::rifle) {
     if (finger_ == Finger::holding) {
-      engine_.input().MoveTo(*at, 0);
-    } else {
-      Press(*at);
+      // The held finger follows the target, off by the error of the press that began the hold.
+      engine_.input().MoveTo({at.x + holdOffset_.x, at.y + holdOffset_.y}, 0);
+    } else if (rateAllows) {
+      holdOffset_ = AimOffset();
+      Press({at.x + holdOffset_.x, at.y + holdOffset_.y});
       finger_ = Finger::holding;
       taps_ += 1;
+      lastFieldTapAt_ = now;
     }
     return;
   }
@@ -278,10 +317,12 @@ void AutoPlayer::Aim() {
     return;
   }
   // Gun and launcher fire once per tap; the next tap waits until the weapon is ready again.
-  if (weapon->currentState != WeaponState::idle) return;
-  Press(*at);
+  if (weapon->currentState != WeaponState::idle || !rateAllows) return;
+  const host::Vec2 off = AimOffset();
+  Press({at.x + off.x, at.y + off.y});
   finger_ = Finger::tapping;
   taps_ += 1;
+  lastFieldTapAt_ = now;
 }
 
 }  // namespace vexa

@@ -164,6 +164,12 @@ TEST(CampaignArgsTest, RangesAndBadValues) {
   EXPECT_EQ(good.options->lastStage, 9);
   EXPECT_EQ(good.options->tries, 2);
   EXPECT_FLOAT_EQ(good.options->skill, 0.5f);
+  EXPECT_FLOAT_EQ(good.options->aimSpread, 0.0f) << "the perfect aim is the default";
+  const CampaignArgs aimed = ParseCampaignArgs({"--aim-spread", "40", "--reaction", "0.5", "--tap-rate", "5"});
+  ASSERT_TRUE(aimed.options) << aimed.error;
+  EXPECT_FLOAT_EQ(aimed.options->aimSpread, 40.0f);
+  EXPECT_FLOAT_EQ(aimed.options->reaction, 0.5f);
+  EXPECT_FLOAT_EQ(aimed.options->tapRate, 5.0f);
   const CampaignArgs single = ParseCampaignArgs({"--stages", "12"});
   ASSERT_TRUE(single.options);
   EXPECT_EQ(single.options->firstStage, 12);
@@ -171,7 +177,8 @@ TEST(CampaignArgsTest, RangesAndBadValues) {
 
   for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
            {"--stages", "9-3"}, {"--stages", "0-4"}, {"--stages", "a-b"}, {"--stages"}, {"--tries", "0"},
-           {"--skill", "1.5"}, {"--seed", "-1"}, {"--out", ""}, {"--stage-limit", "1"}, {"--frobnicate"}}) {
+           {"--skill", "1.5"}, {"--seed", "-1"}, {"--out", ""}, {"--stage-limit", "1"}, {"--frobnicate"},
+           {"--aim-spread", "-3"}, {"--reaction", "nan"}, {"--tap-rate", "100"}, {"--reaction"}}) {
     const CampaignArgs parsed = ParseCampaignArgs(bad);
     EXPECT_FALSE(parsed.options) << bad.front();
     EXPECT_FALSE(parsed.error.empty()) << bad.front();
