@@ -27,6 +27,9 @@ void main() {
 )";
 
 // Rounded tiles and discs are cut by distance in the shader, so placeholders and shadows need no pictures.
+// Each style's branch is compiled only into the variants whose batch holds that style: a software
+// rasteriser runs every branch of a shader for every pixel, so a batch of particles would otherwise
+// pay for two texture reads and a rounded-box distance per pixel.
 const char* kFragment = R"(
 in vec2 v_uv;
 in vec4 v_colour;
@@ -35,35 +38,59 @@ uniform sampler2D u_texture;
 out vec4 o_colour;
 void main() {
   int style = int(v_style.x + 0.5);
+#ifdef GREY
   bool desaturate = style >= 16;
   if (desaturate) style -= 16;
+#endif
   vec4 c = v_colour;
-  if (style == 1) {
-    c *= texture(u_texture, v_uv);
-  } else if (style == 2) {
-    c.a *= texture(u_texture, v_uv).r;
-  } else if (style == 3) {
+#ifdef STYLE1
+  if (style == 1) c *= texture(u_texture, v_uv);
+#endif
+#ifdef STYLE2
+  if (style == 2) c.a *= texture(u_texture, v_uv).r;
+#endif
+#ifdef STYLE3
+  if (style == 3) {
     vec2 size = v_style.zw;
     vec2 p = (v_uv - 0.5) * size;
     vec2 q = abs(p) - (size * 0.5 - vec2(v_style.y));
     float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - v_style.y;
     c.a *= clamp(0.5 - d, 0.0, 1.0);
-  } else if (style == 4) {
+  }
+#endif
+#ifdef STYLE4
+  if (style == 4) {
     float r = length(v_uv - 0.5) * 2.0;
     c.a *= clamp(1.0 - r * r, 0.0, 1.0);
-  } else if (style == 5) {
+  }
+#endif
+#ifdef STYLE5
+  if (style == 5) {
     float r = length(v_uv - 0.5) * 2.0;
     float edge = 1.0 - v_style.y;
     c.a *= smoothstep(edge - 0.08, edge, r) * (1.0 - smoothstep(0.92, 1.0, r));
   }
+#endif
+#ifdef GREY
   if (desaturate) {
     float grey = dot(c.rgb, vec3(0.299, 0.587, 0.114));
     c.rgb = vec3(grey);
   }
+#endif
   if (c.a <= 0.002) discard;
   o_colour = c;
 }
 )";
+
+constexpr unsigned kGreyBit = 1u << 16;
+
+std::string FragmentFor(unsigned styles) {
+  std::string defines;
+  for (int k = 1; k <= 5; ++k)
+    if (styles & (1u << k)) defines += "#define STYLE" + std::to_string(k) + "\n";
+  if (styles & kGreyBit) defines += "#define GREY\n";
+  return defines + kFragment;
+}
 
 std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
@@ -75,7 +102,7 @@ PixelRect PixelRect::Intersect(const PixelRect& o) const {
   return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-QuadBatch::QuadBatch() : program_("quad", kVertex, kFragment) {
+QuadBatch::QuadBatch() {
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glBindVertexArray(vao_);
@@ -108,6 +135,7 @@ QuadBatch::~QuadBatch() {
 void QuadBatch::Begin(PixelSize viewport) {
   viewport_ = viewport;
   vertices_.clear();
+  styles_ = 0;
   texture_ = white_;
   clip_.reset();
   depth_ = false;
@@ -118,7 +146,9 @@ void QuadBatch::Begin(PixelSize viewport) {
 void QuadBatch::Flush() {
   if (vertices_.empty()) return;
   if (beforeFlush_) beforeFlush_();
-  const ShaderProgram& program = program_;
+  std::unique_ptr<ShaderProgram>& slot = programs_[styles_];
+  if (!slot) slot = std::make_unique<ShaderProgram>("quad", kVertex, FragmentFor(styles_));
+  const ShaderProgram& program = *slot;
   program.Use();
   glUniform2f(program.Uniform("u_viewport"), static_cast<float>(viewport_.width), static_cast<float>(viewport_.height));
   glActiveTexture(GL_TEXTURE0);
@@ -154,6 +184,7 @@ void QuadBatch::Flush() {
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   vertices_.clear();
+  styles_ = 0;
   ++drawCalls_;
 }
 
@@ -191,6 +222,7 @@ void QuadBatch::Push(float x, float y, float z, float u, float v, host::Color c,
   QuadVertex q{x, y, z, u, v, {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)},
                static_cast<float>(static_cast<int>(style) + (desaturate_ ? 16 : 0)), radius, w, h};
   vertices_.push_back(q);
+  styles_ |= (1u << static_cast<int>(style)) | (desaturate_ ? kGreyBit : 0u);
 }
 
 void QuadBatch::TexturedRect(const PixelRect& r, float u0, float v0, float u1, float v1, host::Color c,

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -70,7 +72,9 @@ class QuadBatch {
   void Push(float x, float y, float z, float u, float v, host::Color c, QuadStyle style, float radius, float w,
             float h);
 
-  ShaderProgram program_;
+  // One program per set of styles in a batch (bit k: style k, bit 16: greys), built on first use.
+  std::map<unsigned, std::unique_ptr<ShaderProgram>> programs_;
+  unsigned styles_ = 0;  // the styles of the quads waiting in `vertices_`
   unsigned vao_ = 0, vbo_ = 0, white_ = 0;
   unsigned texture_ = 0;
   std::optional<PixelRect> clip_;
