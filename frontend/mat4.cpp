@@ -59,4 +59,10 @@ host::Vec3 Mat4::MultiplyPoint(host::Vec3 p) const {
   return {v.x / w, v.y / w, v.z / w};
 }
 
+float Mat4::Determinant3() const {
+  return at(0, 0) * (at(1, 1) * at(2, 2) - at(1, 2) * at(2, 1)) -
+         at(0, 1) * (at(1, 0) * at(2, 2) - at(1, 2) * at(2, 0)) +
+         at(0, 2) * (at(1, 0) * at(2, 1) - at(1, 1) * at(2, 0));
+}
+
 }  // namespace vexa::frontend

@@ -31,6 +31,8 @@ struct Mat4 {
   Mat4 operator*(const Mat4& o) const;
   Vec4f operator*(Vec4f v) const;
   host::Vec3 MultiplyPoint(host::Vec3 p) const;  // with the w divide
+  // The upper 3 x 3's determinant: negative when the matrix mirrors (turns faces inside out).
+  float Determinant3() const;
 };
 
 }  // namespace vexa::frontend

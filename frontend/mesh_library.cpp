@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "frontend/scene_instance.h"
@@ -93,11 +94,28 @@ Geometry Quad() {
   return g;
 }
 
+// Turns every triangle counter-clockwise seen from outside (its vertex normals' side), so closed
+// shapes can be drawn with back faces culled. The set of triangles stays the same.
+Geometry Outward(Geometry g) {
+  for (size_t t = 0; t + 2 < g.indices.size(); t += 3) {
+    const Vertex& a = g.vertices[g.indices[t]];
+    const Vertex& b = g.vertices[g.indices[t + 1]];
+    const Vertex& c = g.vertices[g.indices[t + 2]];
+    const float ux = b.px - a.px, uy = b.py - a.py, uz = b.pz - a.pz;
+    const float vx = c.px - a.px, vy = c.py - a.py, vz = c.pz - a.pz;
+    const float cx = uy * vz - uz * vy, cy = uz * vx - ux * vz, cz = ux * vy - uy * vx;
+    const float facing = cx * (a.nx + b.nx + c.nx) + cy * (a.ny + b.ny + c.ny) + cz * (a.nz + b.nz + c.nz);
+    if (facing < 0) std::swap(g.indices[t + 1], g.indices[t + 2]);
+  }
+  return g;
+}
+
 }  // namespace
 
 MeshLibrary::MeshLibrary() {
   glGenBuffers(1, &instances_);
-  const Geometry shapes[kShapes] = {Box(), Rounded(0), Rounded(0.5f), Cylinder(), Quad()};
+  const Geometry shapes[kShapes] = {Outward(Box()), Outward(Rounded(0)), Outward(Rounded(0.5f)), Outward(Cylinder()),
+                                    Quad()};
   for (int i = 0; i < kShapes; ++i) {
     Mesh& m = meshes_[i];
     glGenVertexArrays(1, &m.vao);

@@ -168,6 +168,8 @@ void SceneRenderer::Draw(host::Engine& engine, const CameraView& view, QuadBatch
   stats_ = {};
   for (auto& bin : bins_)
     for (auto& list : bin) list.clear();
+  for (auto& bin : mirrored_)
+    for (bool& m : bin) m = false;
   static const int kColor = host::Material::PropertyToID("_Color");
   static const int kBase = host::Material::PropertyToID("_BaseColor");
   static const int kMask = host::Material::PropertyToID("_MaskColor");
@@ -227,6 +229,7 @@ void SceneRenderer::Draw(host::Engine& engine, const CameraView& view, QuadBatch
     if (shadow) inst.params[3] = 1;
     const Bin bin = (base.a < 0.999f || shadow) ? kSeeThrough : level > 0 ? kCut : kSolid;
     bins_[bin][shape].emplace_back(distance, inst);
+    if (model.Determinant3() < 0) mirrored_[bin][shape] = true;
     ++stats_.meshes;
     if (skinned && !HasOwnShadow(*r)) {
       // A soft disc on the ground under every animated body anchors it to the field.
@@ -285,6 +288,18 @@ void SceneRenderer::DrawInstances(const CameraView& view, Bin bin) {
     upload_.clear();
     for (const auto& [d, inst] : list) upload_.push_back(inst);
     const auto& mesh = meshes_.Get(shape);
+    // An opaque closed shape hides its own far side, so those triangles need no setup or shading
+    // (half of each body's). Shapes turned inside out by a negative scale, cut or see-through
+    // ones (their inside shows) and flat quads keep both sides. The meshes wind counter-clockwise
+    // seen from outside in a right-handed frame; the world is left-handed, so on screen they turn
+    // clockwise.
+    if (bin == kSolid && shape != host::PrimitiveShape::Quad && !mirrored_[bin][static_cast<int>(shape)]) {
+      glEnable(GL_CULL_FACE);
+      glCullFace(GL_BACK);
+      glFrontFace(GL_CW);
+    } else {
+      glDisable(GL_CULL_FACE);
+    }
     glBindVertexArray(mesh.vao);
     glBindBuffer(GL_ARRAY_BUFFER, meshes_.instanceBuffer());
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(SceneInstance)), upload_.data(),
@@ -292,6 +307,7 @@ void SceneRenderer::DrawInstances(const CameraView& view, Bin bin) {
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(upload_.size()));
     ++stats_.drawCalls;
   }
+  glDisable(GL_CULL_FACE);
   glBindVertexArray(0);
 }
 

@@ -47,6 +47,7 @@ class SceneRenderer {
   // Per bin and shape, with the distance to the eye: solid bodies draw nearest first so hidden
   // pixels are skipped, see-through ones farthest first.
   std::vector<std::pair<float, SceneInstance>> bins_[kBins][MeshLibrary::kShapes];
+  bool mirrored_[kBins][MeshLibrary::kShapes] = {};  // some instance has a negative scale (its faces turn)
   std::vector<SceneInstance> upload_;
   SceneStats stats_;
 };

@@ -158,6 +158,39 @@ TEST_F(Frame, HitFlashBrightensAndAFinishedDissolveOrACulledLayerHidesTheBody) {
   EXPECT_TRUE(Near(At(a.x, a.y), {26, 26, 26}, 3));
 }
 
+// Opaque closed shapes are drawn without their far side. A long shape seen end-on shows the near
+// end, barely hazed; a wrong winding (or a mirrored scale drawn as unmirrored) would leave the far
+// end, 100 units further off and deep in the haze.
+TEST_F(Frame, AClosedShapeShowsItsNearSideAlsoWhenMirrored) {
+  struct Case {
+    const char* name;
+    host::PrimitiveShape shape;
+    Vec3 size, euler, scale;
+  };
+  const Case cases[] = {
+      {"box", host::PrimitiveShape::Box, {2, 2, 100}, {0, 0, 0}, {1, 1, 1}},
+      {"mirrored box", host::PrimitiveShape::Box, {2, 2, 100}, {0, 0, 0}, {-1, 1, 1}},
+      {"cylinder along z", host::PrimitiveShape::Cylinder, {2, 100, 2}, {90, 0, 0}, {1, 1, 1}},
+      {"mirrored capsule", host::PrimitiveShape::Capsule, {2, 100, 2}, {90, 0, 0}, {1, -1, 1}},
+  };
+  host::Camera& camera = MakeCamera({0, 0, -30}, {0, 0, 0});
+  for (const Case& c : cases) {
+    host::GameObject& object = host::GameObject::Create(c.name);
+    object.transform().SetPosition({0, 0, 50});
+    object.transform().SetEulerAngles(c.euler);
+    object.transform().SetLocalScale(c.scale);
+    object.AddComponent<host::MeshRenderer>(c.shape, c.size).material().SetColor("_Color", Color(1, 0, 0));
+    host_.Frames(1);
+    Render();
+    const Vec3 s = camera.WorldToScreenPoint({0, 0, 0});
+    const Rgb seen = At(s.x, s.y);
+    EXPECT_GT(seen.r, 60) << c.name;
+    EXPECT_LT(seen.b, 25) << c.name << ": the far end shows through the haze";
+    host::GameObject::Destroy(object);
+    host_.Frames(1);
+  }
+}
+
 TEST_F(Frame, PlayingParticlesDrawAndStoppedOnesDoNot) {
   MakeCamera({0, 0, -5}, {0, 0, 0});
   host::GameObject& fx = host::GameObject::Create("Explosion");
