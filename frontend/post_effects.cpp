@@ -12,9 +12,19 @@ namespace vexa::frontend {
 
 namespace {
 
+// The vignette's distance and the grain's gradient both depend on the pixel's place only through
+// affine terms, so the vertices work them out and the rasteriser interpolates them exactly: fewer
+// operations for each of the frame's pixels.
 const char* kVertex = R"(
+uniform vec2 u_grain;  // amount, seed
+uniform vec2 u_size;
+out vec2 v_centred;
+out float v_gradient;
 void main() {
   vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  v_centred = p;  // (uv - 0.5) * 2
+  vec2 pixel = (p * 0.5 + 0.5) * u_size + vec2(u_grain.y * 5.588238, u_grain.y * 3.117);
+  v_gradient = dot(pixel, vec2(0.06711056, 0.00583715));
   gl_Position = vec4(p, 0.0, 1.0);
 }
 )";
@@ -25,18 +35,17 @@ uniform vec3 u_liftUp;
 uniform vec3 u_liftDown;
 uniform vec4 u_vignette;
 uniform vec2 u_grain;  // amount, seed
-uniform vec2 u_size;
+in vec2 v_centred;
+in float v_gradient;
 out vec4 o_colour;
 void main() {
   vec3 c = texelFetch(u_scene, ivec2(gl_FragCoord.xy), 0).rgb;
   // The lift moves the shadows towards its tint and leaves the highlights.
   c = c + u_liftUp * (1.0 - c);
   c *= mix(u_liftDown, vec3(1.0), c);
-  vec2 uv = gl_FragCoord.xy / u_size;
-  c = mix(c, u_vignette.rgb, u_vignette.a * smoothstep(0.45, 1.4, length((uv - 0.5) * 2.0)));
+  c = mix(c, u_vignette.rgb, u_vignette.a * smoothstep(0.45, 1.4, length(v_centred)));
   // Interleaved gradient noise: cheap on a software rasteriser, unlike a sine hash.
-  vec2 p = gl_FragCoord.xy + vec2(u_grain.y * 5.588238, u_grain.y * 3.117);
-  float n = fract(52.9829189 * fract(dot(p, vec2(0.06711056, 0.00583715))));
+  float n = fract(52.9829189 * fract(v_gradient));
   o_colour = vec4(mix(c, vec3(n), u_grain.x), 1.0);
 }
 )";
