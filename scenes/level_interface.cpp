@@ -21,6 +21,7 @@
 #include "hud/info_text_controller.h"
 #include "hud/level_text_manager.h"
 #include "hud/pause_menu_manager.h"
+#include "scenes/widget_builder.h"
 
 namespace vexa::scenes {
 
@@ -45,28 +46,13 @@ constexpr Color kCard{0.1f, 0.13f, 0.19f, 0.97f};
 constexpr Color kText = Color::white();
 constexpr Color kSoft{0.78f, 0.82f, 0.9f, 1.0f};
 
-struct Place {
-  Vec2 anchorMin{0.5f, 0.5f};
-  Vec2 anchorMax{0.5f, 0.5f};
-  Vec2 pivot{0.5f, 0.5f};
-  Vec2 position{};
-  Vec2 size{100.0f, 100.0f};
-};
+using widgets::Fill;
+using widgets::Label;
+using widgets::Node;
+using widgets::Place;
 
 // Fixed size at a point of the parent (fractions, 0, 0 lower left), pivot at that same point.
 Place At(float ax, float ay, float x, float y, float w, float h) { return {{ax, ay}, {ax, ay}, {ax, ay}, {x, y}, {w, h}}; }
-Place Fill(float left = 0, float bottom = 0, float right = 0, float top = 0) {
-  return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {(left - right) * 0.5f, (bottom - top) * 0.5f}, {-(left + right), -(bottom + top)}};
-}
-
-RectTransform& Node(const std::string& name, RectTransform* parent, const Place& place) {
-  RectTransform& rt = RectTransform::Create(name, parent);
-  rt.SetAnchors(place.anchorMin, place.anchorMax);
-  rt.SetPivot(place.pivot);
-  rt.SetSizeDelta(place.size);
-  rt.SetAnchoredPosition(place.position);
-  return rt;
-}
 
 host::Image& Picture(RectTransform& rt, Color color, const std::string& sprite = {}, bool raycast = false) {
   auto& image = rt.gameObject().AddComponent<host::Image>();
@@ -78,17 +64,6 @@ host::Image& Picture(RectTransform& rt, Color color, const std::string& sprite =
 
 host::Image& Plate(const std::string& name, RectTransform* parent, const Place& place, Color color, bool raycast = false) {
   return Picture(Node(name, parent, place), color, {}, raycast);
-}
-
-host::Text& Label(const std::string& name, RectTransform* parent, const Place& place, const std::string& text, int size,
-                  Align align = Align::MiddleCenter, Color color = kText) {
-  auto& label = Node(name, parent, place).gameObject().AddComponent<host::Text>();
-  label.SetText(text);
-  label.SetFontSize(size);
-  label.SetAlignment(align);
-  label.SetColor(color);
-  label.SetRaycastTarget(false);
-  return label;
 }
 
 host::Button& MakeButton(const std::string& name, RectTransform* parent, const Place& place, const std::string& caption,

@@ -53,6 +53,7 @@
 #include "menu/upgrade_types_manager.h"
 #include "menu/video_ads_manager.h"
 #include "menu/visuals_and_color_manager.h"
+#include "scenes/widget_builder.h"
 #include "profile/counter_manager.h"
 
 namespace vexa::scenes {
@@ -77,36 +78,18 @@ constexpr Color kTabOn{0.93f, 0.95f, 0.98f, 1.0f};
 constexpr Color kSelectedTile{0.42f, 0.32f, 0.14f, 1.0f};  // the amber accent, dimmed under white text
 constexpr Color kActionTile{0.24f, 0.3f, 0.42f, 1.0f};     // white, grey and red captions all read on it
 
-// A rectangle placed in its parent: anchors, pivot, offset of the pivot from the anchors, size
-// beyond the anchors' span (with equal anchors: the size itself).
-struct Place {
-  Vec2 anchorMin{0.5f, 0.5f};
-  Vec2 anchorMax{0.5f, 0.5f};
-  Vec2 pivot{0.5f, 0.5f};
-  Vec2 position{};
-  Vec2 size{100.0f, 100.0f};
-};
+using widgets::Fill;
+using widgets::Label;
+using widgets::Node;
+using widgets::Place;
 
 // Fixed size at a point of the parent given as fractions (0, 0 lower left).
 Place At(float ax, float ay, float x, float y, float w, float h, Vec2 pivot = {0.5f, 0.5f}) {
   return {{ax, ay}, {ax, ay}, pivot, {x, y}, {w, h}};
 }
-// Stretched over the parent, inset by the given margins.
-Place Fill(float left = 0, float bottom = 0, float right = 0, float top = 0) {
-  return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {(left - right) * 0.5f, (bottom - top) * 0.5f}, {-(left + right), -(bottom + top)}};
-}
 // A strip along the top of the parent, `height` tall, `top` below its upper edge.
 Place TopStrip(float top, float height, float sideMargin = 0) {
   return {{0, 1}, {1, 1}, {0.5f, 1}, {0, -top}, {-2 * sideMargin, height}};
-}
-
-RectTransform& Node(const std::string& name, RectTransform* parent, const Place& place) {
-  RectTransform& rt = RectTransform::Create(name, parent);
-  rt.SetAnchors(place.anchorMin, place.anchorMax);
-  rt.SetPivot(place.pivot);
-  rt.SetSizeDelta(place.size);
-  rt.SetAnchoredPosition(place.position);
-  return rt;
 }
 
 host::Image& AddImage(RectTransform& rt, Color color, const std::string& sprite = {}, bool raycast = true) {
@@ -122,19 +105,6 @@ RectTransform& Panel(const std::string& name, RectTransform* parent, const Place
   RectTransform& rt = Node(name, parent, place);
   AddImage(rt, color, sprite);
   return rt;
-}
-
-host::Text& Label(const std::string& name, RectTransform* parent, const Place& place, const std::string& text,
-                  int fontSize = 28, host::Text::Alignment alignment = host::Text::Alignment::MiddleCenter,
-                  Color color = kText) {
-  RectTransform& rt = Node(name, parent, place);
-  auto& label = rt.gameObject().AddComponent<host::Text>();
-  label.SetText(text);
-  label.SetFontSize(fontSize);
-  label.SetAlignment(alignment);
-  label.SetColor(color);
-  label.SetRaycastTarget(false);  // taps go to the button or tile underneath
-  return label;
 }
 
 host::Image& Icon(const std::string& name, RectTransform* parent, const Place& place, const std::string& sprite) {
