@@ -27,8 +27,9 @@ void FrameRenderer::Render(host::Engine& engine, GlContext& target) {
   if (camera)
     if (auto* volume = camera->gameObject().GetComponent<host::PostProcessVolume>())
       post = PostEffects::From(*volume, static_cast<unsigned>(engine.time().frameCount()), size);
-  // With post-processing the composite covers every pixel of the frame: no clear needed there.
-  if (!post) {
+  // Through the scene texture the composite covers every pixel of the frame: no clear needed there.
+  const bool throughTexture = post && camera && post->NeedsSceneTexture();
+  if (!throughTexture) {
     glClearColor(sky.r, sky.g, sky.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   }
@@ -40,10 +41,11 @@ void FrameRenderer::Render(host::Engine& engine, GlContext& target) {
     view = CameraView::Perspective(t.position(), t.rotation(), camera->fieldOfView, camera->nearClipPlane,
                                    camera->farClipPlane, size);
     view->cullingMask = camera->cullingMask.value();
-    if (post) post_.BeginScene(size, sky);
+    if (throughTexture) post_.BeginScene(size, sky);
     scene_.Draw(engine, *view, batch_, sprites_);
     stats_.scene = scene_.stats();
-    if (post) post_.Composite(target.framebuffer(), *post);
+    if (throughTexture) post_.Composite(target.framebuffer(), *post);
+    else if (post) post_.Overlay(target.framebuffer(), *post);
   }
   batch_.ResetCounters();
   widgets_.Draw(engine, size, batch_, view);

@@ -50,9 +50,42 @@ void main() {
 }
 )";
 
+// Without a darkening lift every effect is affine in the scene's colour with one factor for all
+// channels (the lift's tint, when it differs between channels, goes in a flat pass of its own
+// first): the pass blends `o_colour.rgb + scene * (1 - o_colour.a)` over the scene where it
+// was drawn, so the scene needs no texture and no copy.
+const char* kOverlayFragment = R"(
+uniform vec3 u_liftUp;  // the same in every channel here
+uniform vec4 u_vignette;
+uniform vec2 u_grain;  // amount, seed
+in vec2 v_centred;
+in float v_gradient;
+out vec4 o_colour;
+void main() {
+  float v = u_vignette.a * smoothstep(0.45, 1.4, length(v_centred));
+  float n = fract(52.9829189 * fract(v_gradient));
+  float keep = (1.0 - u_grain.x) * (1.0 - v);
+  vec3 add = (1.0 - u_grain.x) * ((1.0 - v) * u_liftUp + v * u_vignette.rgb) + vec3(n * u_grain.x);
+  o_colour = vec4(add, 1.0 - keep * (1.0 - u_liftUp.r));
+}
+)";
+
+const char* kFlatFragment = R"(
+uniform vec3 u_colour;
+out vec4 o_colour;
+void main() { o_colour = vec4(u_colour, 1.0); }
+)";
+
 }  // namespace
 
-PostEffects::PostEffects() : program_("post-processing", kVertex, kFragment) {
+bool PostSettings::NeedsSceneTexture() const {
+  return liftDown[0] < 1 || liftDown[1] < 1 || liftDown[2] < 1;
+}
+
+PostEffects::PostEffects()
+    : program_("post-processing", kVertex, kFragment),
+      overlay_("post-processing (blended)", kVertex, kOverlayFragment),
+      flat_("post-processing (lift)", kVertex, kFlatFragment) {
   glGenVertexArrays(1, &vao_);
   glGenFramebuffers(1, &fbo_);
   glGenTextures(1, &colour_);
@@ -136,6 +169,35 @@ void PostEffects::Composite(unsigned framebuffer, const PostSettings& s) {
   glBindVertexArray(vao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
+}
+
+void PostEffects::Overlay(unsigned framebuffer, const PostSettings& s) {
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glViewport(0, 0, s.size.width, s.size.height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_SCISSOR_TEST);
+  glEnable(GL_BLEND);
+  glBindVertexArray(vao_);
+  float up = s.liftUp[0];
+  if (s.liftUp[0] != s.liftUp[1] || s.liftUp[0] != s.liftUp[2]) {
+    // scene + up * (1 - scene), channel by channel; the frame's alpha stays.
+    flat_.Use();
+    glUniform3f(flat_.Uniform("u_colour"), s.liftUp[0], s.liftUp[1], s.liftUp[2]);
+    glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_COLOR, GL_ZERO, GL_ONE);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    up = 0;
+  }
+  if (up > 0 || s.vignette[3] > 0 || s.grain > 0) {
+    overlay_.Use();
+    glUniform3f(overlay_.Uniform("u_liftUp"), up, up, up);
+    glUniform4f(overlay_.Uniform("u_vignette"), s.vignette[0], s.vignette[1], s.vignette[2], s.vignette[3]);
+    glUniform2f(overlay_.Uniform("u_grain"), s.grain, s.seed);
+    glUniform2f(overlay_.Uniform("u_size"), static_cast<float>(s.size.width), static_cast<float>(s.size.height));
+    glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+  }
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
 }
 
 }  // namespace vexa::frontend

@@ -1,6 +1,6 @@
-// The main camera's post-processing (colour lift, vignette, grain) in one full-screen pass: the
-// scene is drawn into an offscreen texture, which is then copied to the frame through all three
-// effects at once. Measured on the software rasteriser, one pass costs less than applying the
+// The main camera's post-processing (colour lift, vignette, grain) in one full-screen pass. With a
+// darkening lift the scene is drawn into an offscreen texture, which is then copied to the frame
+// through all three effects at once; otherwise the effects blend straight over the drawn scene. Measured on the software rasteriser, one pass costs less than applying the
 // effects in every scene shader (overlapping bodies pay them again). The interface is drawn after.
 #pragma once
 
@@ -23,6 +23,8 @@ struct PostSettings {
   float grain = 0;
   float seed = 0;
   PixelSize size;
+  // A darkening lift squares the scene's colour, which only a copy through a texture can do.
+  bool NeedsSceneTexture() const;
 };
 
 class PostEffects {
@@ -39,9 +41,12 @@ class PostEffects {
   void BeginScene(PixelSize size, host::Color sky);
   // Copies the scene onto `framebuffer` through the effects.
   void Composite(unsigned framebuffer, const PostSettings& settings);
+  // Applies the effects over the scene already drawn on `framebuffer`, blending (at most two
+  // full-screen passes, no copy); only for settings that do not need the scene texture.
+  void Overlay(unsigned framebuffer, const PostSettings& settings);
 
  private:
-  ShaderProgram program_;
+  ShaderProgram program_, overlay_, flat_;
   unsigned vao_ = 0, fbo_ = 0, colour_ = 0, depth_ = 0;
   PixelSize allocated_;
 };

@@ -2,6 +2,7 @@
 // main camera projects them, hit flash and dissolve from the materials, widget fills, texts and
 // clipping inside their rectangles, canvases in sort order, and the same frame twice gives the
 // same pixels. All offscreen, at fixed frames.
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,6 +11,7 @@
 #include "frontend/egl_offscreen_context.h"
 #include "frontend/frame_renderer.h"
 #include "frontend/png_writer.h"
+#include "frontend/post_effects.h"
 #include "host/camera.h"
 #include "host/canvas.h"
 #include "host/canvas_group.h"
@@ -344,6 +346,59 @@ TEST_F(Frame, PostProcessingDarkensTheCornersLiftsTheShadowsAndLeavesTheInterfac
   volume.SetEnabled(false);
   Render();
   EXPECT_TRUE(Near(At(180, 320), {128, 128, 128}, 2));
+}
+
+// Without a darkening lift the effects blend over the drawn scene; they must give the pixels the
+// copy through the scene texture gives, for a scene of two colours and every mix of effects.
+TEST_F(Frame, PostProcessingBlendedOverTheSceneMatchesTheCopyThroughItsTexture) {
+  const auto drawScene = [](unsigned framebuffer) {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, kSize.width, kSize.height);
+    glClearColor(0.5f, 0.5f, 0.5f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, kSize.width / 2, kSize.height);
+    glClearColor(0.1f, 0.3f, 0.8f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+  };
+  struct Case {
+    const char* name;
+    float up[3], vignette[4], grain;
+  };
+  const Case cases[] = {
+      {"red lift, black vignette, grain", {0.1f, 0, 0}, {0, 0, 0, 0.4f}, 0.105f},
+      {"grey lift, red vignette", {0.3f, 0.3f, 0.3f}, {0.8f, 0.05f, 0.05f, 0.5f}, 0},
+      {"grain alone", {0, 0, 0}, {0, 0, 0, 0}, 0.245f},
+      {"tinted lift alone", {0.2f, 0.5f, 0}, {0, 0, 0, 0}, 0},
+  };
+  PostEffects post;
+  for (const Case& c : cases) {
+    PostSettings s;
+    std::copy(c.up, c.up + 3, s.liftUp);
+    std::copy(c.vignette, c.vignette + 4, s.vignette);
+    s.grain = c.grain;
+    s.seed = 17;
+    s.size = kSize;
+    ASSERT_FALSE(s.NeedsSceneTexture()) << c.name;
+    drawScene(context_.framebuffer());
+    post.Overlay(context_.framebuffer(), s);
+    const std::vector<std::uint8_t> blended = context_.ReadPixels();
+    post.BeginScene(kSize, Color(0.5f, 0.5f, 0.5f, 1));
+    GLint sceneTarget = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &sceneTarget);
+    drawScene(static_cast<unsigned>(sceneTarget));
+    post.Composite(context_.framebuffer(), s);
+    const std::vector<std::uint8_t> copied = context_.ReadPixels();
+    ASSERT_EQ(blended.size(), copied.size());
+    int worst = 0;
+    for (size_t i = 0; i < blended.size(); i += 4)
+      for (size_t k = 0; k < 3; ++k) worst = std::max(worst, std::abs(blended[i + k] - copied[i + k]));
+    EXPECT_LE(worst, 2) << c.name;
+  }
+  PostSettings darkening;
+  darkening.liftDown[1] = 0.8f;
+  EXPECT_TRUE(darkening.NeedsSceneTexture()) << "a darkening lift squares the colour: only the copy does it";
 }
 
 }  // namespace
