@@ -38,9 +38,15 @@ layout(location = 10) in vec4 i_edge;
 uniform mat4 u_viewProj;
 uniform vec3 u_sun;
 uniform vec3 u_eye;
-out vec3 v_light;
+// The light is one grey, and the solid variant needs only the height of the local position:
+// fewer values for the rasteriser to interpolate over each pixel.
+out float v_light;
 out float v_fog;
+#ifdef CUT
 out vec3 v_local;
+#else
+out float v_height;
+#endif
 flat out vec4 v_base;
 flat out vec4 v_mask;
 flat out vec4 v_flash;
@@ -57,9 +63,13 @@ void main() {
   if (dot(n, u_eye - world.xyz) < 0.0) n = -n;
   float sun = max(dot(n, u_sun), 0.0);
   float sky = 0.5 + 0.5 * n.y;
-  v_light = i_params.y > 0.5 ? vec3(1.0) : vec3(0.22 + 0.28 * sky + 0.62 * sun);
+  v_light = i_params.y > 0.5 ? 1.0 : 0.22 + 0.28 * sky + 0.62 * sun;
   v_fog = clamp((length(world.xyz - u_eye) - 25.0) / 110.0, 0.0, 0.55);
+#ifdef CUT
   v_local = a_pos;
+#else
+  v_height = a_pos.y;
+#endif
   v_base = i_base;
   v_mask = i_mask;
   v_flash = i_flash;
@@ -72,9 +82,13 @@ void main() {
 // The paint covers the body from a little below its middle up, so it shows from a camera high
 // above the field as well as from the side; the body colour ("_Color") stays below.
 const char* kFragment = R"(
-in vec3 v_light;
+in float v_light;
 in float v_fog;
+#ifdef CUT
 in vec3 v_local;
+#else
+in float v_height;
+#endif
 flat in vec4 v_base;
 flat in vec4 v_mask;
 flat in vec4 v_flash;
@@ -82,11 +96,13 @@ flat in vec4 v_params;
 flat in vec4 v_edge;
 uniform vec3 u_haze;
 out vec4 o_colour;
+#ifdef CUT
 float Hash(vec3 p) {
   p = fract(p * 0.3183099 + vec3(0.1, 0.2, 0.3));
   p *= 17.0;
   return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
 }
+#endif
 void main() {
 #ifdef CUT
   // Only this variant may discard: without it the rasteriser can skip hidden pixels early.
@@ -106,7 +122,12 @@ void main() {
   }
 #endif
   vec3 colour = v_base.rgb;
-  if (v_mask.a > 0.0 && v_local.y > -0.2) colour = v_mask.rgb;
+#ifdef CUT
+  float height = v_local.y;
+#else
+  float height = v_height;
+#endif
+  if (v_mask.a > 0.0 && height > -0.2) colour = v_mask.rgb;
   vec3 lit = colour * v_light + v_flash.rgb;
 #ifdef CUT
   if (level > 0.0) {
@@ -162,7 +183,8 @@ float GroundBelow(host::Engine& engine, host::Vec3 p) {
 }  // namespace
 
 SceneRenderer::SceneRenderer()
-    : program_("scene", kVertex, kFragment), cutProgram_("scene (cut)", kVertex, std::string("#define CUT 1\n") + kFragment) {}
+    : program_("scene", kVertex, kFragment),
+      cutProgram_("scene (cut)", std::string("#define CUT 1\n") + kVertex, std::string("#define CUT 1\n") + kFragment) {}
 
 void SceneRenderer::Draw(host::Engine& engine, const CameraView& view, QuadBatch& batch, SpriteCache& sprites) {
   stats_ = {};
