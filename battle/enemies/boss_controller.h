@@ -93,6 +93,8 @@ class BossController : public EnemyObjectController {
   // Each boss of a kind differs a little: a share drawn in [minShare, maxShare] (kept in minPercent and
   // maxPercent) quickens its walk and attacks and lengthens its reach. Answers the share.
   float DrawRandomGrowth(float minShare, float maxShare);
+  // Seconds between two blows at the present attack speed (1 s when the speed is not positive).
+  float AttackInterval() const { return attackSpeed > 0.0f ? 1.0f / attackSpeed : 1.0f; }
   // A timer has run out; the small slack keeps a sum of 1/60 s steps from missing its mark by a frame.
   static bool Reached(float elapsed, float timeout) { return elapsed + 1e-6f >= timeout; }
 

@@ -46,7 +46,7 @@ void DefenderController::StartBoss() {
   attackTimeout_ = grow;
   idleTimeout_ = 2.0f * grow;
   walkTimeout_ = 3.0f * grow;
-  damageTimeout = attackSpeed > 0.0f ? 1.0f / attackSpeed : 1.0f;
+  damageTimeout = AttackInterval();
   currentMode = CharacterMode::walking;
   if (host::Animator* anim = animator()) {
     anim->AddEventHandler("ShootPFX", *this, [this](int on) { ShootPFX(on); });

@@ -20,7 +20,7 @@ void HoverbotController::StartBoss() {
   const float grow = 1.0f + randomModifier_;
   host::Random& random = UniverseManager::Instance().rng();
   hitCount = random.Range(4, 7);
-  damageTimeout = attackSpeed > 0.0f ? 1.0f / attackSpeed : 1.0f;
+  damageTimeout = AttackInterval();
   currentMode = CharacterMode::walking;
   minXLandingThreshold_ = -1.5f;
   maxXLandingThreshold_ = -8.0f;

@@ -33,7 +33,7 @@ void ResurrectorController::StartBoss() {
   SetWalkTarget();
   if (statusBar) statusBar->SetActive(false);
   projectilesShot_ = 0;
-  damageTimeout = currentDamageTimeout_ = attackSpeed > 0.0f ? 1.0f / attackSpeed : 1.0f;
+  damageTimeout = currentDamageTimeout_ = AttackInterval();
   currentIdleTimeout_ = 0.0f;
   currentMode = CharacterMode::walking;
   if (BossBaseSoundController* s = sound()) s->Walk();
