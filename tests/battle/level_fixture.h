@@ -22,24 +22,11 @@
 #include "scenes/game_scenes.h"
 #include "services/analytics.h"
 #include "services/analytics_sink.h"
+#include "tests/services/recording_analytics_sink.h"
 
 namespace vexa {
 
-struct RecordedEvent {
-  std::string name;
-  AnalyticsValues values;
-};
-
-class RecordingSink : public AnalyticsSink {
- public:
-  explicit RecordingSink(std::vector<RecordedEvent>* out) : out_(out) {}
-  void SendEvent(std::string_view eventName, const AnalyticsValues& values) override {
-    out_->push_back({std::string(eventName), values});
-  }
-
- private:
-  std::vector<RecordedEvent>* out_;
-};
+using testing::RecordedEvent;
 
 class LevelSceneTest : public ::testing::Test {
  protected:
@@ -54,7 +41,7 @@ class LevelSceneTest : public ::testing::Test {
     scenes::RegisterGameScenes(host_, options);
     ASSERT_TRUE(host_.scenes().LoadScene(kSplashSceneIndex));
     host_.Frames(1);
-    Analytics::Instance().SetSink(std::make_unique<RecordingSink>(&events_));
+    Analytics::Instance().SetSink(std::make_unique<testing::RecordingAnalyticsSink>(events_));
     ASSERT_TRUE(RunUntil([] { return UniverseManager::TryInstance() != nullptr; }, 600)) << "no Level scene";
     // The battle tests are not about the tutorials: switched off, they never hold the battle.
     GameTutotialManager::Instance().skipTutorials = true;
@@ -108,17 +95,8 @@ class LevelSceneTest : public ::testing::Test {
     }
   }
 
-  int Count(std::string_view event) const {
-    int n = 0;
-    for (const auto& e : events_) n += e.name == event ? 1 : 0;
-    return n;
-  }
-  const RecordedEvent* Last(std::string_view event) const {
-    for (auto it = events_.rbegin(); it != events_.rend(); ++it) {
-      if (it->name == event) return &*it;
-    }
-    return nullptr;
-  }
+  int Count(std::string_view event) const { return testing::CountEvents(events_, event); }
+  const RecordedEvent* Last(std::string_view event) const { return testing::LastEvent(events_, event); }
 
   host::TestHost host_;
   std::vector<RecordedEvent> events_;

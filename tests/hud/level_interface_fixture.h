@@ -26,24 +26,11 @@
 #include "scenes/game_scenes.h"
 #include "services/analytics.h"
 #include "services/analytics_sink.h"
+#include "tests/services/recording_analytics_sink.h"
 
 namespace vexa {
 
-struct HudEvent {
-  std::string name;
-  AnalyticsValues values;
-};
-
-class HudRecordingSink : public AnalyticsSink {
- public:
-  explicit HudRecordingSink(std::vector<HudEvent>* out) : out_(out) {}
-  void SendEvent(std::string_view eventName, const AnalyticsValues& values) override {
-    out_->push_back({std::string(eventName), values});
-  }
-
- private:
-  std::vector<HudEvent>* out_;
-};
+using HudEvent = testing::RecordedEvent;
 
 inline host::TestHostOptions PortraitPhone() {
   host::TestHostOptions options;
@@ -68,7 +55,7 @@ class LevelInterfaceTest : public ::testing::Test {
     scenes::RegisterGameScenes(host_, options);
     ASSERT_TRUE(host_.scenes().LoadScene(kSplashSceneIndex));
     host_.Frames(1);
-    Analytics::Instance().SetSink(std::make_unique<HudRecordingSink>(&events_));
+    Analytics::Instance().SetSink(std::make_unique<testing::RecordingAnalyticsSink>(events_));
     if (tutorialsSeen) {
       Profile& p = ProfileManager::Instance().Profile();
       for (int t = 0; t < GameTutotialManager::kTutorialCount; ++t) {
@@ -126,17 +113,8 @@ class LevelInterfaceTest : public ::testing::Test {
   static FinishScreenManager& Finish() { return FinishScreenManager::Instance(); }
   static Profile& PlayerProfile() { return ProfileManager::Instance().Profile(); }
 
-  int Count(std::string_view event) const {
-    int n = 0;
-    for (const auto& e : events_) n += e.name == event ? 1 : 0;
-    return n;
-  }
-  const HudEvent* Last(std::string_view event) const {
-    for (auto it = events_.rbegin(); it != events_.rend(); ++it) {
-      if (it->name == event) return &*it;
-    }
-    return nullptr;
-  }
+  int Count(std::string_view event) const { return testing::CountEvents(events_, event); }
+  const HudEvent* Last(std::string_view event) const { return testing::LastEvent(events_, event); }
 
   host::TestHost host_;
   std::vector<HudEvent> events_;

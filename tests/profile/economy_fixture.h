@@ -22,24 +22,9 @@
 #include "services/analytics.h"
 #include "services/in_memory_notification_service.h"
 #include "services/notifications.h"
+#include "tests/services/recording_analytics_sink.h"
 
 namespace vexa::testing {
-
-struct RecordedEvent {
-  std::string name;
-  AnalyticsValues values;
-};
-
-class RecordingAnalyticsSink : public AnalyticsSink {
- public:
-  explicit RecordingAnalyticsSink(std::vector<RecordedEvent>& events) : events_(events) {}
-  void SendEvent(std::string_view eventName, const AnalyticsValues& values) override {
-    events_.push_back({std::string(eventName), values});
-  }
-
- private:
-  std::vector<RecordedEvent>& events_;
-};
 
 class FakeCourageCounter : public CourageCounter {
  public:
