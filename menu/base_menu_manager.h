@@ -1,6 +1,7 @@
 // The base of every menu screen: a scene-wide manager owning one root panel. Opening a screen
 // hides the one panel it remembers (`prevoiusPanel`) and shows its own; Back reverses that. There
-// is no stack: an opener may overwrite `prevoiusPanel` so that Back returns to it.
+// is no stack: an opener may overwrite `prevoiusPanel` so that Back returns to it. A screen may
+// first step back within itself (from a detail view to its list) before Back leaves it.
 #pragma once
 
 #include "host/game_object.h"
@@ -29,6 +30,9 @@ class BaseMenuManager : public host::Singleton<T> {
   virtual void Init() {}
   virtual void Reinit() {}
   virtual void Deinit() {}
+  // A screen with a level of its own inside (a detail view over a list) steps back within itself
+  // first: answers true when Back was taken there, so the screen stays open.
+  virtual bool StepBackInside() { return false; }
 
   void OpenMenu() { OpenMenu(true); }
   void OpenMenu(bool needReinit) {
@@ -38,6 +42,7 @@ class BaseMenuManager : public host::Singleton<T> {
   }
   void BackButtonClick() {
     MenuSounds::Play(MenuSound::ButtonClick);
+    if (StepBackInside()) return;
     GoToBack();
   }
   void GoToBack() {

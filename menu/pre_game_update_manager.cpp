@@ -189,6 +189,13 @@ void PreGameUpdateManager::Deinit() {
   MainMenuManager::Instance().Reinit();
 }
 
+bool PreGameUpdateManager::StepBackInside() {
+  if (!menu_ui::IsShown(upgradePanel)) return false;
+  const UpgradeTypesManager* types = TypesManager();
+  OpenPanel(upgradeTypesPanel.get(), types ? types->CurrentType() : UpgradeTypeKey::PlayerWeaponsKey);
+  return true;
+}
+
 void PreGameUpdateManager::InitHeaderPanel() {
   HeaderPanelManager& header = HeaderPanelManager::Instance();
   header.OpenPanel();

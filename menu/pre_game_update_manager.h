@@ -64,6 +64,9 @@ class PreGameUpdateManager : public BaseMenuManager<PreGameUpdateManager> {
   void Init() override;
   void Reinit() override;
   void Deinit() override;
+  // Back from an upgrade object's detail panel returns to the tiles of its type; from the tiles
+  // (or the equipment tabs) Back leaves for the main menu.
+  bool StepBackInside() override;
   void Update() override;
   // Whether a popup is open over this screen (then the back key is the popup's, not ours).
   bool IsCoveredByPopup() const;

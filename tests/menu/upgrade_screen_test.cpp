@@ -140,9 +140,38 @@ TEST_F(UpgradeScreenTest, TheBackKeyLeavesThePreGameScreenUnlessAPopupIsOpen) {
   Tap(info.yesButton);
   ASSERT_FALSE(info.IsShown());
   backKey();
+  EXPECT_TRUE(preGame().IsOpen()) << "the back key left from the detail panel";
+  EXPECT_TRUE(Shown(preGame().upgradeTypesPanel));
+  backKey();
   EXPECT_FALSE(preGame().IsOpen());
   EXPECT_TRUE(Shown(MainMenuManager::Instance().currentPanel));
   EXPECT_FALSE(Shown(HeaderPanelManager::Instance().currentPanel));
+}
+
+// Back ("<" or the back key) from an object's detail panel shows the tiles of the type it came
+// from; Back from the tiles leaves for the main menu.
+TEST_F(UpgradeScreenTest, BackFromTheDetailPanelReturnsToItsListThenToTheMainMenu) {
+  OpenPreGame([](Profile& p) { p.playerStage = 2; });
+  Tap(preGame().upgradeToggleButtons.at(2));
+  const std::string gearTitle = Plain(preGame().panelTitle);
+  Tap(TypeTile(0).button);
+  ASSERT_TRUE(Shown(preGame().upgradePanel));
+
+  host::Button* back = menu_ui::ButtonOf(preGame().backButton.get());
+  const int clicks = MenuSounds::Instance().PlayedCount(MenuSound::ButtonClick);
+  Tap(back);
+  EXPECT_TRUE(preGame().IsOpen());
+  EXPECT_FALSE(Shown(MainMenuManager::Instance().currentPanel));
+  EXPECT_FALSE(Shown(preGame().upgradePanel));
+  EXPECT_TRUE(Shown(preGame().upgradeTypesPanel));
+  EXPECT_EQ(preGame().TypesManager()->CurrentType(), UpgradeTypeKey::Gear) << "back on another type's tiles";
+  EXPECT_EQ(Plain(preGame().panelTitle), gearTitle);
+  EXPECT_TRUE(Shown(HeaderPanelManager::Instance().currentPanel));
+  EXPECT_EQ(MenuSounds::Instance().PlayedCount(MenuSound::ButtonClick), clicks + 1);
+
+  Tap(back);
+  EXPECT_FALSE(preGame().IsOpen());
+  EXPECT_TRUE(Shown(MainMenuManager::Instance().currentPanel));
 }
 
 TEST_F(UpgradeScreenTest, LockedObjectsAndParametersShowTheirStage) {
