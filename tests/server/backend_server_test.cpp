@@ -382,6 +382,11 @@ TEST_F(Backend, NoFieldOfOneRecordCountsBeyondWhatAStageCanHold) {
 
 TEST_F(Backend, ConcurrentPostsFromManyPlayersAreAllCounted) {
   constexpr int kPlayers = 16;
+  // Every player here comes from loopback, one address, so its connection cap must not be what
+  // turns some of them away; a player's last connection still counts until its worker has closed
+  // it, while the player may already have opened the next.
+  config_.maxConnectionsPerAddress = 2 * kPlayers;
+  Restart();
   for (int i = 0; i < kPlayers; ++i) CreateUser("player-" + std::to_string(i));
   std::vector<std::thread> threads;
   std::atomic<int> ok{0};
