@@ -1,5 +1,7 @@
 #include "host/input_field.h"
 
+#include <cmath>
+
 #include "host/engine.h"
 #include "host/event_system.h"
 #include "host/game_object.h"
@@ -40,6 +42,7 @@ void InputField::Change(std::string value, bool notify) {
   if (value == text_) return;
   text_ = std::move(value);
   Show();
+  RestartCaret();
   if (!notify) return;
   if (changeDepth_ >= kMaxChangeDepth) {
     // A listener that answers every change with another change would recurse for ever.
@@ -63,8 +66,12 @@ void InputField::Show() {
 }
 
 void InputField::SetTextComponent(Text* text) {
+  if (Text* old = textComponent_.get(); old && old != text) old->SetCaret(Text::Caret::none);
   textComponent_ = Ref<Text>(text);
+  // What a player types is shown as typed: "<b>" in a name is three characters, not markup.
+  if (text) text->SetSupportRichText(false);
   Show();
+  ShowCaret();
 }
 
 void InputField::SetPlaceholder(Graphic* graphic) {
@@ -77,11 +84,13 @@ void InputField::Select() { EventSystem::Current().SetSelectedGameObject(&gameOb
 void InputField::ActivateInputField() {
   if (!IsInteractable()) return;
   focused_ = true;
+  RestartCaret();
 }
 
 void InputField::DeactivateInputField() {
   if (!focused_) return;
   focused_ = false;
+  ShowCaret();
   std::string reported = text_;
   onEndEdit.Invoke(reported);
 }
@@ -120,6 +129,32 @@ void InputField::OnPointerClick(const PointerEventData& /*event*/) {
 
 void InputField::OnDeselect() { DeactivateInputField(); }
 
-void InputField::OnDisable() { focused_ = false; }
+void InputField::OnDisable() {
+  focused_ = false;
+  ShowCaret();
+}
+
+void InputField::Update() {
+  if (!focused_) return;
+  caretTime_ += Engine::Current().time().unscaledDeltaTime();
+  // Kept within one period, so a field left focused for hours blinks as evenly as at first.
+  caretTime_ = std::fmod(caretTime_, 2.0f * kCaretBlinkSeconds);
+  ShowCaret();
+}
+
+void InputField::RestartCaret() {
+  caretTime_ = 0.0f;
+  ShowCaret();
+}
+
+void InputField::ShowCaret() {
+  Text* t = textComponent_.get();
+  if (t == nullptr) return;
+  if (!focused_) {
+    t->SetCaret(Text::Caret::none);
+  } else {
+    t->SetCaret(caretTime_ < kCaretBlinkSeconds ? Text::Caret::shown : Text::Caret::blinkedOff);
+  }
+}
 
 }  // namespace vexa::host

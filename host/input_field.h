@@ -63,6 +63,10 @@ class InputField : public Selectable, public PointerClickReceiver, public Select
   Graphic* placeholder() const { return placeholder_.get(); }
   void SetPlaceholder(Graphic* graphic);
 
+  // The caret's half period, seconds of real time: lit this long, then dark as long.
+  static constexpr float kCaretBlinkSeconds = 0.5f;
+
+  void Update() override;
   void OnPointerClick(const PointerEventData& event) override;
   void OnDeselect() override;
   void OnDisable() override;
@@ -70,11 +74,15 @@ class InputField : public Selectable, public PointerClickReceiver, public Select
  private:
   void Show();
   void Change(std::string value, bool notify);
+  // Lights the caret from the start of its period (on focus and after each edit).
+  void RestartCaret();
+  void ShowCaret();
 
   std::string text_;
   int characterLimit_ = 0;
   bool focused_ = false;
   int changeDepth_ = 0;
+  float caretTime_ = 0.0f;
   Ref<Text> textComponent_;
   Ref<Graphic> placeholder_;
 };

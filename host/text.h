@@ -1,9 +1,11 @@
 // A text widget: a UTF-8 string with optional rich-text markup, a font size, an alignment inside
 // its rectangle and a colour. It answers the parsed lines of styled runs the window draws and the
-// plain text (markup removed) that tests compare.
+// plain text (markup removed) that tests compare. An input field can add its caret after the last
+// character: a run of its own in the drawn lines, never part of the text.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/graphic.h"
@@ -39,12 +41,20 @@ class Text : public Graphic {
   Alignment alignment() const { return alignment_; }
   void SetAlignment(Alignment value) { alignment_ = value; }
 
+  // The insertion mark an input field shows while it takes typing. `blinkedOff` keeps the mark's
+  // place without ink, so a blink never moves a centred or right-aligned text.
+  enum class Caret { none, shown, blinkedOff };
+  static constexpr std::string_view kCaretGlyph = "|";
+  Caret caret() const { return caret_; }
+  void SetCaret(Caret value) { caret_ = value; }
+
  private:
   std::string text_;
   std::string font_;
   int fontSize_ = 14;
   Alignment alignment_ = Alignment::UpperLeft;
   bool richText_ = true;
+  Caret caret_ = Caret::none;
 };
 
 }  // namespace vexa::host

@@ -17,6 +17,7 @@
 #include "host/rect_transform.h"
 #include "host/scroll_rect.h"
 #include "host/test_host.h"
+#include "host/text.h"
 
 namespace vexa::host {
 namespace {
@@ -390,6 +391,55 @@ TEST_F(WidgetEvents, AnInputFieldReportsChangesMadeByItsOwnListenersAndEndsEditi
   EXPECT_FALSE(field.isFocused());
   EXPECT_EQ(ends, (std::vector<std::string>{"Jackabcdefghijk"}));
   EXPECT_EQ(EventSystem::Current().currentSelectedGameObject(), nullptr);
+}
+
+// The drawn lines of a text: each run's text with "~" marking an invisible one.
+std::string Drawn(const Text& text) {
+  std::string out;
+  for (const TextLine& line : text.lines()) {
+    for (const TextRun& run : line.runs) out += (run.style.color.a <= 0.0f ? "~" : "") + run.text + "/";
+  }
+  return out;
+}
+
+// A focused field shows where typing goes: a caret after the last character, in the drawn lines
+// only, blinking on real time and lit again by each edit; it goes with the focus.
+TEST_F(WidgetEvents, AFocusedInputFieldShowsABlinkingCaretAfterItsText) {
+  RectTransform& box = Box("Name", nullptr, {0, 0, 300, 80});
+  Box("Elsewhere", nullptr, {400, 400, 100, 100});
+  auto& field = box.gameObject().AddComponent<InputField>();
+  Text& shown = RectTransform::Create("Text", &box).gameObject().AddComponent<Text>();
+  shown.SetColor({1.0f, 0.8f, 0.2f, 1.0f});
+  field.SetTextComponent(&shown);
+  field.SetText("Ann");
+  host_.Frames(1);
+  EXPECT_EQ(Drawn(shown), "Ann/") << "no caret before the field is focused";
+
+  Tap({10, 10});
+  ASSERT_TRUE(field.isFocused());
+  EXPECT_EQ(Drawn(shown), "Ann|/");
+  EXPECT_EQ(shown.lines().back().runs.back().style.color, shown.color()) << "the caret takes the text's colour";
+  EXPECT_EQ(shown.plainText(), "Ann") << "the caret is not part of the text";
+  host_.Frames(30);  // half a second of frames: dark, but keeping its place
+  EXPECT_EQ(Drawn(shown), "Ann/~|/");
+  host_.Frames(30);
+  EXPECT_EQ(Drawn(shown), "Ann|/");
+  host_.Frames(30);
+  field.TypeText("a");
+  EXPECT_EQ(Drawn(shown), "Anna|/") << "an edit lights the caret at once";
+  field.Backspace();
+  field.Backspace();
+  field.Backspace();
+  field.Backspace();
+  EXPECT_EQ(Drawn(shown), "|/") << "an empty field shows the caret alone";
+  field.TypeText("<b>x");
+  EXPECT_EQ(shown.plainText(), "<b>x") << "typed markup is shown as typed";
+
+  Tap({450, 450});
+  EXPECT_FALSE(field.isFocused());
+  EXPECT_EQ(Drawn(shown), "<b>x/");
+  host_.Frames(40);
+  EXPECT_EQ(Drawn(shown), "<b>x/");
 }
 
 }  // namespace
