@@ -269,10 +269,16 @@ void BuildInfoAndBanner(GameObject& hudObject, RectTransform& canvas) {
 void BuildDialogPanel(HUDManager& hud, RectTransform& canvas) {
   RectTransform& panel = Node("DialogPanel", &canvas, Fill());
   Animate(panel.gameObject(), FlagAnimator("DialogShutters", std::string(DialogPanel::kShowShuttersFlag)));
+  // A tap anywhere on the talk moves it on by one line, as SKIP does: a player who has heard the
+  // opening on an earlier try taps through it without hunting for the button. It lies under the
+  // shutters and the button, so SKIP itself still takes its own presses.
+  RectTransform& tapArea = Node("DialogTapArea", &panel, Fill());
+  Picture(tapArea, {0, 0, 0, 0}, {}, true);
+  auto& tap = tapArea.gameObject().AddComponent<host::Button>();
   // The shutters: a black band over the top and one over the bottom, the field between them.
   Plate("ShutterTop", &panel, {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 180}}, {0, 0, 0, 0.92f});
   RectTransform& bottom = Node("ShutterBottom", &panel, {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 420}});
-  Picture(bottom, {0, 0, 0, 0.92f}, {}, true);
+  Picture(bottom, {0, 0, 0, 0.92f});
   auto& dialog = panel.gameObject().AddComponent<DialogPanel>();
   dialog.firstPerson = Picture(Node("FirstPerson", &bottom, At(0, 1, 20, 230, 180, 220)), Color::white());
   dialog.secondPerson = Picture(Node("SecondPerson", &bottom, At(1, 1, -20, 230, 180, 220)), Color::white());
@@ -299,6 +305,7 @@ void BuildDialogPanel(HUDManager& hud, RectTransform& canvas) {
   line.SetSupportRichText(false);
   dialog.text = line;
   dialog.skipButton = MakeButton("SkipButton", &bottom, At(1, 0, -24, 24, 170, 64), "SKIP", kButton, 28);
+  tap.onClick.AddListener(dialog, [&dialog] { dialog.SkipDialog(); });
   hud.dialogPanel = dialog;
   panel.gameObject().SetActive(false);
 }

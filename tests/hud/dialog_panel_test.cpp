@@ -85,12 +85,19 @@ TEST_F(DialogPanelTest, StageOneOpensWithTheStoryAndClosesOnce) {
   host_.Seconds(3.9);
   EXPECT_EQ(panel->text->text(), lines[1].speech);
   EXPECT_EQ(panel->namePerson->text(), lines[1].character + ":");
-  // One press skips one line.
+  // One press skips one line; a tap on the talk itself (the line, a portrait) does the same.
   host_.TapWidget(*panel->skipButton);
   host_.Frames(1);
   EXPECT_EQ(panel->text->text(), lines[2].speech);
+  host_.TapWidget(*panel->text);
+  host_.Frames(1);
+  EXPECT_EQ(panel->text->text(), lines[3].speech);
+  host_.TapWidget(*panel->firstPerson);
+  host_.Frames(1);
+  EXPECT_EQ(panel->text->text(), lines[4].speech);
 
-  for (size_t i = 3; i < lines.size(); ++i) {
+  ASSERT_GE(lines.size(), 5u);
+  for (size_t i = 5; i < lines.size(); ++i) {
     host_.TapWidget(*panel->skipButton);
     host_.Frames(1);
   }
