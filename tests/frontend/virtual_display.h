@@ -1,22 +1,16 @@
-// A virtual X server for the window tests: Xvfb on a free display number, stopped with the test.
-// It reports why when it cannot start (not installed, or no number free), so the test can skip
-// with that reason; on a machine that has Xvfb it starts.
+// A virtual X server for the window tests: Xvfb on a display number it chooses, stopped with the
+// test. It reports why when it cannot start, so the test can skip with that reason; on a machine
+// that has Xvfb it starts.
 #pragma once
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <thread>
 
 namespace vexa::frontend {
 
@@ -27,42 +21,62 @@ class VirtualDisplay {
       why_ = "Xvfb is not installed";
       return;
     }
-    for (int n = 90 + getpid() % 50; n < 200 && pid_ <= 0; ++n) {
-      const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-      if (std::filesystem::exists(lock)) continue;
-      const std::string display = ":" + std::to_string(n);
-      const char* argv[] = {"Xvfb", display.c_str(), "-screen", "0", "900x1400x24", "-nolisten", "tcp", nullptr};
-      const pid_t parent = getpid();
-      const pid_t pid = fork();
-      if (pid < 0) continue;
-      if (pid == 0) {
-        // The server goes with the test, however the test ends (a crash or a time-out included).
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (getppid() != parent) _exit(1);
-        const int null = open("/dev/null", O_RDWR);
-        dup2(null, 0);
-        dup2(null, 1);
-        dup2(null, 2);
-        execv("/usr/bin/Xvfb", const_cast<char**>(argv));
-        _exit(127);
+    // The server picks a free display number itself and writes it to the pipe only once it is
+    // ready for clients, so tests started together never race for a number or connect early.
+    int ready[2];
+    if (pipe(ready) != 0) {
+      why_ = "no pipe for Xvfb";
+      return;
+    }
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid < 0) {
+      close(ready[0]);
+      close(ready[1]);
+      why_ = "Xvfb could not be started";
+      return;
+    }
+    if (pid == 0) {
+      // The server goes with the test, however the test ends (a crash or a time-out included).
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
+      if (getppid() != parent) _exit(1);
+      close(ready[0]);
+      if (ready[1] != 3) {
+        dup2(ready[1], 3);
+        close(ready[1]);
       }
-      // The server is ours and up when the lock names it and its socket takes a connection; one
-      // that dies at once lost its number to another server started at the same moment.
-      const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-      for (int i = 0; i < 200; ++i) {
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid) break;
-        if (LockNames(lock, pid) && Accepts(socket)) {
-          pid_ = pid;
-          display_ = display;
-          return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-      }
+      const int null = open("/dev/null", O_RDWR);
+      dup2(null, 0);
+      dup2(null, 1);
+      dup2(null, 2);
+      // -noreset: an X server otherwise resets when its last client leaves and refuses connections
+      // meanwhile, so a test that checks the display and then opens the window could find none.
+      const char* argv[] = {"Xvfb",  "-displayfd", "3",   "-noreset", "-screen",
+                            "0",     "900x1400x24", "-nolisten", "tcp",      nullptr};
+      execv("/usr/bin/Xvfb", const_cast<char**>(argv));
+      _exit(127);
+    }
+    close(ready[1]);
+    std::string number;
+    pollfd p{ready[0], POLLIN, 0};
+    // Generous: a loaded machine may take seconds to start the server and compile its keymap.
+    while (poll(&p, 1, 20000) > 0) {
+      char buffer[16];
+      const ssize_t n = read(ready[0], buffer, sizeof buffer);
+      if (n <= 0) break;
+      number.append(buffer, static_cast<std::size_t>(n));
+      if (number.find('\n') != std::string::npos) break;
+    }
+    close(ready[0]);
+    while (!number.empty() && (number.back() == '\n' || number.back() == ' ')) number.pop_back();
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) {
       kill(pid, SIGTERM);
       waitpid(pid, nullptr, 0);
+      why_ = "Xvfb could not start";
+      return;
     }
-    why_ = "Xvfb could not start";
+    pid_ = pid;
+    display_ = ":" + number;
   }
   ~VirtualDisplay() {
     if (pid_ > 0) {
@@ -71,22 +85,6 @@ class VirtualDisplay {
     }
   }
   bool up() const { return pid_ > 0; }
-
-  static bool LockNames(const std::string& lock, pid_t pid) {
-    std::ifstream in(lock);
-    long owner = 0;
-    return static_cast<bool>(in >> owner) && owner == pid;
-  }
-  static bool Accepts(const std::string& socketPath) {
-    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    if (fd < 0) return false;
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
-    const bool ok = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    close(fd);
-    return ok;
-  }
   const std::string& display() const { return display_; }
   const std::string& why() const { return why_; }
 
