@@ -259,7 +259,9 @@ void BuildNameInput(RectTransform& canvas, NameInputManager& names) {
   RectTransform& field = Panel("NameField", &panel, At(0.5f, 0.5f, 0, 60, 560, 100), kTile, "Menu/NameInput/Field");
   auto& input = field.gameObject().AddComponent<host::InputField>();
   input.SetTextComponent(&Label("Text", &field, Fill(20, 0, 20, 0), "", 40, A::MiddleLeft));
-  input.SetPlaceholder(&Label("Placeholder", &field, Fill(20, 0, 20, 0), "Name", 40, A::MiddleLeft, kSoftText));
+  // The placeholder starts a caret's width in, so the caret blinking before it on the empty field
+  // does not run through its first letter.
+  input.SetPlaceholder(&Label("Placeholder", &field, Fill(36, 0, 20, 0), "Name", 40, A::MiddleLeft, kSoftText));
   names.inputField = input;
   RectTransform& enlist = Node("EnlistButton", &panel, At(0.5f, 0.5f, 0, -110, 380, 110));
   MakeButton("Button", &enlist, Fill(), "Enlist", "Menu/Buttons/Primary", kAccent, 44);

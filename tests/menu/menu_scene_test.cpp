@@ -69,11 +69,23 @@ TEST_F(MenuSceneTest, ANewPlayerEntersANameAndMeetsTheMainMenu) {
   EXPECT_FALSE(Shown(menu.currentPanel));
   ASSERT_TRUE(Shown(names.currentPanel));
   EXPECT_FALSE(Shown(names.enlistButton)) << "hidden while the name is empty";
+  // The field takes the typing at once and shows where it goes.
+  ASSERT_TRUE(names.inputField->isFocused());
+  host::Text& typed = *names.inputField->textComponent();
+  auto caretLit = [&typed] {
+    const std::vector<host::TextLine> lines = typed.lines();
+    if (lines.empty() || lines.back().runs.empty()) return false;
+    const host::TextRun& last = lines.back().runs.back();
+    return last.text.ends_with(host::Text::kCaretGlyph) && last.style.color.a > 0.0f;
+  };
+  EXPECT_TRUE(caretLit());
 
   names.inputField->TypeText("Ann-");
   host.Frames(1);
   EXPECT_EQ(names.inputField->text(), "Ann") << "a non-word character disappears at once";
   EXPECT_TRUE(Shown(names.enlistButton));
+  EXPECT_TRUE(caretLit());
+  EXPECT_EQ(typed.plainText(), "Ann");
 
   Tap(menu_ui::ButtonOf(names.enlistButton.get()));
   EXPECT_FALSE(Shown(names.currentPanel));
