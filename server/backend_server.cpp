@@ -571,6 +571,7 @@ bool BackendServer::Start() {
     }
     s.port = c.port;
   }
+  if (!s.http->WidenListenQueue(SOMAXCONN)) return s.Fail("cannot listen on " + c.host + ":" + std::to_string(s.port));
   s.StartCheckpointer();
   s.listenDone = false;
   s.thread = std::thread([&s] {

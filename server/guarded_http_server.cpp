@@ -362,6 +362,11 @@ bool GuardedHttpServer::UseTls(const std::filesystem::path& cert, const std::fil
 
 bool GuardedHttpServer::Stopping() const { return svr_sock_ == INVALID_SOCKET; }
 
+bool GuardedHttpServer::WidenListenQueue(int backlog) {
+  // A second listen() on a listening socket only changes the length of its queue.
+  return svr_sock_ != INVALID_SOCKET && ::listen(svr_sock_, backlog) == 0;
+}
+
 bool GuardedHttpServer::AdmitAddress(const std::string& address) {
   std::lock_guard lock(addressMutex_);
   int& open = openPerAddress_[address];

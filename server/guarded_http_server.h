@@ -49,6 +49,11 @@ class GuardedHttpServer : public httplib::Server {
   // Connections accepted but not yet taken by a worker.
   int waiting() const { return waiting_.load(); }
 
+  // Lets the bound socket queue this many finished handshakes for the accept loop. The HTTP
+  // library listens with room for 5, so a burst of players beyond that has its handshakes dropped
+  // and each waits a second or more for the retry. False when the socket is not bound.
+  bool WidenListenQueue(int backlog);
+
  private:
   class Pool;
   class Stream;
