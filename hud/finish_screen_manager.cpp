@@ -12,6 +12,7 @@
 #include "host/game_object.h"
 #include "host/image.h"
 #include "host/text.h"
+#include "hud/level_text_manager.h"
 #include "profile/profile_manager.h"
 
 namespace vexa {
@@ -51,6 +52,10 @@ void FinishScreenManager::Start() {
   Show(experienceFillBar, false);
   for (const auto& slot : perksList) Show(slot, false);
   Show(gameOverContinueButton, false);
+  if (stageEndFade) {
+    stageEndFade->SetAlpha(0.0f);
+    Show(stageEndFade, false);
+  }
   if (gameOverContinueButton) {
     gameOverContinueButton->onClick.RemoveAllListeners();
     gameOverContinueButton->onClick.AddListener(*this, [this] { SwitchToUpgradeMenu(); });
@@ -62,6 +67,18 @@ void FinishScreenManager::GameOver(LevelResult result) {
   if (started_ || !gameObject().activeInHierarchy()) return;
   started_ = true;
   StartRoutine(Sequence(result));
+}
+
+host::Routine FinishScreenManager::FadeField(float duration) {
+  if (!stageEndFade) co_return;
+  Show(stageEndFade);
+  // Game time, as the wait it accompanies: the battle's pause stops tweens, not this.
+  for (float t = 0.0f; t < duration;) {
+    stageEndFade->SetAlpha(kStageEndFadeAlpha * t / duration);
+    co_await host::NextFrame();
+    t += host::Engine::Current().time().deltaTime();
+  }
+  stageEndFade->SetAlpha(kStageEndFadeAlpha);
 }
 
 void FinishScreenManager::ShowLevel(int level, float fill) {
@@ -86,7 +103,11 @@ void FinishScreenManager::SetBonus(host::Image& slot, const std::string& sprite,
 host::Routine FinishScreenManager::Sequence(LevelResult result) {
   running_ = true;
   const bool failed = result == LevelResult::failed;
-  co_await host::Wait(failed ? 3.5f : 2.0f);
+  const float firstWait = failed ? 3.5f : 2.0f;
+  StartRoutine(FadeField(firstWait));
+  co_await host::Wait(firstWait);
+  // The panels take over from the end banner, which has stayed up until now.
+  if (LevelTextManager* banner = LevelTextManager::TryInstance()) banner->HideLevelText();
 
   UniverseManager* universe = UniverseManager::TryInstance();
   const int stage = universe ? universe->currentStage : 0;

@@ -1,7 +1,9 @@
 // The finish screen of the Level scene: after the universe has paid out, a paced sequence shows the
 // stage banner, fills the experience bar to the new player level, counts up the experience, tokens
 // and batteries with their bonuses, shows the perks won and ends with the continue button, which
-// returns to the menu. A player at the top of the level table sees "MAX", never level 0.
+// returns to the menu. A player at the top of the level table sees "MAX", never level 0. While the
+// stage's end plays out before the first panel (the end banner stays up meanwhile), the field
+// darkens, so a stage that ended, by a fallen barrier or by a quit, reads as ending at once.
 #pragma once
 
 #include <cstdint>
@@ -55,6 +57,10 @@ class FinishScreenManager : public host::Singleton<FinishScreenManager> {
   // Perk slots: the slot's picture, with a first child that shows the perk won (hidden when empty).
   std::vector<host::Ref<host::Image>> perksList;
   host::Ref<host::Button> gameOverContinueButton;
+  // A full-screen dark picture under the stage banners, faded in over the first wait (optional).
+  host::Ref<host::Image> stageEndFade;
+  // The fade's opacity when the first panel shows.
+  static constexpr float kStageEndFadeAlpha = 0.6f;
 
   void Start() override;
 
@@ -69,6 +75,7 @@ class FinishScreenManager : public host::Singleton<FinishScreenManager> {
 
  private:
   host::Routine Sequence(LevelResult result);
+  host::Routine FadeField(float duration);
   void ShowLevel(int level, float fill);
   static void SetBonus(host::Image& slot, const std::string& sprite, bool filled);
 

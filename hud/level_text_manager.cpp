@@ -50,10 +50,14 @@ void LevelTextManager::ShowLevelText(LevelText text) {
   if (!levelTextPanel) return;
   levelTextPanel->SetActive(true);
   if (auto* animator = levelTextPanel->GetComponent<host::Animator>()) animator->SetTrigger(startStageTextAnimHash);
-  if (gameObject().activeInHierarchy()) {
-    StopRoutine(hide_);
-    hide_ = StartRoutine(HideLater());
-  }
+  StopRoutine(hide_);
+  const bool stageEnd = text == LevelText::levelFailed || text == LevelText::levelComplete;
+  if (!stageEnd && gameObject().activeInHierarchy()) hide_ = StartRoutine(HideLater());
+}
+
+void LevelTextManager::HideLevelText() {
+  StopRoutine(hide_);
+  if (levelTextPanel) levelTextPanel->SetActive(false);
 }
 
 host::Routine LevelTextManager::HideLater() {

@@ -1,6 +1,7 @@
 // The large two-line stage banners: stage start, boss arrival, stage complete and stage failed. Each
 // sets its two lines and colour and plays the banner's animation; the banner shows for a moment of
-// real time and hides again, a new banner replacing one that still shows.
+// real time and hides again, a new banner replacing one that still shows. The two end banners
+// (complete, failed) stay up until the finish screen takes over, so the end never shows a bare field.
 #pragma once
 
 #include <string_view>
@@ -36,6 +37,7 @@ class LevelTextManager : public host::Singleton<LevelTextManager> {
 
   void Start() override;
   void ShowLevelText(LevelText text);
+  void HideLevelText();
 
  private:
   host::Routine HideLater();

@@ -380,8 +380,9 @@ void BuildPauseMenu(HUDManager& hud, RectTransform& canvas) {
   hud.pauseMenuPanel = panel.gameObject();
 }
 
-void BuildFinishScreen(GameObject& hudObject, RectTransform& canvas) {
+void BuildFinishScreen(GameObject& hudObject, RectTransform& canvas, host::Image& stageEndFade) {
   auto& finish = hudObject.AddComponent<FinishScreenManager>();
+  finish.stageEndFade = stageEndFade;
   RectTransform& panel = Node("GameOverPanel", &canvas, Fill());
   Picture(panel, {0.03f, 0.04f, 0.07f, 0.9f}, {}, true);
   finish.gameOverPanel = panel.gameObject();
@@ -480,11 +481,13 @@ LevelInterface BuildLevelInterface() {
   // Talk, tutorials, pause and results cover every battle control, the combat ones included.
   RectTransform& overlay = RectTransform::Create("InterfaceOverlayCanvas");
   overlay.gameObject().AddComponent<host::Canvas>().SetSortingOrder(30);
+  // The darkening of the field at a stage's end lies under the banner, which stays readable on it.
+  host::Image& stageEndFade = Plate("StageEndFade", &overlay, Fill(), {0.0f, 0.0f, 0.0f, 0.0f});
   BuildInfoAndBanner(hudObject, overlay);
   BuildDialogPanel(hud, overlay);
   BuildTutorials(hudObject, overlay);
   BuildPauseMenu(hud, overlay);
-  BuildFinishScreen(hudObject, overlay);
+  BuildFinishScreen(hudObject, overlay, stageEndFade);
   return places;
 }
 

@@ -4,6 +4,8 @@
 #include "tests/hud/level_interface_fixture.h"
 
 #include "host/toggle.h"
+#include "host/image.h"
+#include "hud/level_text_manager.h"
 #include "hud/pause_menu_manager.h"
 
 namespace vexa {
@@ -140,6 +142,36 @@ TEST_F(PauseMenuTest, QuittingLosesTheStageKeepingWhatWasCollected) {
   EXPECT_EQ(PlayerProfile().playerBatteries, batteries);
   host_.Seconds(3.6);
   EXPECT_EQ(Finish().stageFailedLabel->text(), "Stage 2 Failed");
+}
+
+// From the press of QUIT to the finish screen the player sees the stage ending: the "Stage Failed"
+// banner stays up through the whole wait while the field darkens, and the finish screen takes over.
+TEST_F(PauseMenuTest, AfterAQuitTheEndReadsAtOnceUntilTheFinishScreen) {
+  Boot(2);
+  UntilPlaying();
+  LevelTextManager& banner = LevelTextManager::Instance();
+  host::Image& fade = *Finish().stageEndFade;
+  host_.TapWidget(*Hud().pauseButton);
+  host_.TapWidget(ChildButton("QuitButton"));
+  host_.TapWidget(ChildButton("ConfirmQuitButton"));
+  ASSERT_TRUE(Universe().isGameOver());
+  float lastAlpha = -1.0f;
+  double elapsed = 0.0;
+  for (double at : {0.5, 1.5, 2.6, 3.0, 3.4}) {
+    host_.Seconds(at - elapsed);
+    elapsed = at;
+    SCOPED_TRACE(at);
+    ASSERT_FALSE(Finish().gameOverPanel->activeSelf());
+    EXPECT_TRUE(banner.levelTextPanel->activeInHierarchy()) << "the field stands bare";
+    EXPECT_EQ(banner.levelTextCondition->text(), "Failed");
+    EXPECT_TRUE(fade.gameObject().activeInHierarchy());
+    EXPECT_GT(fade.color().a, lastAlpha) << "the field does not darken";
+    lastAlpha = fade.color().a;
+  }
+  host_.Seconds(0.2);
+  EXPECT_TRUE(Finish().gameOverPanel->activeSelf());
+  EXPECT_FALSE(banner.levelTextPanel->activeInHierarchy()) << "the banner shows through the finish screen";
+  EXPECT_NEAR(fade.color().a, FinishScreenManager::kStageEndFadeAlpha, 1e-4);
 }
 
 }  // namespace

@@ -88,6 +88,8 @@ TEST_F(StageThroughWidgetsTest, TheFixedTextsShowWhereTheyBelong) {
   banner.ShowLevelText(LevelText::levelFailed);
   EXPECT_TRUE(Shows("Failed"));
   EXPECT_EQ(banner.levelTextLabel->color(), banner.failedColor);
+  // The end banners stay until the finish screen; those of a running battle are a moment.
+  banner.ShowLevelText(LevelText::bossMode);
   host_.Seconds(LevelTextManager::kBannerSeconds + 0.1);
   EXPECT_FALSE(banner.levelTextPanel->activeSelf()) << "a banner is a moment, not a wall";
 
