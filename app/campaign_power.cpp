@@ -42,11 +42,12 @@ std::pair<float, float> GroupOf(const std::vector<EnemyClass>& group, const Enem
   return {health, dps};
 }
 
-void Margins(CampaignPower& power) {
-  power.offence = power.playerDps / (CampaignPower::kWaste * power.waveHealth / CampaignPower::kWalkSeconds);
-  power.defence = power.waveDps > 0.0f ? power.barrierHealth / power.waveDps / CampaignPower::kHoldSeconds
-                                       : power.offence;
-  power.ratio = std::sqrt(std::max(0.0f, power.offence * power.defence));
+// The earlier measure, kept for comparison.
+void ModelMargins(CampaignPower& power) {
+  const float offence = power.playerDps / (CampaignPower::kWaste * power.waveHealth / CampaignPower::kWalkSeconds);
+  const float defence = power.waveDps > 0.0f ? power.barrierHealth / power.waveDps / CampaignPower::kHoldSeconds
+                                             : offence;
+  power.modelRatio = std::sqrt(std::max(0.0f, offence * defence));
 }
 
 }  // namespace
@@ -62,6 +63,36 @@ void CampaignPower::AddBossWave(float bossHealth, float bossDps) {
   const float fireSeconds = playerDps > 0.0f ? kWaste * bossWaveHealth / playerDps : 0.0f;
   const float holdSeconds = bossWaveDps > 0.0f ? barrierHealth / bossWaveDps : 0.0f;
   bossMargin = fireSeconds > 0.0f ? holdSeconds / fireSeconds : 0.0f;
+}
+
+void CampaignPower::Settle(const CampaignMeter& meter) {
+  deliveredDps = meter.waves().Dps();
+  bossDeliveredDps = meter.bosses().Dps();
+  arrivalSeconds = meter.ArrivalSeconds();
+  bossBarrierDps = meter.bosses().BarrierDps();
+  // The waves come spread over their schedule, and a player who falls behind has the barrier's
+  // stand against the largest wave on top: those seconds against the seconds of fire the stage's
+  // whole health needs at the rate the player delivered. The waves' damage is modelled (each enemy's
+  // shot at its rate): most waves die before they reach the barrier, so measuring it would read
+  // nothing.
+  if (deliveredDps > 0.0f && stageHealth > 0.0f) {
+    const float fireSeconds = stageHealth / deliveredDps;
+    offence = scheduleSeconds / fireSeconds;
+    defence = waveDps > 0.0f ? barrierHealth / waveDps / fireSeconds : 0.0f;
+    waveRatio = offence + defence;
+  }
+  ratio = waveRatio;
+  // The bosses' damage is measured: they fire from range in volleys, leaps and dodges that a shot
+  // times a rate overstates three- to fourfold, and they always get to attack for a while.
+  if (bossWaveHealth > 0.0f) {
+    if (bossBarrierDps <= 0.0f) {
+      bossRatio = kUntouchedBossRatio;
+    } else {
+      const float fireSeconds = bossDeliveredDps > 0.0f ? bossWaveHealth / bossDeliveredDps : 0.0f;
+      bossRatio = fireSeconds > 0.0f ? barrierHealth / bossBarrierDps / fireSeconds : 0.0f;
+    }
+    ratio = std::min(ratio, bossRatio);
+  }
 }
 
 std::optional<CampaignPower> CampaignPower::Measure() {
@@ -99,15 +130,18 @@ std::optional<CampaignPower> CampaignPower::Measure() {
   CampaignPower power;
   power.playerDps = weapon + drone;
   power.barrierHealth = universe->maxFenceHP;
-  for (const std::vector<EnemyClass>& wave : spawner->plan().enemiesInWaves) {
+  const SpawnManager::Plan& plan = spawner->plan();
+  power.scheduleSeconds = static_cast<float>(plan.waveCount) * plan.waveInterval;
+  for (const std::vector<EnemyClass>& wave : plan.enemiesInWaves) {
     const auto [health, dps] = GroupOf(wave, *enemies, stage);
+    power.stageHealth += health;
     if (health > power.waveHealth) {
       power.waveHealth = health;
       power.waveDps = dps;
     }
   }
   if (power.waveHealth <= 0.0f) return std::nullopt;
-  Margins(power);
+  ModelMargins(power);
   return power;
 }
 

@@ -109,7 +109,8 @@ std::string CampaignReport::Csv() const {
   out << "stage,tries,result,stage_seconds,barrier_health,barrier_health_max,enemies_killed,bosses_killed,"
          "experience_earned,tokens_earned,batteries_earned,upgrades_bought,perks_used,player_dps,wave_health,"
          "wave_dps,boss_wave_health,boss_margin,offence,defence,power_ratio,player_stage,player_level,experience,tokens,batteries,"
-         "play_seconds_so_far,wait_seconds_so_far,wall_seconds,frames_per_second\n";
+         "play_seconds_so_far,wait_seconds_so_far,wall_seconds,frames_per_second,delivered_dps,boss_delivered_dps,"
+         "arrival_seconds,wave_seconds,boss_seconds,barrier_damage_waves,barrier_damage_bosses,wave_ratio,boss_ratio,model_ratio\n";
   for (const CampaignStageRow& r : rows) {
     out << r.stage << ',' << r.tries << ',' << r.result << ',' << Fixed(r.stageSeconds, 2) << ','
         << Fixed(r.barrierHealth, 1) << ',' << Fixed(r.barrierHealthMax, 1) << ',' << r.enemiesKilled << ','
@@ -120,7 +121,9 @@ std::string CampaignReport::Csv() const {
         << Fixed(r.defence, 3) << ',' << Fixed(r.powerRatio, 3) << ',' << r.playerStage << ',' << r.playerLevel << ',' << r.experience << ','
         << r.tokens << ',' << r.batteries << ',' << Fixed(r.playSecondsSoFar, 1) << ','
         << Fixed(r.waitSecondsSoFar, 1) << ',' << Fixed(r.wallSeconds, 4) << ',' << Fixed(r.framesPerSecond, 0)
-        << '\n';
+        << ',' << Fixed(r.deliveredDps, 2) << ',' << Fixed(r.bossDeliveredDps, 2) << ',' << Fixed(r.arrivalSeconds, 2)
+        << ',' << Fixed(r.waveSeconds, 1) << ',' << Fixed(r.bossSeconds, 1) << ',' << Fixed(r.barrierDamageWaves, 1)
+        << ',' << Fixed(r.barrierDamageBosses, 1) << ',' << Fixed(r.waveRatio, 3) << ',' << Fixed(r.bossRatio, 3) << ',' << Fixed(r.modelRatio, 3) << '\n';
   }
   return out.str();
 }
@@ -172,6 +175,16 @@ std::string CampaignReport::Json() const {
     s["waitSecondsSoFar"] = Finite(r.waitSecondsSoFar);
     s["wallSeconds"] = Finite(r.wallSeconds);
     s["framesPerSecond"] = Finite(r.framesPerSecond);
+    s["deliveredDps"] = Finite(r.deliveredDps);
+    s["bossDeliveredDps"] = Finite(r.bossDeliveredDps);
+    s["arrivalSeconds"] = Finite(r.arrivalSeconds);
+    s["waveSeconds"] = Finite(r.waveSeconds);
+    s["bossSeconds"] = Finite(r.bossSeconds);
+    s["barrierDamageWaves"] = Finite(r.barrierDamageWaves);
+    s["barrierDamageBosses"] = Finite(r.barrierDamageBosses);
+    s["waveRatio"] = Finite(r.waveRatio);
+    s["bossRatio"] = Finite(r.bossRatio);
+    s["modelRatio"] = Finite(r.modelRatio);
     stages.push_back(std::move(s));
   }
   doc["stages"] = std::move(stages);
@@ -206,6 +219,21 @@ std::string CampaignReport::Summary(const CampaignThresholds& t) const {
   out << "- Won with the barrier untouched: " << untouched << " of " << rows.size() << " stages\n";
   out << "- Hard boss stages (boss margin below " << Fixed(t.hardBossShare, 1) << " of the median boss stage's, "
       << Fixed(MedianBossMargin(), 2) << "): " << StageList(HardBossStages(t)) << "\n";
+  if (!rows.empty()) {
+    float low = rows.front().powerRatio;
+    float high = low;
+    double sum = 0.0;
+    int above = 0;
+    for (const CampaignStageRow& r : rows) {
+      low = std::min(low, r.powerRatio);
+      high = std::max(high, r.powerRatio);
+      sum += r.powerRatio;
+      above += r.powerRatio > t.flatRatio ? 1 : 0;
+    }
+    out << "- Power ratio: " << Fixed(low, 2) << "-" << Fixed(high, 2) << " (mean "
+        << Fixed(sum / static_cast<double>(rows.size()), 2) << "), above " << Fixed(t.flatRatio, 1) << " on " << above
+        << " stages\n";
+  }
   out << "- Tight stages (power ratio below " << Fixed(t.tightRatio, 1) << "): " << StageList(TightStages(t)) << "\n";
   if (last != nullptr) {
     out << "- Simulated play time: " << Duration(last->playSecondsSoFar) << ", waiting for courage: "
@@ -216,12 +244,15 @@ std::string CampaignReport::Summary(const CampaignThresholds& t) const {
   const double fps = totalWallSeconds > 0.0 ? static_cast<double>(totalFrames) / totalWallSeconds : 0.0;
   out << "- Wall time: " << Fixed(totalWallSeconds, 1) << " s for " << totalFrames << " frames (" << Fixed(fps, 0)
       << " frames a second)\n\n";
-  out << "| Stage | Tries | Result | Stage s | Barrier left | Power ratio | Offence | Defence | Upgrades |\n";
-  out << "|---|---|---|---|---|---|---|---|---|\n";
+  out << "| Stage | Tries | Result | Stage s | Barrier left | Power ratio | Offence | Defence | Boss ratio | "
+         "Delivered DPS | Upgrades |\n";
+  out << "|---|---|---|---|---|---|---|---|---|---|---|\n";
   for (const CampaignStageRow& r : rows) {
     out << "| " << r.stage << " | " << r.tries << " | " << r.result << " | " << Fixed(r.stageSeconds, 1) << " | "
         << Fixed(r.barrierHealth, 0) << " / " << Fixed(r.barrierHealthMax, 0) << " | " << Fixed(r.powerRatio, 2)
-        << " | " << Fixed(r.offence, 2) << " | " << Fixed(r.defence, 2) << " | " << r.upgradesBought << " |\n";
+        << " | " << Fixed(r.offence, 2) << " | " << Fixed(r.defence, 2) << " | "
+        << (r.bossWaveHealth > 0.0f ? Fixed(r.bossRatio, 2) : std::string("-")) << " | " << Fixed(r.deliveredDps, 0)
+        << " | " << r.upgradesBought << " |\n";
   }
   return out.str();
 }

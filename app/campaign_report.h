@@ -25,18 +25,34 @@ struct CampaignStageRow {
   int64_t batteriesEarned = 0;    // paid minus spent in battle
   int upgradesBought = 0;         // before the first try
   int perksUsed = 0;              // over all tries
-  // The player's strength at the last try: sustained damage a second of the best weapon and the
-  // drone, the barrier's health, and the largest wave's health and barrier damage a second.
+  // The stage's numbers at the last try: the model's sustained damage a second of the best weapon and
+  // the drone (the earlier measure's), and the largest wave's health and barrier damage a second.
   float playerDps = 0.0f;
   float waveHealth = 0.0f;
   float waveDps = 0.0f;
-  // The bosses with their escort, and the boss margin: seconds the barrier stands their attack over
-  // seconds of fire they need (below 1 the barrier falls first if they all attack); 0 without bosses.
+  // The bosses with their escort, and the earlier boss margin (the model's seconds the barrier stands
+  // their whole attack over the seconds of fire they need); 0 without bosses.
   float bossWaveHealth = 0.0f;
   float bossMargin = 0.0f;
+  // The power ratio (see CampaignPower): the wave ratio is offence + defence, the stage's ratio the
+  // lower of it and the boss ratio; the earlier measure is kept as modelRatio for comparison.
   float offence = 0.0f;
   float defence = 0.0f;
   float powerRatio = 0.0f;
+  float waveRatio = 0.0f;
+  float bossRatio = 0.0f;
+  float modelRatio = 0.0f;
+  // What the battle showed (the last try): the damage a second the player delivered while there was
+  // something to shoot, in the waves and in the boss fight, the mean seconds an enemy walks before it
+  // can attack, the seconds of each phase with something on the field, and the barrier damage taken
+  // in each phase.
+  float deliveredDps = 0.0f;
+  float bossDeliveredDps = 0.0f;
+  float arrivalSeconds = 0.0f;
+  float waveSeconds = 0.0f;
+  float bossSeconds = 0.0f;
+  float barrierDamageWaves = 0.0f;
+  float barrierDamageBosses = 0.0f;
   // After the stage: the player's stage, level and purse.
   int playerStage = 0;
   int playerLevel = 0;

@@ -1,5 +1,6 @@
 #include "app/campaign_runner.h"
 
+#include <algorithm>
 #include <chrono>
 #include <charconv>
 #include <cstdlib>
@@ -185,6 +186,10 @@ struct CampaignRunner::Try {
   uint64_t tokens = 0;
   int64_t batteries = 0;
   int perks = 0;
+  float barrierDamageWaves = 0.0f;
+  float barrierDamageBosses = 0.0f;
+  float waveSeconds = 0.0f;
+  float bossSeconds = 0.0f;
   std::optional<CampaignPower> power;
 };
 
@@ -315,7 +320,17 @@ bool CampaignRunner::PlayTry(Try& t, std::string* error) {
     if (error) *error = "starting stage " + std::to_string(t.stage) + " did not spend one courage";
     return false;
   }
-  auto playing = [] {
+  // The meter runs from the stage's first frame: a tutorial at the start of a stage already has the
+  // player shooting before the battle counts as playing.
+  CampaignMeter meter;
+  double sampledAt = engine_->time().time();
+  auto sample = [&] {
+    const double now = engine_->time().time();
+    meter.Sample(static_cast<float>(std::max(0.0, now - sampledAt)));
+    sampledAt = now;
+  };
+  auto playing = [&sample] {
+    sample();
     const LevelPlayManager* flow = LevelPlayManager::TryInstance();
     const UniverseManager* universe = UniverseManager::TryInstance();
     return flow != nullptr && universe != nullptr &&
@@ -355,6 +370,7 @@ bool CampaignRunner::PlayTry(Try& t, std::string* error) {
       break;
     }
     if (!Frame(error)) return false;
+    sample();
   }
   trackBosses();
   if (t.power && !bosses.empty()) {
@@ -366,6 +382,11 @@ bool CampaignRunner::PlayTry(Try& t, std::string* error) {
     }
     t.power->AddBossWave(health, dps);
   }
+  if (t.power) t.power->Settle(meter);
+  t.barrierDamageWaves = meter.waves().barrierDamage;
+  t.barrierDamageBosses = meter.bosses().barrierDamage;
+  t.waveSeconds = meter.waves().seconds;
+  t.bossSeconds = meter.bosses().seconds;
   t.stageSeconds = engine_->time().time() - start;
   const LevelPlayManager* flow = LevelPlayManager::TryInstance();
   t.won = flow != nullptr && flow->levelResult == LevelResult::complete;
@@ -505,7 +526,17 @@ bool CampaignRunner::Run(std::string* error) {
       row.offence = last.power->offence;
       row.defence = last.power->defence;
       row.powerRatio = last.power->ratio;
+      row.modelRatio = last.power->modelRatio;
+      row.waveRatio = last.power->waveRatio;
+      row.deliveredDps = last.power->deliveredDps;
+      row.bossDeliveredDps = last.power->bossDeliveredDps;
+      row.arrivalSeconds = last.power->arrivalSeconds;
+      row.bossRatio = last.power->bossRatio;
     }
+    row.waveSeconds = last.waveSeconds;
+    row.bossSeconds = last.bossSeconds;
+    row.barrierDamageWaves = last.barrierDamageWaves;
+    row.barrierDamageBosses = last.barrierDamageBosses;
     const Profile& p = CurrentProfile();
     row.playerStage = p.playerStage;
     row.playerLevel = p.playerLevel;

@@ -103,6 +103,24 @@ TEST_F(CampaignRunnerTest, StagesOneToSixWriteParsableReportsThatMatchTheProfile
       EXPECT_GT(s.at("experienceEarned").get<uint64_t>(), 0u);
     }
   }
+  // What the battle showed: every kill counted once and no overkill, so the first stage's waves take
+  // exactly the health of its 19 weak walkers (20 each); the barrier damage of the two phases is what
+  // the barrier lost; a stage won untouched never reads as tight.
+  if (stages[0].at("tries") == 1) {
+    EXPECT_NEAR(stages[0].at("deliveredDps").get<double>() * stages[0].at("waveSeconds").get<double>(), 19 * 20.0, 1.0);
+  }
+  for (const nlohmann::json& s : stages) {
+    const double lost = s.at("barrierHealthMax").get<double>() - s.at("barrierHealth").get<double>();
+    EXPECT_NEAR(s.at("barrierDamageWaves").get<double>() + s.at("barrierDamageBosses").get<double>(), lost, 0.5)
+        << "stage " << s.at("stage");
+    EXPECT_GT(s.at("deliveredDps").get<double>(), 0.0);
+    if (s.at("result") == "won" && lost <= 0.0) {
+      EXPECT_GT(s.at("powerRatio").get<double>(), 1.2) << "stage " << s.at("stage");
+    }
+  }
+  EXPECT_GT(stages[4].at("bossDeliveredDps").get<double>(), 0.0);
+  EXPECT_GT(stages[4].at("bossRatio").get<double>(), 0.0);
+  EXPECT_EQ(stages[3].at("bossRatio").get<double>(), 0.0);
   EXPECT_EQ(stages[4].at("bossesKilled").get<int>() > 0, stages[4].at("result") == "won") << "stage 5 has a boss";
   EXPECT_GT(stages[4].at("bossWaveHealth").get<double>(), stages[4].at("waveHealth").get<double>())
       << "the boss and the escort outweigh any wave";
