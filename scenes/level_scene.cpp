@@ -92,15 +92,18 @@ host::LineRenderer& Wire(GameObject& object, std::vector<Vec3> points, Color col
 }
 
 void BuildCamera() {
-  // High above the hero, looking steeply down the field: on a portrait phone the whole band (z from
-  // -6.4 to 6.4) fits the width from the spawn line to the barrier, the barrier runs across the lower
-  // quarter, and the hero stands below it near the bottom edge.
-  const Vec3 eye{6.5f, 21.0f, 0.0f};
+  // High above the deck, looking steeply down the field. Three things fix the framing, the field of
+  // view being vertical so that they hold on any screen shape: the spawn line sits below the
+  // interface's top bar (the top 17 % of the screen), so the tallest walker, its status bar included,
+  // shows whole from the moment it appears; the hero stands above the reload bar; and the ground just
+  // in front of the barrier shows over the barrier's top, so a tap there still finds its lane. On a
+  // portrait phone the whole band (z from -6.4 to 6.4) fits the width, the barrier included.
+  const Vec3 eye{8.0f, 25.0f, 0.0f};
   GameObject& camera = Object("Main Camera", eye);
   camera.SetTag("MainCamera");
-  camera.transform().SetRotation(host::Quaternion::LookRotation(Vec3{-2.0f, 0.0f, 0.0f} - eye));
+  camera.transform().SetRotation(host::Quaternion::LookRotation(Vec3{-4.47f, 0.0f, 0.0f} - eye));
   auto& lens = camera.AddComponent<host::Camera>();
-  lens.fieldOfView = 60.0f;
+  lens.fieldOfView = 62.0f;
   lens.backgroundColor = {0.09f, 0.1f, 0.14f, 1.0f};
   camera.AddComponent<host::ClipPlayer>().AddClip(CameraController::kStartClip, kStartCameraAnimation);
   camera.AddComponent<CameraController>();
@@ -116,7 +119,9 @@ GameObject& BuildGround() {
   // The battle band (z from -6.4 to 6.4) in a lighter tone, and the ruined wall the enemies come from.
   GameObject& band = Object("Battlefield", {-8.0f, 0.005f, 0.0f});
   ShapeMesh(band, PrimitiveShape::Box, {22.0f, 0.01f, 12.8f}, {0.47f, 0.43f, 0.36f}, "battlefield");
-  GameObject& wall = Object("RuinedWall", {-14.0f, 1.0f, 0.0f});
+  // The wall stands behind the whole spawn line (x from -15 to -11, the strongest walker half a metre
+  // deep either side), so nobody appears inside it or hidden behind it.
+  GameObject& wall = Object("RuinedWall", {-17.0f, 1.0f, 0.0f});
   ShapeMesh(wall, PrimitiveShape::Box, {1.2f, 2.0f, 17.0f}, {0.3f, 0.22f, 0.2f}, "ruined_wall");
   for (int i = 0; i < 5; ++i) {
     const float z = -6.0f + 3.0f * static_cast<float>(i);
