@@ -37,9 +37,9 @@ struct BossNumbers {
   float attackSpeed;
   float damage;
 };
-constexpr BossNumbers kDefender{200, 20, 2400.0f, 1.2f, 9.0f, 1.0f, 10.0f};
-constexpr BossNumbers kHoverbot{180, 18, 1850.0f, 1.0f, 9.5f, 1.0f, 15.0f};
-constexpr BossNumbers kResurrector{150, 15, 2200.0f, 0.25f, 8.0f, 1.2f, 6.0f};
+constexpr BossNumbers kDefender{200, 20, 1650.0f, 1.2f, 9.0f, 1.0f, 6.5f};
+constexpr BossNumbers kHoverbot{180, 18, 1700.0f, 1.0f, 9.5f, 1.0f, 12.0f};
+constexpr BossNumbers kResurrector{150, 15, 1700.0f, 0.25f, 8.0f, 1.2f, 3.5f};
 
 // An animated part of a boss: hits flash "_LuminanceColor" and the dissolve runs "_Level". Its
 // "_MaskColor" starts as its own armour colour; the spawner paints the body parts over it.

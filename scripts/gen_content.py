@@ -85,16 +85,16 @@ ENEMIES = [
     # name,                 from, dmg, speed, atk/s, range,  HP, exp, tokens
     ("WeakWalker",            1,   5,  1.2,  1.0,    1,    20,  10, 1),
     ("MediumWalker",          3,   8,  1.0,  0.9,    1,    45,  15, 2),
-    ("StrongWalker",          6,  15,  0.8,  0.7,    1,   100,  25, 3),
-    ("WeakShooter",           9,   4,  1.1,  0.5,    7,    25,  15, 2),
-    ("MediumShooter",        13,   6,  1.0,  0.6,    7.5,  50,  20, 3),
-    ("StrongShooter",        17,  10,  0.9,  0.6,    8,    90,  30, 4),
-    ("WeakRifleShooter",     21,   3,  1.0,  1.2,    8,    30,  20, 2),
-    ("MediumRifleShooter",   31,   5,  0.9,  1.2,    8.5,  60,  28, 3),
-    ("StrongRifleShooter",   41,   8,  0.8,  1.2,    9,   110,  40, 5),
-    ("WeakRocketShooter",    51,  15,  0.9,  0.25,   9.5,  40,  25, 3),
-    ("MediumRocketShooter",  71,  22,  0.8,  0.25,   9.5,  70,  35, 4),
-    ("StrongRocketShooter",  91,  30,  0.7,  0.25,  10,   120,  50, 6),
+    ("StrongWalker",          6,  15,  0.8,  0.7,    1,   140,  25, 3),
+    ("WeakShooter",           9,   4,  1.1,  0.5,    7,    35,  15, 2),
+    ("MediumShooter",        13,   6,  1.0,  0.6,    7.5,  70,  20, 3),
+    ("StrongShooter",        17,  10,  0.9,  0.6,    8,   125,  30, 4),
+    ("WeakRifleShooter",     21,   3,  1.0,  1.2,    8,    36,  20, 2),
+    ("MediumRifleShooter",   31,   5,  0.9,  1.2,    8.5,  72,  28, 3),
+    ("StrongRifleShooter",   41,   8,  0.8,  1.2,    9,   130,  40, 5),
+    ("WeakRocketShooter",    51,  15,  0.9,  0.25,   9.5,  48,  25, 3),
+    ("MediumRocketShooter",  71,  22,  0.8,  0.25,   9.5,  85,  35, 4),
+    ("StrongRocketShooter",  91,  30,  0.7,  0.25,  10,   145,  50, 6),
 ]
 ROCKET_DAMAGE_RADIUS = 1.5  # required by the rocket shooters' records, never read by the battle
 
@@ -169,8 +169,10 @@ PACE = 1.5
 # unlocks cost more than the stage pays, so not every line can be maxed as soon as it opens.
 PRICE_SCALE = 2.0
 PRICE_RAMP = 0.6        # the last level of a line costs 1.6x the first, relative to income
-EARLY_DISCOUNT = 0.35   # stage-1 levels cost 35% of the full rate ...
-EARLY_STAGES = 24       # ... rising to the full rate at stage 25
+EARLY_DISCOUNT = 0.35   # stage-1 levels cost 35% of the full rate (the first purchases) ...
+EARLY_STEP = (3, 0.75)  # ... 75% at stage 3, after the first tutorials ...
+EARLY_STAGES = 50       # ... rising to the full rate at stage 51: cheaper levels let the player's
+                        # power outrun the waves over the first fifty stages (the campaign's finding)
 TOKEN_PRICE_SCALE = 3.0 # tokens also pay for grenades, batteries and courage, yet pile up without this
 BATTERY_STEP = 30       # battery price of a level: 1 + (its stage - the line's battery stage) // 30
 
@@ -239,7 +241,7 @@ PARAMS = [
     ("JackCriticalDamageBoostKey", "JackCriticalDamageBoost", "Critical Damage", "Critical hits come more often and hit harder.", "jack-critical",
      11, ("lin", 0, 0.3), ("pct", 0), 5, 170, {E: 0.25}, 100),
     ("DefenceBarrierDefenseKey", "DefenceBarrierDefense", "Barrier Health", "Health of the barrier at the start of a stage.", "barrier-health",
-     25, ("track", 500, 4000), ("num", 0), 1, 240, {E: 0.35}, 60),
+     25, ("track", 500, 4000), ("num", 0), 1, 240, {E: 0.25}, 60),
     ("DefenceShockGunsEnergyRequirementsKey", "DefenceShockGunsEnergyRequirements", "Shock Gun Efficiency", "Energy a shock-gun zap draws from the generator.", "shock-energy",
      7, ("list", [0.92, 0.93, 0.94, 0.95, 0.96, 0.97, 0.98]), ("zap", 0), 7, 160, {E: 0.15, T: 0.2}, None),
     ("DefenceShockGunsDamageKey", "DefenceShockGunsDamage", "Shock Gun Damage", "Damage of one zap on an enemy at the barrier.", "shock-damage",
@@ -591,7 +593,12 @@ def level_stages(begin, span, n):
 def price_factor(stage):
     """Scales a level's price against the income around its stage: the first stages are cheap
     so that every won stage buys something."""
-    return PRICE_SCALE * min(1.0, EARLY_DISCOUNT + (1 - EARLY_DISCOUNT) * (stage - 1) / EARLY_STAGES)
+    step_stage, step_rate = EARLY_STEP
+    if stage <= step_stage:
+        rate = EARLY_DISCOUNT + (step_rate - EARLY_DISCOUNT) * (stage - 1) / (step_stage - 1)
+    else:
+        rate = step_rate + (1 - step_rate) * (stage - step_stage) / (EARLY_STAGES + 1 - step_stage)
+    return PRICE_SCALE * min(1.0, rate)
 
 
 def build_table(p):
