@@ -41,7 +41,7 @@ Geometry Box() {
 
 // A sphere of radius 0.5 whose middle is stretched by `middle` (0 for a sphere): a capsule of
 // total height 1 when the caps are scaled into it.
-Geometry Rounded(float middle, int rings = 10, int segments = 16) {
+Geometry Rounded(float middle, int rings, int segments) {
   Geometry g;
   const float capScale = middle > 0 ? (1.0f - middle) : 1.0f;
   for (int r = 0; r <= rings; ++r) {
@@ -62,7 +62,7 @@ Geometry Rounded(float middle, int rings = 10, int segments = 16) {
   return g;
 }
 
-Geometry Cylinder(int segments = 16) {
+Geometry Cylinder(int segments) {
   Geometry g;
   for (int side = 0; side < 2; ++side)
     for (int k = 0; k <= segments; ++k) {
@@ -110,46 +110,89 @@ Geometry Outward(Geometry g) {
   return g;
 }
 
+// Segments around and rings from pole to pole of each level. A polygon of n sides drawn over a
+// circle of radius r strays from it by r (1 - cos(pi / n)) at most: 0.75 pixels at r = 9.9 for 8
+// sides and at r = 22 for 12.
+constexpr int kSegments[MeshLibrary::kLevels] = {16, 12, 8};
+constexpr int kRings[MeshLibrary::kLevels] = {10, 8, 6};
+constexpr float kLevelUpTo[MeshLibrary::kLevels] = {1e30f, 22.0f, 9.9f};
+
+bool IsRound(host::PrimitiveShape shape) {
+  return shape == host::PrimitiveShape::Sphere || shape == host::PrimitiveShape::Capsule ||
+         shape == host::PrimitiveShape::Cylinder;
+}
+
+Geometry Build(host::PrimitiveShape shape, int level) {
+  switch (shape) {
+    case host::PrimitiveShape::Box: return Outward(Box());
+    case host::PrimitiveShape::Sphere: return Outward(Rounded(0, kRings[level], kSegments[level]));
+    case host::PrimitiveShape::Capsule: return Outward(Rounded(0.5f, kRings[level], kSegments[level]));
+    case host::PrimitiveShape::Cylinder: return Outward(Cylinder(kSegments[level]));
+    case host::PrimitiveShape::Quad: break;
+  }
+  return Quad();
+}
+
+MeshLibrary::Mesh Upload(const Geometry& g, unsigned instances) {
+  MeshLibrary::Mesh m;
+  glGenVertexArrays(1, &m.vao);
+  glGenBuffers(1, &m.vbo);
+  glGenBuffers(1, &m.ibo);
+  glBindVertexArray(m.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.vertices.size() * sizeof(Vertex)), g.vertices.data(),
+               GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(3 * sizeof(float)));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.indices.size() * sizeof(unsigned)), g.indices.data(),
+               GL_STATIC_DRAW);
+  m.indexCount = static_cast<int>(g.indices.size());
+  glBindBuffer(GL_ARRAY_BUFFER, instances);
+  for (int a = 0; a < SceneInstance::kVec4Count; ++a) {
+    glEnableVertexAttribArray(2 + a);
+    glVertexAttribPointer(2 + a, 4, GL_FLOAT, GL_FALSE, sizeof(SceneInstance),
+                          reinterpret_cast<void*>(static_cast<size_t>(a) * 4 * sizeof(float)));
+    glVertexAttribDivisor(2 + a, 1);
+  }
+  glBindVertexArray(0);
+  return m;
+}
+
 }  // namespace
+
+int MeshLibrary::LevelFor(host::PrimitiveShape shape, float radiusPixels) {
+  if (!IsRound(shape)) return 0;
+  for (int level = kLevels - 1; level > 0; --level)
+    if (radiusPixels <= kLevelUpTo[level]) return level;
+  return 0;
+}
 
 MeshLibrary::MeshLibrary() {
   glGenBuffers(1, &instances_);
-  const Geometry shapes[kShapes] = {Outward(Box()), Outward(Rounded(0)), Outward(Rounded(0.5f)), Outward(Cylinder()),
-                                    Quad()};
-  for (int i = 0; i < kShapes; ++i) {
-    Mesh& m = meshes_[i];
-    glGenVertexArrays(1, &m.vao);
-    glGenBuffers(1, &m.vbo);
-    glGenBuffers(1, &m.ibo);
-    glBindVertexArray(m.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shapes[i].vertices.size() * sizeof(Vertex)),
-                 shapes[i].vertices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(3 * sizeof(float)));
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(shapes[i].indices.size() * sizeof(unsigned)),
-                 shapes[i].indices.data(), GL_STATIC_DRAW);
-    m.indexCount = static_cast<int>(shapes[i].indices.size());
-    glBindBuffer(GL_ARRAY_BUFFER, instances_);
-    for (int a = 0; a < SceneInstance::kVec4Count; ++a) {
-      glEnableVertexAttribArray(2 + a);
-      glVertexAttribPointer(2 + a, 4, GL_FLOAT, GL_FALSE, sizeof(SceneInstance),
-                            reinterpret_cast<void*>(static_cast<size_t>(a) * 4 * sizeof(float)));
-      glVertexAttribDivisor(2 + a, 1);
+  for (int i = 0; i < kShapes; ++i)
+    for (int level = 0; level < kLevels; ++level) {
+      const auto shape = static_cast<host::PrimitiveShape>(i);
+      // Boxes and quads have one level; the others share its arrays.
+      if (level > 0 && !IsRound(shape)) {
+        meshes_[i][static_cast<size_t>(level)] = meshes_[i][0];
+        continue;
+      }
+      meshes_[i][static_cast<size_t>(level)] = Upload(Build(shape, level), instances_);
     }
-    glBindVertexArray(0);
-  }
 }
 
 MeshLibrary::~MeshLibrary() {
-  for (Mesh& m : meshes_) {
-    glDeleteBuffers(1, &m.vbo);
-    glDeleteBuffers(1, &m.ibo);
-    glDeleteVertexArrays(1, &m.vao);
-  }
+  for (auto& levels : meshes_)
+    for (int level = 0; level < kLevels; ++level) {
+      Mesh& m = levels[static_cast<size_t>(level)];
+      if (level > 0 && m.vao == levels[0].vao) continue;  // shared with level 0
+      glDeleteBuffers(1, &m.vbo);
+      glDeleteBuffers(1, &m.ibo);
+      glDeleteVertexArrays(1, &m.vao);
+    }
   glDeleteBuffers(1, &instances_);
 }
 

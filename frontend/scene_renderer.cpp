@@ -22,7 +22,10 @@ namespace vexa::frontend {
 namespace {
 
 // Light and haze are worked out per vertex: the primitives are small and smooth enough, and a
-// software rasteriser then shades each pixel with a handful of operations.
+// software rasteriser then shades each pixel with a handful of operations. The solid variant goes
+// further: each vertex works out its lit and hazed colour both below and above the paint line, so
+// a pixel only picks one of two interpolated colours by the local height. The rasteriser then sets
+// up seven values per triangle instead of a dozen flat ones, and a pixel runs one comparison.
 const char* kVertex = R"(
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
@@ -34,24 +37,27 @@ layout(location = 6) in vec4 i_base;
 layout(location = 7) in vec4 i_mask;
 layout(location = 8) in vec4 i_flash;
 layout(location = 9) in vec4 i_params;
+#ifdef CUT
 layout(location = 10) in vec4 i_edge;
+#endif
 uniform mat4 u_viewProj;
 uniform vec3 u_sun;
 uniform vec3 u_eye;
-// The light is one grey, and the solid variant needs only the height of the local position:
-// fewer values for the rasteriser to interpolate over each pixel.
+#ifdef CUT
 out float v_light;
 out float v_fog;
-#ifdef CUT
 out vec3 v_local;
-#else
-out float v_height;
-#endif
 flat out vec4 v_base;
 flat out vec4 v_mask;
 flat out vec4 v_flash;
 flat out vec4 v_params;
 flat out vec4 v_edge;
+#else
+uniform vec3 u_haze;
+out vec3 v_below;  // lit and hazed body colour
+out vec3 v_above;  // the same with the paint (the body colour where there is none)
+out float v_height;
+#endif
 void main() {
   mat4 model = mat4(i_m0, i_m1, i_m2, i_m3);
   vec4 world = model * vec4(a_pos, 1.0);
@@ -63,32 +69,40 @@ void main() {
   if (dot(n, u_eye - world.xyz) < 0.0) n = -n;
   float sun = max(dot(n, u_sun), 0.0);
   float sky = 0.5 + 0.5 * n.y;
-  v_light = i_params.y > 0.5 ? 1.0 : 0.22 + 0.28 * sky + 0.62 * sun;
-  v_fog = clamp((length(world.xyz - u_eye) - 25.0) / 110.0, 0.0, 0.55);
+  float light = i_params.y > 0.5 ? 1.0 : 0.22 + 0.28 * sky + 0.62 * sun;
+  float fog = clamp((length(world.xyz - u_eye) - 25.0) / 110.0, 0.0, 0.55);
 #ifdef CUT
+  v_light = light;
+  v_fog = fog;
   v_local = a_pos;
-#else
-  v_height = a_pos.y;
-#endif
   v_base = i_base;
   v_mask = i_mask;
   v_flash = i_flash;
   v_params = i_params;
   v_edge = i_edge;
+#else
+  v_below = mix(i_base.rgb * light + i_flash.rgb, u_haze, fog);
+  v_above = i_mask.a > 0.0 ? mix(i_mask.rgb * light + i_flash.rgb, u_haze, fog) : v_below;
+  v_height = a_pos.y;
+#endif
   gl_Position = u_viewProj * world;
 }
 )";
 
 // The paint covers the body from a little below its middle up, so it shows from a camera high
 // above the field as well as from the side; the body colour ("_Color") stays below.
-const char* kFragment = R"(
+const char* kSolidFragment = R"(
+in vec3 v_below;
+in vec3 v_above;
+in float v_height;
+out vec4 o_colour;
+void main() { o_colour = vec4(v_height > -0.2 ? v_above : v_below, 1.0); }
+)";
+
+const char* kCutFragment = R"(
 in float v_light;
 in float v_fog;
-#ifdef CUT
 in vec3 v_local;
-#else
-in float v_height;
-#endif
 flat in vec4 v_base;
 flat in vec4 v_mask;
 flat in vec4 v_flash;
@@ -96,15 +110,12 @@ flat in vec4 v_params;
 flat in vec4 v_edge;
 uniform vec3 u_haze;
 out vec4 o_colour;
-#ifdef CUT
 float Hash(vec3 p) {
   p = fract(p * 0.3183099 + vec3(0.1, 0.2, 0.3));
   p *= 17.0;
   return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
 }
-#endif
 void main() {
-#ifdef CUT
   // Only this variant may discard: without it the rasteriser can skip hidden pixels early.
   if (v_params.w > 0.5) {
     float r = length(v_local.xy) * 2.0;
@@ -120,21 +131,13 @@ void main() {
     if (dissolving && noise < level) discard;
     if (!dissolving && noise < level * 0.45) discard;
   }
-#endif
   vec3 colour = v_base.rgb;
-#ifdef CUT
-  float height = v_local.y;
-#else
-  float height = v_height;
-#endif
-  if (v_mask.a > 0.0 && height > -0.2) colour = v_mask.rgb;
+  if (v_mask.a > 0.0 && v_local.y > -0.2) colour = v_mask.rgb;
   vec3 lit = colour * v_light + v_flash.rgb;
-#ifdef CUT
   if (level > 0.0) {
     if (dissolving && noise < level + 0.1) lit = v_edge.rgb * 1.4;
     if (!dissolving) lit *= 1.0 - 0.45 * level;
   }
-#endif
   o_colour = vec4(mix(lit, u_haze, v_fog), v_base.a);
 }
 )";
@@ -180,18 +183,37 @@ float GroundBelow(host::Engine& engine, host::Vec3 p) {
   return 0.0f;
 }
 
+// The level of detail of a round shape drawn with `model` (the unit shape's frame): from the
+// on-screen radius of its widest circle about the local y axis, seen at its nearest point.
+int DetailFor(const CameraView& view, host::PrimitiveShape shape, const Mat4& model) {
+  if (shape == host::PrimitiveShape::Box || shape == host::PrimitiveShape::Quad) return 0;
+  auto column = [&](int c) {
+    return std::sqrt(model.m[c * 4] * model.m[c * 4] + model.m[c * 4 + 1] * model.m[c * 4 + 1] +
+                     model.m[c * 4 + 2] * model.m[c * 4 + 2]);
+  };
+  float radius = 0.5f * std::max(column(0), column(2));
+  if (shape == host::PrimitiveShape::Sphere) radius = std::max(radius, 0.5f * column(1));
+  const auto centre = view.Project({model.m[12], model.m[13], model.m[14]});
+  if (!centre) return 0;
+  const float nearest = centre->w - radius;
+  if (nearest <= 1e-3f) return 0;
+  return MeshLibrary::LevelFor(shape, radius * view.PixelsPerUnitAt(nearest));
+}
+
 }  // namespace
 
 SceneRenderer::SceneRenderer()
-    : program_("scene", kVertex, kFragment),
-      cutProgram_("scene (cut)", std::string("#define CUT 1\n") + kVertex, std::string("#define CUT 1\n") + kFragment) {}
+    : program_("scene", kVertex, kSolidFragment),
+      cutProgram_("scene (cut)", std::string("#define CUT 1\n") + kVertex, kCutFragment) {}
 
 void SceneRenderer::Draw(host::Engine& engine, const CameraView& view, QuadBatch& batch, SpriteCache& sprites) {
   stats_ = {};
   for (auto& bin : bins_)
-    for (auto& list : bin) list.clear();
+    for (auto& shape : bin)
+      for (auto& list : shape) list.clear();
   for (auto& bin : mirrored_)
-    for (bool& m : bin) m = false;
+    for (auto& shape : bin)
+      for (bool& m : shape) m = false;
   static const int kColor = host::Material::PropertyToID("_Color");
   static const int kBase = host::Material::PropertyToID("_BaseColor");
   static const int kMask = host::Material::PropertyToID("_MaskColor");
@@ -250,8 +272,9 @@ void SceneRenderer::Draw(host::Engine& engine, const CameraView& view, QuadBatch
     const float distance = (t.position() - view.eye).sqrMagnitude();
     if (shadow) inst.params[3] = 1;
     const Bin bin = (base.a < 0.999f || shadow) ? kSeeThrough : level > 0 ? kCut : kSolid;
-    bins_[bin][shape].emplace_back(distance, inst);
-    if (model.Determinant3() < 0) mirrored_[bin][shape] = true;
+    const int detail = DetailFor(view, r->shape(), model);
+    bins_[bin][shape][detail].emplace_back(distance, inst);
+    if (model.Determinant3() < 0) mirrored_[bin][shape][detail] = true;
     ++stats_.meshes;
     if (skinned && !HasOwnShadow(*r)) {
       // A soft disc on the ground under every animated body anchors it to the field.
@@ -265,7 +288,7 @@ void SceneRenderer::Draw(host::Engine& engine, const CameraView& view, QuadBatch
       std::memcpy(s.model, disc.m.data(), sizeof s.model);
       Put(s.base, host::Color(0.05f, 0.06f, 0.08f, 0.45f));
       s.params[3] = 1;
-      bins_[kSeeThrough][static_cast<int>(host::PrimitiveShape::Quad)].emplace_back((p - view.eye).sqrMagnitude(), s);
+      bins_[kSeeThrough][static_cast<int>(host::PrimitiveShape::Quad)][0].emplace_back((p - view.eye).sqrMagnitude(), s);
     }
   }
   glEnable(GL_DEPTH_TEST);
@@ -286,7 +309,8 @@ void SceneRenderer::Draw(host::Engine& engine, const CameraView& view, QuadBatch
 void SceneRenderer::DrawInstances(const CameraView& view, Bin bin) {
   auto& lists = bins_[bin];
   bool any = false;
-  for (int s = 0; s < MeshLibrary::kShapes; ++s) any = any || !lists[s].empty();
+  for (const auto& shape : lists)
+    for (const auto& list : shape) any = any || !list.empty();
   if (!any) return;
   const ShaderProgram& program = bin == kSolid ? program_ : cutProgram_;
   program.Use();
@@ -299,36 +323,37 @@ void SceneRenderer::DrawInstances(const CameraView& view, Bin bin) {
   static const host::PrimitiveShape kOrder[] = {host::PrimitiveShape::Capsule, host::PrimitiveShape::Sphere,
                                                 host::PrimitiveShape::Cylinder, host::PrimitiveShape::Box,
                                                 host::PrimitiveShape::Quad};
-  for (host::PrimitiveShape shape : kOrder) {
-    auto& list = lists[static_cast<int>(shape)];
-    if (list.empty()) continue;
-    if (bin == kSeeThrough) {
-      std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    } else {
-      std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (host::PrimitiveShape shape : kOrder)
+    for (int detail = 0; detail < MeshLibrary::kLevels; ++detail) {
+      auto& list = lists[static_cast<int>(shape)][detail];
+      if (list.empty()) continue;
+      if (bin == kSeeThrough) {
+        std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+      } else {
+        std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+      }
+      upload_.clear();
+      for (const auto& [d, inst] : list) upload_.push_back(inst);
+      const auto& mesh = meshes_.Get(shape, detail);
+      // An opaque closed shape hides its own far side, so those triangles need no setup or shading
+      // (half of each body's). Shapes turned inside out by a negative scale, cut or see-through
+      // ones (their inside shows) and flat quads keep both sides. The meshes wind counter-clockwise
+      // seen from outside in a right-handed frame; the world is left-handed, so on screen they turn
+      // clockwise.
+      if (bin == kSolid && shape != host::PrimitiveShape::Quad && !mirrored_[bin][static_cast<int>(shape)][detail]) {
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CW);
+      } else {
+        glDisable(GL_CULL_FACE);
+      }
+      glBindVertexArray(mesh.vao);
+      glBindBuffer(GL_ARRAY_BUFFER, meshes_.instanceBuffer());
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(SceneInstance)), upload_.data(),
+                   GL_STREAM_DRAW);
+      glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(upload_.size()));
+      ++stats_.drawCalls;
     }
-    upload_.clear();
-    for (const auto& [d, inst] : list) upload_.push_back(inst);
-    const auto& mesh = meshes_.Get(shape);
-    // An opaque closed shape hides its own far side, so those triangles need no setup or shading
-    // (half of each body's). Shapes turned inside out by a negative scale, cut or see-through
-    // ones (their inside shows) and flat quads keep both sides. The meshes wind counter-clockwise
-    // seen from outside in a right-handed frame; the world is left-handed, so on screen they turn
-    // clockwise.
-    if (bin == kSolid && shape != host::PrimitiveShape::Quad && !mirrored_[bin][static_cast<int>(shape)]) {
-      glEnable(GL_CULL_FACE);
-      glCullFace(GL_BACK);
-      glFrontFace(GL_CW);
-    } else {
-      glDisable(GL_CULL_FACE);
-    }
-    glBindVertexArray(mesh.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, meshes_.instanceBuffer());
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(SceneInstance)), upload_.data(),
-                 GL_STREAM_DRAW);
-    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(upload_.size()));
-    ++stats_.drawCalls;
-  }
   glDisable(GL_CULL_FACE);
   glBindVertexArray(0);
 }

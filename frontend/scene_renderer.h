@@ -44,10 +44,12 @@ class SceneRenderer {
 
   ShaderProgram program_, cutProgram_;
   MeshLibrary meshes_;
-  // Per bin and shape, with the distance to the eye: solid bodies draw nearest first so hidden
-  // pixels are skipped, see-through ones farthest first.
-  std::vector<std::pair<float, SceneInstance>> bins_[kBins][MeshLibrary::kShapes];
-  bool mirrored_[kBins][MeshLibrary::kShapes] = {};  // some instance has a negative scale (its faces turn)
+  // Per bin, shape and level of detail, with the distance to the eye: solid bodies draw nearest
+  // first so hidden pixels are skipped, see-through ones farthest first.
+  using Instances = std::vector<std::pair<float, SceneInstance>>;
+  Instances bins_[kBins][MeshLibrary::kShapes][MeshLibrary::kLevels];
+  // Some instance has a negative scale (its faces turn).
+  bool mirrored_[kBins][MeshLibrary::kShapes][MeshLibrary::kLevels] = {};
   std::vector<SceneInstance> upload_;
   SceneStats stats_;
 };
