@@ -50,10 +50,10 @@ void main() {
 }
 )";
 
-// Without a darkening lift every effect is affine in the scene's colour with one factor for all
-// channels (the lift's tint, when it differs between channels, goes in a flat pass of its own
-// first): the pass blends `o_colour.rgb + scene * (1 - o_colour.a)` over the scene where it
-// was drawn, so the scene needs no texture and no copy.
+// Without a darkening lift every effect is affine in the scene's colour, so the pass blends over
+// the scene where it was drawn: no texture and no copy. Without a second blend colour from the
+// shader the pass keeps one factor for all channels, `o_colour.rgb + scene * (1 - o_colour.a)`
+// (the lift's tint, when it differs between channels, then goes in a flat pass of its own first).
 const char* kOverlayFragment = R"(
 uniform vec3 u_liftUp;  // the same in every channel here
 uniform vec4 u_vignette;
@@ -70,6 +70,25 @@ void main() {
 }
 )";
 
+// With one, the frame becomes `o_add + scene * o_keep` channel by channel: the copy's lift,
+// vignette and grain, in that order, in one pass.
+const char* kTwoSourceFragment = R"(
+uniform vec3 u_liftUp;
+uniform vec4 u_vignette;
+uniform vec2 u_grain;  // amount, seed
+in vec2 v_centred;
+in float v_gradient;
+layout(location = 0, index = 0) out vec4 o_add;
+layout(location = 0, index = 1) out vec4 o_keep;
+void main() {
+  float v = u_vignette.a * smoothstep(0.45, 1.4, length(v_centred));
+  float n = fract(52.9829189 * fract(v_gradient));
+  float keep = (1.0 - u_grain.x) * (1.0 - v);
+  o_add = vec4((1.0 - u_grain.x) * v * u_vignette.rgb + vec3(n * u_grain.x) + keep * u_liftUp, 0.0);
+  o_keep = vec4(keep * (1.0 - u_liftUp), 1.0);
+}
+)";
+
 const char* kFlatFragment = R"(
 uniform vec3 u_colour;
 out vec4 o_colour;
@@ -82,10 +101,13 @@ bool PostSettings::NeedsSceneTexture() const {
   return liftDown[0] < 1 || liftDown[1] < 1 || liftDown[2] < 1;
 }
 
-PostEffects::PostEffects()
+PostEffects::PostEffects(bool twoSourceBlend)
     : program_("post-processing", kVertex, kFragment),
       overlay_("post-processing (blended)", kVertex, kOverlayFragment),
       flat_("post-processing (lift)", kVertex, kFlatFragment) {
+  // Two-source blending is part of desktop GL from 3.3; an ES context keeps the two passes.
+  if (twoSourceBlend && !ShaderProgram::ContextIsEs())
+    twoSource_ = std::make_unique<ShaderProgram>("post-processing (one blend)", kVertex, kTwoSourceFragment);
   glGenVertexArrays(1, &vao_);
   glGenFramebuffers(1, &fbo_);
   glGenTextures(1, &colour_);
@@ -178,6 +200,19 @@ void PostEffects::Overlay(unsigned framebuffer, const PostSettings& s) {
   glDisable(GL_SCISSOR_TEST);
   glEnable(GL_BLEND);
   glBindVertexArray(vao_);
+  if (twoSource_) {
+    twoSource_->Use();
+    glUniform3f(twoSource_->Uniform("u_liftUp"), s.liftUp[0], s.liftUp[1], s.liftUp[2]);
+    glUniform4f(twoSource_->Uniform("u_vignette"), s.vignette[0], s.vignette[1], s.vignette[2], s.vignette[3]);
+    glUniform2f(twoSource_->Uniform("u_grain"), s.grain, s.seed);
+    glUniform2f(twoSource_->Uniform("u_size"), static_cast<float>(s.size.width), static_cast<float>(s.size.height));
+    // The frame's alpha stays.
+    glBlendFuncSeparate(GL_ONE, GL_SRC1_COLOR, GL_ZERO, GL_ONE);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    return;
+  }
   float up = s.liftUp[0];
   if (s.liftUp[0] != s.liftUp[1] || s.liftUp[0] != s.liftUp[2]) {
     // scene + up * (1 - scene), channel by channel; the frame's alpha stays.

@@ -1,9 +1,11 @@
 // The main camera's post-processing (colour lift, vignette, grain) in one full-screen pass. With a
 // darkening lift the scene is drawn into an offscreen texture, which is then copied to the frame
-// through all three effects at once; otherwise the effects blend straight over the drawn scene. Measured on the software rasteriser, one pass costs less than applying the
-// effects in every scene shader (overlapping bodies pay them again). The interface is drawn after.
+// through all three effects at once; otherwise the effects blend straight over the drawn scene.
+// Measured on the software rasteriser, one pass costs less than applying the effects in every
+// scene shader (overlapping bodies pay them again). The interface is drawn after.
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include "frontend/gl_context.h"
@@ -29,8 +31,10 @@ struct PostSettings {
 
 class PostEffects {
  public:
-
-  PostEffects();
+  // With `twoSourceBlend` (and a desktop context, where the blend may take a second colour from
+  // the shader) the blended effects are always one pass; without, a lift tinted unequally in its
+  // channels takes a flat pass of its own first.
+  explicit PostEffects(bool twoSourceBlend = true);
   ~PostEffects();
   PostEffects(const PostEffects&) = delete;
   PostEffects& operator=(const PostEffects&) = delete;
@@ -41,12 +45,15 @@ class PostEffects {
   void BeginScene(PixelSize size, host::Color sky);
   // Copies the scene onto `framebuffer` through the effects.
   void Composite(unsigned framebuffer, const PostSettings& settings);
-  // Applies the effects over the scene already drawn on `framebuffer`, blending (at most two
-  // full-screen passes, no copy); only for settings that do not need the scene texture.
+  // Applies the effects over the scene already drawn on `framebuffer`, blending (one full-screen
+  // pass, two without two-source blending; no copy); only for settings that do not need the
+  // scene texture.
   void Overlay(unsigned framebuffer, const PostSettings& settings);
+  bool blendsInOnePass() const { return static_cast<bool>(twoSource_); }
 
  private:
   ShaderProgram program_, overlay_, flat_;
+  std::unique_ptr<ShaderProgram> twoSource_;
   unsigned vao_ = 0, fbo_ = 0, colour_ = 0, depth_ = 0;
   PixelSize allocated_;
 };

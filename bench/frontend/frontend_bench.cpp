@@ -2,17 +2,22 @@
 // without a GPU): a battle-sized field of 60 animated bodies with their weapons, paint, flashes
 // and bars over them, 200 particles, mesh links, post-processing and a HUD of 40 labels and bars.
 // Reports the median and 99th percentile of the frame time and the CPU time per frame (all threads,
-// the rasteriser's included). LP_NUM_THREADS=2 taskset -c 0,1 gives the figure for two cores.
+// the rasteriser's included). taskset -c 0,1 gives the figure for two cores (the rasteriser then
+// runs two threads of its own). With VEXA_BENCH_FRAMES set to a folder, each case writes its last
+// frame there as a picture, to look at what was measured.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 #include <time.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "frontend/egl_offscreen_context.h"
 #include "frontend/frame_renderer.h"
+#include "frontend/png_writer.h"
 #include "host/camera.h"
 #include "host/canvas.h"
 #include "host/game_object.h"
@@ -44,6 +49,15 @@ double CpuSeconds() {
   timespec t{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+void WriteFrame(benchmark::State& state, frontend::GlContext& context, const std::string& name) {
+  const char* dir = std::getenv("VEXA_BENCH_FRAMES");
+  if (!dir || !*dir) return;
+  const frontend::PixelSize size = context.size();
+  std::string error;
+  if (!frontend::WritePng(std::string(dir) + "/" + name + ".png", size.width, size.height, context.ReadPixels(), &error))
+    state.SkipWithError(error.c_str());
 }
 
 host::RectTransform& Widget(host::RectTransform& parent, Vec3 pos, host::Vec2 size) {
@@ -156,6 +170,8 @@ void BM_Frame(benchmark::State& state) {
     std::sort(v.begin(), v.end());
     return v[std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())))];
   };
+  WriteFrame(state, context,
+             "frame_" + std::to_string(w) + "x" + std::to_string(h) + (state.range(2) ? "_post" : "_plain"));
   state.counters["median_ms"] = pct(wall, 0.5) * 1e3;
   state.counters["p99_ms"] = pct(wall, 0.99) * 1e3;
   state.counters["cpu_ms_per_frame"] = pct(cpu, 0.5) * 1e3;
@@ -199,6 +215,7 @@ void BM_LevelScene(benchmark::State& state) {
     wall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     cpu.push_back(CpuSeconds() - c0);
   }
+  WriteFrame(state, context, "level_scene");
   std::sort(wall.begin(), wall.end());
   std::sort(cpu.begin(), cpu.end());
   state.counters["median_ms"] = wall[wall.size() / 2] * 1e3;

@@ -10,6 +10,7 @@
 
 #include "frontend/egl_offscreen_context.h"
 #include "frontend/frame_renderer.h"
+#include "frontend/mesh_library.h"
 #include "frontend/png_writer.h"
 #include "frontend/post_effects.h"
 #include "host/camera.h"
@@ -193,6 +194,42 @@ TEST_F(Frame, AClosedShapeShowsItsNearSideAlsoWhenMirrored) {
   }
 }
 
+// Round bodies small on screen take meshes of fewer segments: each level still fills its circle
+// (the coarsest, an inscribed octagon, nine tenths of it) and shows its near, lit side.
+TEST_F(Frame, RoundBodiesOfEverySizeOnScreenFillTheirCircle) {
+  EXPECT_EQ(MeshLibrary::LevelFor(host::PrimitiveShape::Sphere, 40), 0);
+  EXPECT_EQ(MeshLibrary::LevelFor(host::PrimitiveShape::Sphere, 15), 1);
+  EXPECT_EQ(MeshLibrary::LevelFor(host::PrimitiveShape::Capsule, 5), 2);
+  EXPECT_EQ(MeshLibrary::LevelFor(host::PrimitiveShape::Box, 2), 0) << "boxes have one level";
+  host::Camera& camera = MakeCamera({0, 0, -10}, {0, 0, 0});
+  struct Ball {
+    float x, diameter;
+    int level;
+  };
+  const Ball balls[] = {{-1.8f, 2.0f, 0}, {0.6f, 0.6f, 1}, {2.2f, 0.3f, 2}};
+  for (const Ball& b : balls) {
+    host::GameObject& ball = host::GameObject::Create("Ball");
+    ball.transform().SetPosition({b.x, 0, 0});
+    ball.AddComponent<host::MeshRenderer>(host::PrimitiveShape::Sphere, Vec3{b.diameter, b.diameter, b.diameter});
+  }
+  host_.Frames(1);
+  Render();
+  for (const Ball& b : balls) {
+    const Vec3 c = camera.WorldToScreenPoint({b.x, 0, 0});
+    const float r = camera.WorldToScreenPoint({b.x + b.diameter * 0.5f, 0, 0}).x - c.x;
+    EXPECT_EQ(MeshLibrary::LevelFor(host::PrimitiveShape::Sphere, r), b.level) << "radius " << r;
+    const float disc = 3.14159265f * r * r;
+    const int ink = InkIn(c.x - r - 3, c.y - r - 3, c.x + r + 3, c.y + r + 3, {26, 26, 26}, 20);
+    EXPECT_GT(ink, 0.8f * disc) << "radius " << r;
+    EXPECT_LT(ink, 1.12f * disc) << "radius " << r;
+    // Across and up through the middle the outline meets the circle.
+    const float across = static_cast<float>(InkIn(c.x - r - 3, c.y, c.x + r + 3, c.y + 1, {26, 26, 26}, 20));
+    const float up = static_cast<float>(InkIn(c.x, c.y - r - 3, c.x + 1, c.y + r + 3, {26, 26, 26}, 20));
+    EXPECT_NEAR(across, 2 * r, 2.5f) << "radius " << r;
+    EXPECT_NEAR(up, 2 * r, 2.5f) << "radius " << r;
+  }
+}
+
 TEST_F(Frame, PlayingParticlesDrawAndStoppedOnesDoNot) {
   MakeCamera({0, 0, -5}, {0, 0, 0});
   host::GameObject& fx = host::GameObject::Create("Explosion");
@@ -349,7 +386,8 @@ TEST_F(Frame, PostProcessingDarkensTheCornersLiftsTheShadowsAndLeavesTheInterfac
 }
 
 // Without a darkening lift the effects blend over the drawn scene; they must give the pixels the
-// copy through the scene texture gives, for a scene of two colours and every mix of effects.
+// copy through the scene texture gives, for a scene of two colours and every mix of effects, in
+// one pass with two-source blending and in the two passes of a context without it.
 TEST_F(Frame, PostProcessingBlendedOverTheSceneMatchesTheCopyThroughItsTexture) {
   const auto drawScene = [](unsigned framebuffer) {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
@@ -372,33 +410,77 @@ TEST_F(Frame, PostProcessingBlendedOverTheSceneMatchesTheCopyThroughItsTexture) 
       {"grain alone", {0, 0, 0}, {0, 0, 0, 0}, 0.245f},
       {"tinted lift alone", {0.2f, 0.5f, 0}, {0, 0, 0, 0}, 0},
   };
-  PostEffects post;
-  for (const Case& c : cases) {
-    PostSettings s;
-    std::copy(c.up, c.up + 3, s.liftUp);
-    std::copy(c.vignette, c.vignette + 4, s.vignette);
-    s.grain = c.grain;
-    s.seed = 17;
-    s.size = kSize;
-    ASSERT_FALSE(s.NeedsSceneTexture()) << c.name;
-    drawScene(context_.framebuffer());
-    post.Overlay(context_.framebuffer(), s);
-    const std::vector<std::uint8_t> blended = context_.ReadPixels();
-    post.BeginScene(kSize, Color(0.5f, 0.5f, 0.5f, 1));
-    GLint sceneTarget = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &sceneTarget);
-    drawScene(static_cast<unsigned>(sceneTarget));
-    post.Composite(context_.framebuffer(), s);
-    const std::vector<std::uint8_t> copied = context_.ReadPixels();
-    ASSERT_EQ(blended.size(), copied.size());
-    int worst = 0;
-    for (size_t i = 0; i < blended.size(); i += 4)
-      for (size_t k = 0; k < 3; ++k) worst = std::max(worst, std::abs(blended[i + k] - copied[i + k]));
-    EXPECT_LE(worst, 2) << c.name;
+  PostEffects onePass(true), twoPasses(false);
+  EXPECT_TRUE(onePass.blendsInOnePass()) << "a desktop context blends with two sources";
+  EXPECT_FALSE(twoPasses.blendsInOnePass());
+  for (PostEffects* way : {&onePass, &twoPasses}) {
+    for (const Case& c : cases) {
+      PostEffects& post = *way;
+      PostSettings s;
+      std::copy(c.up, c.up + 3, s.liftUp);
+      std::copy(c.vignette, c.vignette + 4, s.vignette);
+      s.grain = c.grain;
+      s.seed = 17;
+      s.size = kSize;
+      ASSERT_FALSE(s.NeedsSceneTexture()) << c.name;
+      drawScene(context_.framebuffer());
+      post.Overlay(context_.framebuffer(), s);
+      const std::vector<std::uint8_t> blended = context_.ReadPixels();
+      post.BeginScene(kSize, Color(0.5f, 0.5f, 0.5f, 1));
+      GLint sceneTarget = 0;
+      glGetIntegerv(GL_FRAMEBUFFER_BINDING, &sceneTarget);
+      drawScene(static_cast<unsigned>(sceneTarget));
+      post.Composite(context_.framebuffer(), s);
+      const std::vector<std::uint8_t> copied = context_.ReadPixels();
+      ASSERT_EQ(blended.size(), copied.size());
+      int worst = 0;
+      for (size_t i = 0; i < blended.size(); i += 4)
+        for (size_t k = 0; k < 3; ++k) worst = std::max(worst, std::abs(blended[i + k] - copied[i + k]));
+      EXPECT_LE(worst, 2) << c.name << (post.blendsInOnePass() ? " (one pass)" : " (two passes)");
+    }
   }
   PostSettings darkening;
   darkening.liftDown[1] = 0.8f;
   EXPECT_TRUE(darkening.NeedsSceneTexture()) << "a darkening lift squares the colour: only the copy does it";
+}
+
+// At full strength the vignette follows its curve at every pixel, blended over the scene or
+// copied through its texture.
+TEST_F(Frame, TheVignetteFollowsItsCurveAtEveryPixel) {
+  PostEffects post;
+  PostSettings s;
+  s.vignette[3] = 1;  // black at full strength
+  s.size = kSize;
+  const float grey = 0.8f;
+  const auto expected = [&](int x, int y) {  // x, y from the bottom-left, at the pixel's centre
+    const float px = (static_cast<float>(x) + 0.5f) / kSize.width * 2 - 1;
+    const float py = (static_cast<float>(y) + 0.5f) / kSize.height * 2 - 1;
+    const float t = std::clamp((std::sqrt(px * px + py * py) - 0.45f) / 0.95f, 0.0f, 1.0f);
+    return grey * (1 - t * t * (3 - 2 * t)) * 255;
+  };
+  for (bool copied : {false, true}) {
+    unsigned target = context_.framebuffer();
+    if (copied) {
+      post.BeginScene(kSize, Color(grey, grey, grey, 1));
+      GLint scene = 0;
+      glGetIntegerv(GL_FRAMEBUFFER_BINDING, &scene);
+      target = static_cast<unsigned>(scene);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glClearColor(grey, grey, grey, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (copied) post.Composite(context_.framebuffer(), s);
+    else post.Overlay(context_.framebuffer(), s);
+    pixels_ = context_.ReadPixels();
+    float worst = 0;
+    for (int y = 0; y < kSize.height; ++y)
+      for (int x = 0; x < kSize.width; ++x)
+        worst = std::max(worst, std::fabs(static_cast<float>(At(static_cast<float>(x), static_cast<float>(y)).r) -
+                                          expected(x, y)));
+    EXPECT_LE(worst, 1.5f) << (copied ? "copied" : "blended");
+    EXPECT_LT(At(0, 0).r, 8) << "the corners go black";
+    EXPECT_NEAR(At(180, 320).r, 204, 1) << "the middle keeps its colour";
+  }
 }
 
 }  // namespace
