@@ -3,10 +3,12 @@
 
     /usr/bin/python3 scripts/plot_campaign.py DIR      # reads DIR/campaign.csv, writes DIR/*.png
 
-Three pictures: power.png (the power ratio with its offence and defence margins against the stage,
-the band the balance aims for shaded, the boss stages' own margin as dots, walls marked), stage_time.png (game seconds of each stage's
-last try, replays marked) and play_time.png (cumulative simulated play and waiting hours). Uses
-Debian's matplotlib (python3-matplotlib) with the file-only backend, so no display is needed.
+Three pictures: power.png (above: the power ratio with its offence and defence parts against the
+stage on a log scale, the band the balance aims for shaded, the boss stages' own ratio as dots, the
+earlier model's measure dashed, walls marked; below: the share of the barrier each stage's last try
+lost in its waves and in its boss fight, the check on the ratio), stage_time.png (game seconds of each
+stage's last try, replays marked) and play_time.png (cumulative simulated play and waiting hours).
+Uses Debian's matplotlib (python3-matplotlib) with the file-only backend, so no display is needed.
 """
 import csv
 import os
@@ -62,8 +64,13 @@ def read_rows(path):
                     "ratio": float(row["power_ratio"]),
                     "play": float(row["play_seconds_so_far"]),
                     "wait": float(row["wait_seconds_so_far"]),
-                    # Reports written before the bosses' own margin lack the column.
-                    "boss": float(row.get("boss_margin") or 0.0),
+                    # Reports written before the battle was measured lack these columns.
+                    "boss_stage": float(row.get("boss_wave_health") or 0.0) > 0.0,
+                    "boss": float(row.get("boss_ratio") or 0.0),
+                    "model": float(row.get("model_ratio") or 0.0),
+                    "barrier_max": float(row.get("barrier_health_max") or 0.0),
+                    "lost_waves": float(row.get("barrier_damage_waves") or 0.0),
+                    "lost_bosses": float(row.get("barrier_damage_bosses") or 0.0),
                 })
             except ValueError as e:
                 raise ValueError(f"{path}:{line}: {e}") from None
@@ -72,27 +79,54 @@ def read_rows(path):
     return rows
 
 
+# The log scale's window: ratios beyond it are drawn at its edge.
+RATIO_RANGE = (0.25, 30.0)
+
+
+def clip(value):
+    return min(max(value, RATIO_RANGE[0]), RATIO_RANGE[1])
+
+
 def plot_power(rows, out):
     stages = [r["stage"] for r in rows]
-    fig, ax = plt.subplots(figsize=(10, 4.5))
+    fig, (ax, lost) = plt.subplots(2, 1, figsize=(10, 7), sharex=True, gridspec_kw={"height_ratios": [3, 1.3]})
     ax.axhspan(*BAND, color="tab:green", alpha=0.12, label=f"aim {BAND[0]}-{BAND[1]}")
-    ax.plot(stages, [r["ratio"] for r in rows], color="black", lw=1.6, label="power ratio")
-    ax.plot(stages, [r["offence"] for r in rows], color="tab:red", lw=0.9, alpha=0.8, label="offence")
-    ax.plot(stages, [r["defence"] for r in rows], color="tab:blue", lw=0.9, alpha=0.8, label="defence")
-    bosses = [r for r in rows if r["boss"] > 0]
+    ax.axhline(1.0, color="tab:red", lw=0.6, alpha=0.5)
+    if any(r["model"] > 0 for r in rows):
+        ax.plot(stages, [clip(r["model"]) if r["model"] > 0 else None for r in rows], color="tab:gray", lw=0.8,
+                ls="--", label="earlier model's measure")
+    ax.plot(stages, [clip(r["offence"]) for r in rows], color="tab:red", lw=0.8, alpha=0.7, label="offence (waves)")
+    ax.plot(stages, [clip(r["defence"]) for r in rows], color="tab:blue", lw=0.8, alpha=0.7, label="defence (waves)")
+    ax.plot(stages, [clip(r["ratio"]) for r in rows], color="black", lw=1.6, label="power ratio")
+    bosses = [r for r in rows if r["boss_stage"] and r["boss"] > 0]
     if bosses:
-        ax.scatter([r["stage"] for r in bosses], [r["boss"] for r in bosses], color="tab:purple", marker="o", s=14,
-                   zorder=4, label="boss margin (boss stages)")
+        ax.scatter([r["stage"] for r in bosses], [clip(r["boss"]) for r in bosses], color="tab:purple", marker="o",
+                   s=14, zorder=4, label="boss ratio (boss stages)")
     walls = [r for r in rows if not r["won"]]
     if walls:
-        ax.scatter([r["stage"] for r in walls], [r["ratio"] for r in walls], color="tab:red", marker="x", s=60,
+        ax.scatter([r["stage"] for r in walls], [clip(r["ratio"]) for r in walls], color="tab:red", marker="x", s=60,
                    zorder=5, label="wall")
-    ax.set_xlabel("stage")
-    ax.set_ylabel("margin (1 = just strong enough)")
+    ax.set_yscale("log")
+    ax.set_ylim(*RATIO_RANGE)
+    ticks = [0.5, 1, 1.2, 2, 3, 5, 10, 20]
+    ax.set_yticks(ticks)
+    ax.set_yticklabels([f"{t:g}" for t in ticks])
+    ax.minorticks_off()
+    ax.set_ylabel("ratio (1: the barrier falls)")
     ax.set_title("Power ratio against the stage" + SETTINGS["caption"])
-    ax.set_ylim(bottom=0)
     ax.grid(alpha=0.3)
-    ax.legend(loc="upper right", fontsize="small")
+    ax.legend(loc="lower right", fontsize="small", ncol=3)
+
+    share = lambda value, r: 100.0 * value / r["barrier_max"] if r["barrier_max"] > 0 else 0.0  # noqa: E731
+    waves = [share(r["lost_waves"], r) for r in rows]
+    fight = [share(r["lost_bosses"], r) for r in rows]
+    lost.bar(stages, waves, width=0.9, color="tab:blue", label="in the waves")
+    lost.bar(stages, fight, width=0.9, bottom=waves, color="tab:purple", label="in the boss fight")
+    lost.set_ylim(0, 100)
+    lost.set_xlabel("stage")
+    lost.set_ylabel("barrier lost %")
+    lost.grid(axis="y", alpha=0.3)
+    lost.legend(loc="upper right", fontsize="small")
     fig.tight_layout()
     fig.savefig(out, dpi=110)
     plt.close(fig)
