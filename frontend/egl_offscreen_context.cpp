@@ -2,6 +2,11 @@
 
 #include <epoxy/egl.h>
 #include <epoxy/gl.h>
+#include <sched.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
 
 namespace vexa::frontend {
 namespace {
@@ -13,6 +18,14 @@ std::string EglErrorText(const char* what) {
 }
 
 }  // namespace
+
+void GlContext::PrepareSoftwareRasteriser() {
+  cpu_set_t cores;
+  CPU_ZERO(&cores);
+  if (sched_getaffinity(0, sizeof cores, &cores) != 0) return;
+  const int threads = std::min(CPU_COUNT(&cores) + 1, 16);
+  setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);  // 0: a value already set stays
+}
 
 std::vector<std::uint8_t> GlContext::ReadPixels() const {
   const PixelSize s = size();
@@ -36,6 +49,7 @@ std::vector<std::uint8_t> GlContext::ReadPixels() const {
 EglOffscreenContext::EglOffscreenContext(PixelSize size) : size_(size) {
   if (size.width <= 0 || size.height <= 0 || size.width > 8192 || size.height > 8192)
     throw ContextError("offscreen rendering: the size must be between 1 and 8192 pixels a side");
+  PrepareSoftwareRasteriser();
   if (!epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_MESA_platform_surfaceless"))
     throw ContextError("offscreen rendering: EGL has no surfaceless platform (install the Mesa EGL drivers)");
   EGLDisplay display = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);

@@ -25,6 +25,12 @@ class GlContext {
   virtual void Present() = 0;
   // RGBA rows of the current framebuffer, top row first.
   std::vector<std::uint8_t> ReadPixels() const;
+
+  // Called before the GL driver starts: unless LP_NUM_THREADS is set, the software rasteriser gets
+  // one thread more than the cores the process may run on. With exactly one thread per core a
+  // frame now and then ran on one core alone (on two cores one frame in five or so took 12 ms
+  // instead of 8); a spare thread keeps every core busy. Other drivers ignore the variable.
+  static void PrepareSoftwareRasteriser();
 };
 
 }  // namespace vexa::frontend

@@ -2,8 +2,8 @@
 // without a GPU): a battle-sized field of 60 animated bodies with their weapons, paint, flashes
 // and bars over them, 200 particles, mesh links, post-processing and a HUD of 40 labels and bars.
 // Reports the median and 99th percentile of the frame time and the CPU time per frame (all threads,
-// the rasteriser's included). taskset -c 0,1 gives the figure for two cores (the rasteriser then
-// runs two threads of its own). With VEXA_BENCH_FRAMES set to a folder, each case writes its last
+// the rasteriser's included). taskset -c 0,1 gives the figure for two cores (the renderer then
+// gives the rasteriser three threads of its own, unless LP_NUM_THREADS is set). With VEXA_BENCH_FRAMES set to a folder, each case writes its last
 // frame there as a picture, to look at what was measured.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>

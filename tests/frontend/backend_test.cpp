@@ -7,7 +7,12 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <sched.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
 
 #include "frontend/egl_offscreen_context.h"
 #include "frontend/frame_clock.h"
@@ -44,6 +49,25 @@ TEST(OffscreenBackend, QuadsLandWhereTheirPixelRectanglesAre) {
   EXPECT_NEAR(half[2], 127, 2);
   EXPECT_EQ(PixelAt(pixels, 64, 24, 2), (std::array<int, 4>{255, 255, 255, 255})) << "inside the clip";
   EXPECT_EQ(PixelAt(pixels, 64, 24, 28), (std::array<int, 4>{0, 0, 255, 255})) << "clipped away";
+}
+
+// The software rasteriser gets a spare thread over the cores the process may use; a value the
+// user set stays.
+TEST(OffscreenBackend, TheRasteriserGetsASpareThreadUnlessTheUserChoseACount) {
+  const char* before = std::getenv("LP_NUM_THREADS");
+  const std::string saved = before ? before : "";
+  cpu_set_t cores;
+  CPU_ZERO(&cores);
+  ASSERT_EQ(sched_getaffinity(0, sizeof cores, &cores), 0);
+  unsetenv("LP_NUM_THREADS");
+  GlContext::PrepareSoftwareRasteriser();
+  ASSERT_NE(std::getenv("LP_NUM_THREADS"), nullptr);
+  EXPECT_EQ(std::string(std::getenv("LP_NUM_THREADS")), std::to_string(std::min(CPU_COUNT(&cores) + 1, 16)));
+  setenv("LP_NUM_THREADS", "5", 1);
+  GlContext::PrepareSoftwareRasteriser();
+  EXPECT_EQ(std::string(std::getenv("LP_NUM_THREADS")), "5");
+  if (before) setenv("LP_NUM_THREADS", saved.c_str(), 1);
+  else unsetenv("LP_NUM_THREADS");
 }
 
 TEST(OffscreenBackend, RefusesImpossibleSizes) {
