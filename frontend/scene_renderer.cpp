@@ -272,7 +272,10 @@ void SceneRenderer::Draw(host::Engine& engine, const CameraView& view, QuadBatch
     const float distance = (t.position() - view.eye).sqrMagnitude();
     if (shadow) inst.params[3] = 1;
     const Bin bin = (base.a < 0.999f || shadow) ? kSeeThrough : level > 0 ? kCut : kSolid;
-    const int detail = DetailFor(view, r->shape(), model);
+    // Only solid bodies change their mesh with their size on screen: the crack and dissolve
+    // patterns follow the mesh's interpolated local position, and must not jump when a body
+    // crosses from one level to the next.
+    const int detail = bin == kSolid ? DetailFor(view, r->shape(), model) : 0;
     bins_[bin][shape][detail].emplace_back(distance, inst);
     if (model.Determinant3() < 0) mirrored_[bin][shape][detail] = true;
     ++stats_.meshes;
