@@ -69,19 +69,21 @@ host::RectTransform& Widget(host::RectTransform& parent, Vec3 pos, host::Vec2 si
   return rt;
 }
 
-void BuildBattle(bool withPost) {
+// post: 0 none, 1 the adrenaline look with a red lift (blended over the scene), 2 the mesh mode's
+// darkening lift (the scene copied through a texture).
+void BuildBattle(int post) {
   host::GameObject& cam = host::GameObject::Create("Main Camera");
   cam.SetTag("MainCamera");
   cam.transform().SetPosition({0, 6, -12});
   cam.transform().SetEulerAngles({22, 0, 0});
   cam.AddComponent<host::Camera>().fieldOfView = 55;
   auto& volume = cam.AddComponent<host::PostProcessVolume>();
-  volume.SetEnabled(withPost);
+  volume.SetEnabled(post != 0);
   auto& profile = volume.EnsureProfile();
-  profile.vignette = {true, 0.4f, Color::black()};
-  profile.grain = {true, 0.3f};
+  profile.vignette = {true, post == 2 ? 0.7f : 0.4f, Color::black()};
+  profile.grain = {true, post == 2 ? 0.7f : 0.3f};
   profile.colorGrading.enabled = true;
-  profile.colorGrading.lift = {1.1f, 1.0f, 1.0f, 0.0f};
+  profile.colorGrading.lift = post == 2 ? host::Vec4{0.0f, 0.0f, 0.0f, 0.6f} : host::Vec4{1.1f, 1.0f, 1.0f, 0.0f};
   host::GameObject& ground = host::GameObject::Create("Ground");
   ground.AddComponent<host::MeshRenderer>(host::PrimitiveShape::Box, Vec3{40, 0.2f, 80}).material().SetColor("_Color", Color(0.4f, 0.42f, 0.38f));
   ground.transform().SetPosition({0, -0.1f, 30});
@@ -151,7 +153,7 @@ void BM_Frame(benchmark::State& state) {
   frontend::EglOffscreenContext context({w, h});
   host.display().SetScreenSize(w, h);
   frontend::FrameRenderer renderer;
-  BuildBattle(state.range(2) != 0);
+  BuildBattle(static_cast<int>(state.range(2)));
   host.Frames(2);
   for (int i = 0; i < 10; ++i) renderer.Render(host, context), glFinish();  // warm the glyphs and buffers
   std::vector<double> wall, cpu, main;
@@ -171,7 +173,7 @@ void BM_Frame(benchmark::State& state) {
     return v[std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())))];
   };
   WriteFrame(state, context,
-             "frame_" + std::to_string(w) + "x" + std::to_string(h) + (state.range(2) ? "_post" : "_plain"));
+             "frame_" + std::to_string(w) + "x" + std::to_string(h) + "_post" + std::to_string(state.range(2)));
   state.counters["median_ms"] = pct(wall, 0.5) * 1e3;
   state.counters["p99_ms"] = pct(wall, 0.99) * 1e3;
   state.counters["cpu_ms_per_frame"] = pct(cpu, 0.5) * 1e3;
@@ -181,12 +183,13 @@ void BM_Frame(benchmark::State& state) {
   state.counters["particles"] = renderer.stats().scene.particles;
   state.counters["draw_calls"] = renderer.stats().scene.drawCalls + renderer.stats().widgets.drawCalls;
 }
-// Arguments: width, height, post-processing on. The phone size with every effect is the figure
-// that counts; the others show what the post-processing and the pixel count cost.
+// Arguments: width, height, post-processing (see BuildBattle). The phone size with every effect
+// is the figure that counts; the others show what the post-processing and the pixel count cost.
 BENCHMARK(BM_Frame)
     ->ArgNames({"w", "h", "post"})
     ->Args({720, 1280, 1})
     ->Args({720, 1280, 0})
+    ->Args({720, 1280, 2})
     ->Args({360, 640, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(300);
