@@ -97,7 +97,35 @@ const Glyph& GlyphAtlas::Get(char32_t codePoint, int pixelSize, bool bold) {
   SDL_Surface* surface = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(raw);
   if (!surface) return glyphs_.emplace(key, g).first->second;
-  const int w = std::min(surface->w, side_ - 2), h = std::min(surface->h, side_ - 2);
+  const int cellW = std::min(surface->w, side_ - 2), cellH = std::min(surface->h, side_ - 2);
+  SDL_LockSurface(surface);
+  const auto alphaAt = [&](int x, int y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+    return static_cast<std::uint8_t>(row[x] >> 24);
+  };
+  // The inked box, grown by a clear pixel on each side that stays inside the cell, so the
+  // filtered edges read the same clear texels the whole cell would.
+  int x0 = cellW, y0 = cellH, x1 = -1, y1 = -1;
+  for (int y = 0; y < cellH; ++y)
+    for (int x = 0; x < cellW; ++x)
+      if (alphaAt(x, y)) {
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x);
+        y1 = std::max(y1, y);
+      }
+  g.height = cellH;
+  if (x1 < 0) {  // no ink at all: nothing to keep or draw
+    SDL_UnlockSurface(surface);
+    SDL_FreeSurface(surface);
+    g.width = 0;
+    return glyphs_.emplace(key, g).first->second;
+  }
+  x0 = std::max(0, x0 - 1);
+  y0 = std::max(0, y0 - 1);
+  x1 = std::min(cellW - 1, x1 + 1);
+  y1 = std::min(cellH - 1, y1 + 1);
+  const int w = x1 - x0 + 1, h = y1 - y0 + 1;
   if (penX_ + w + 1 > side_) {
     penX_ = 0;
     penY_ += rowHeight_ + 1;
@@ -106,16 +134,17 @@ const Glyph& GlyphAtlas::Get(char32_t codePoint, int pixelSize, bool bold) {
   if (penY_ + h + 1 > side_) {
     Clear();
   }
-  SDL_LockSurface(surface);
   for (int y = 0; y < h; ++y) {
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
     std::uint8_t* out = pixels_.data() + static_cast<size_t>(penY_ + y) * side_ + penX_;
-    for (int x = 0; x < w; ++x) out[x] = static_cast<std::uint8_t>(row[x] >> 24);
+    for (int x = 0; x < w; ++x) out[x] = alphaAt(x0 + x, y0 + y);
   }
   SDL_UnlockSurface(surface);
   SDL_FreeSurface(surface);
-  g.width = w;
-  g.height = h;
+  g.width = cellW;
+  g.inkX = x0;
+  g.inkY = y0;
+  g.inkWidth = w;
+  g.inkHeight = h;
   g.u0 = static_cast<float>(penX_) / side_;
   g.u1 = static_cast<float>(penX_ + w) / side_;
   g.v0 = static_cast<float>(penY_) / side_;

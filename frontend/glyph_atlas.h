@@ -15,8 +15,11 @@ struct _TTF_Font;
 namespace vexa::frontend {
 
 struct Glyph {
-  float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // atlas coordinates, v0 at the cell's top
-  int width = 0, height = 0;             // the cell: advance-wide, one line high
+  float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // atlas coordinates of the inked box, v0 at its top
+  int width = 0, height = 0;             // the cell: advance-wide, one line high (0 wide: no ink)
+  // The inked part of the cell with a clear pixel round it, from the cell's top-left: only it is
+  // kept in the atlas and drawn, so a label shades its letters, not the empty rest of its cells.
+  int inkX = 0, inkY = 0, inkWidth = 0, inkHeight = 0;
   int advance = 0;
 };
 

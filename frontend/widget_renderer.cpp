@@ -430,10 +430,12 @@ void WidgetRenderer::DrawLines(const std::vector<host::TextLine>& lines, const P
         host::Color c = it.style->color;
         c.a *= alpha;
         // Italic: the glyph leans about its baseline (x moves by a fifth of the height above it).
-        const float h = static_cast<float>(g.height);
+        const float h = static_cast<float>(g.inkHeight);
+        const float bottom = cellTop - static_cast<float>(g.inkY) - h;
         const float k = it.style->italic ? 0.2f : 0.0f;
-        batch.TexturedRect({x + k * (cellTop - h - baseline), cellTop - h, static_cast<float>(g.width), h}, g.u0, g.v1,
-                           g.u1, g.v0, c, QuadStyle::Glyph, k * h);
+        batch.TexturedRect({x + static_cast<float>(g.inkX) + k * (bottom - baseline), bottom,
+                            static_cast<float>(g.inkWidth), h},
+                           g.u0, g.v1, g.u1, g.v0, c, QuadStyle::Glyph, k * h);
       }
       x += it.advance;
     }

@@ -103,6 +103,13 @@ TEST(GlyphAtlas, RendersInkForLettersAndNoneForSpaces) {
   const Glyph& a = atlas.Get(U'A', 32, true);
   EXPECT_GT(a.advance, 10);
   EXPECT_EQ(a.height, atlas.LineHeight(32, true));
+  // Only the inked box of the cell is kept and drawn: inside the cell, well short of a line high.
+  EXPECT_GE(a.inkX, 0);
+  EXPECT_GE(a.inkY, 0);
+  EXPECT_LE(a.inkX + a.inkWidth, a.width);
+  EXPECT_LE(a.inkY + a.inkHeight, a.height);
+  EXPECT_LT(a.inkHeight, a.height);
+  EXPECT_GT(a.inkWidth, 10);
   const Glyph& space = atlas.Get(U' ', 32, true);
   EXPECT_EQ(space.width, 0);
   EXPECT_GT(space.advance, 0);
