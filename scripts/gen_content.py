@@ -171,8 +171,9 @@ PRICE_SCALE = 2.0
 PRICE_RAMP = 0.6        # the last level of a line costs 1.6x the first, relative to income
 EARLY_DISCOUNT = 0.35   # stage-1 levels cost 35% of the full rate (the first purchases) ...
 EARLY_STEP = (3, 0.75)  # ... 75% at stage 3, after the first tutorials ...
-EARLY_STAGES = 50       # ... rising to the full rate at stage 51: cheaper levels let the player's
-                        # power outrun the waves over the first fifty stages (the campaign's finding)
+EARLY_STAGES = 50       # ... rising to the full rate at stage 51. Against the earlier ramp (35% to
+                        # the full rate at 25) levels cost more on stages 2-18 and less on 19-50
+                        # (13% less at 25); the campaign's tuning, in docs/balance.md
 TOKEN_PRICE_SCALE = 3.0 # tokens also pay for grenades, batteries and courage, yet pile up without this
 BATTERY_STEP = 30       # battery price of a level: 1 + (its stage - the line's battery stage) // 30
 
