@@ -3,6 +3,7 @@
 // that has Xvfb it starts.
 #pragma once
 
+#include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -60,7 +61,10 @@ class VirtualDisplay {
     std::string number;
     pollfd p{ready[0], POLLIN, 0};
     // Generous: a loaded machine may take seconds to start the server and compile its keymap.
-    while (poll(&p, 1, 20000) > 0) {
+    for (;;) {
+      const int events = poll(&p, 1, 20000);
+      if (events < 0 && errno == EINTR) continue;  // a signal is not the server failing
+      if (events <= 0) break;
       char buffer[16];
       const ssize_t n = read(ready[0], buffer, sizeof buffer);
       if (n <= 0) break;
