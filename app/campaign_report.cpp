@@ -1,7 +1,9 @@
 #include "app/campaign_report.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <functional>
 #include <iomanip>
 #include <sstream>
 #include <system_error>
@@ -37,6 +39,92 @@ std::string StageList(const std::vector<int>& stages) {
   std::string text;
   for (size_t i = 0; i < stages.size(); ++i) text += (i ? ", " : "") + std::to_string(stages[i]);
   return text;
+}
+
+// One stage row's fields in the order both files list them: the CSV's snake_case name, the JSON's
+// camelCase one made from it, and the value (real numbers made finite; the CSV writes them with the
+// column's decimals, the JSON as they are).
+struct StageColumn {
+  StageColumn(const char* csvName, int realDecimals, std::function<nlohmann::ordered_json(const CampaignStageRow&)> read)
+      : name(csvName), jsonName(CamelCase(csvName)), decimals(realDecimals), value(std::move(read)) {}
+
+  static std::string CamelCase(const std::string& snake) {
+    std::string camel;
+    bool upper = false;
+    for (const char c : snake) {
+      if (c == '_') {
+        upper = true;
+        continue;
+      }
+      camel += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+      upper = false;
+    }
+    return camel;
+  }
+
+  std::string name;
+  std::string jsonName;
+  int decimals;
+  std::function<nlohmann::ordered_json(const CampaignStageRow&)> value;
+};
+
+// A count or a text, written as it is.
+template <class T>
+StageColumn Plain(const char* name, T CampaignStageRow::*field) {
+  return {name, 0, [field](const CampaignStageRow& r) { return nlohmann::ordered_json(r.*field); }};
+}
+
+// A real number: NaN or infinity never reach a file.
+template <class T>
+StageColumn Real(const char* name, T CampaignStageRow::*field, int decimals) {
+  return {name, decimals, [field](const CampaignStageRow& r) { return nlohmann::ordered_json(Finite(r.*field)); }};
+}
+
+const std::vector<StageColumn>& StageColumns() {
+  using R = CampaignStageRow;
+  static const std::vector<StageColumn> columns = {
+      Plain("stage", &R::stage),
+      Plain("tries", &R::tries),
+      Plain("result", &R::result),
+      Real("stage_seconds", &R::stageSeconds, 2),
+      Real("barrier_health", &R::barrierHealth, 1),
+      Real("barrier_health_max", &R::barrierHealthMax, 1),
+      Plain("enemies_killed", &R::enemiesKilled),
+      Plain("bosses_killed", &R::bossesKilled),
+      Plain("experience_earned", &R::experienceEarned),
+      Plain("tokens_earned", &R::tokensEarned),
+      Plain("batteries_earned", &R::batteriesEarned),
+      Plain("upgrades_bought", &R::upgradesBought),
+      Plain("perks_used", &R::perksUsed),
+      Real("player_dps", &R::playerDps, 2),
+      Real("wave_health", &R::waveHealth, 1),
+      Real("wave_dps", &R::waveDps, 2),
+      Real("boss_wave_health", &R::bossWaveHealth, 1),
+      Real("boss_margin", &R::bossMargin, 3),
+      Real("offence", &R::offence, 3),
+      Real("defence", &R::defence, 3),
+      Real("power_ratio", &R::powerRatio, 3),
+      Plain("player_stage", &R::playerStage),
+      Plain("player_level", &R::playerLevel),
+      Plain("experience", &R::experience),
+      Plain("tokens", &R::tokens),
+      Plain("batteries", &R::batteries),
+      Real("play_seconds_so_far", &R::playSecondsSoFar, 1),
+      Real("wait_seconds_so_far", &R::waitSecondsSoFar, 1),
+      Real("wall_seconds", &R::wallSeconds, 4),
+      Real("frames_per_second", &R::framesPerSecond, 0),
+      Real("delivered_dps", &R::deliveredDps, 2),
+      Real("boss_delivered_dps", &R::bossDeliveredDps, 2),
+      Real("arrival_seconds", &R::arrivalSeconds, 2),
+      Real("wave_seconds", &R::waveSeconds, 1),
+      Real("boss_seconds", &R::bossSeconds, 1),
+      Real("barrier_damage_waves", &R::barrierDamageWaves, 1),
+      Real("barrier_damage_bosses", &R::barrierDamageBosses, 1),
+      Real("wave_ratio", &R::waveRatio, 3),
+      Real("boss_ratio", &R::bossRatio, 3),
+      Real("model_ratio", &R::modelRatio, 3),
+  };
+  return columns;
 }
 
 }  // namespace
@@ -106,24 +194,21 @@ int CampaignReport::StagesLost() const {
 
 std::string CampaignReport::Csv() const {
   std::ostringstream out;
-  out << "stage,tries,result,stage_seconds,barrier_health,barrier_health_max,enemies_killed,bosses_killed,"
-         "experience_earned,tokens_earned,batteries_earned,upgrades_bought,perks_used,player_dps,wave_health,"
-         "wave_dps,boss_wave_health,boss_margin,offence,defence,power_ratio,player_stage,player_level,experience,tokens,batteries,"
-         "play_seconds_so_far,wait_seconds_so_far,wall_seconds,frames_per_second,delivered_dps,boss_delivered_dps,"
-         "arrival_seconds,wave_seconds,boss_seconds,barrier_damage_waves,barrier_damage_bosses,wave_ratio,boss_ratio,model_ratio\n";
+  const std::vector<StageColumn>& columns = StageColumns();
+  for (size_t i = 0; i < columns.size(); ++i) out << (i ? "," : "") << columns[i].name;
+  out << '\n';
   for (const CampaignStageRow& r : rows) {
-    out << r.stage << ',' << r.tries << ',' << r.result << ',' << Fixed(r.stageSeconds, 2) << ','
-        << Fixed(r.barrierHealth, 1) << ',' << Fixed(r.barrierHealthMax, 1) << ',' << r.enemiesKilled << ','
-        << r.bossesKilled << ',' << r.experienceEarned << ',' << r.tokensEarned << ',' << r.batteriesEarned << ','
-        << r.upgradesBought << ',' << r.perksUsed << ',' << Fixed(r.playerDps, 2) << ',' << Fixed(r.waveHealth, 1)
-        << ',' << Fixed(r.waveDps, 2) << ',' << Fixed(r.bossWaveHealth, 1) << ',' << Fixed(r.bossMargin, 3) << ','
-        << Fixed(r.offence, 3) << ','
-        << Fixed(r.defence, 3) << ',' << Fixed(r.powerRatio, 3) << ',' << r.playerStage << ',' << r.playerLevel << ',' << r.experience << ','
-        << r.tokens << ',' << r.batteries << ',' << Fixed(r.playSecondsSoFar, 1) << ','
-        << Fixed(r.waitSecondsSoFar, 1) << ',' << Fixed(r.wallSeconds, 4) << ',' << Fixed(r.framesPerSecond, 0)
-        << ',' << Fixed(r.deliveredDps, 2) << ',' << Fixed(r.bossDeliveredDps, 2) << ',' << Fixed(r.arrivalSeconds, 2)
-        << ',' << Fixed(r.waveSeconds, 1) << ',' << Fixed(r.bossSeconds, 1) << ',' << Fixed(r.barrierDamageWaves, 1)
-        << ',' << Fixed(r.barrierDamageBosses, 1) << ',' << Fixed(r.waveRatio, 3) << ',' << Fixed(r.bossRatio, 3) << ',' << Fixed(r.modelRatio, 3) << '\n';
+    for (size_t i = 0; i < columns.size(); ++i) {
+      const nlohmann::ordered_json value = columns[i].value(r);
+      out << (i ? "," : "");
+      if (value.is_string())
+        out << value.get<std::string>();
+      else if (value.is_number_float())
+        out << Fixed(value.get<double>(), columns[i].decimals);
+      else
+        out << value.dump();
+    }
+    out << '\n';
   }
   return out.str();
 }
@@ -145,46 +230,7 @@ std::string CampaignReport::Json() const {
   nlohmann::ordered_json stages = nlohmann::ordered_json::array();
   for (const CampaignStageRow& r : rows) {
     nlohmann::ordered_json s;
-    s["stage"] = r.stage;
-    s["tries"] = r.tries;
-    s["result"] = r.result;
-    s["stageSeconds"] = Finite(r.stageSeconds);
-    s["barrierHealth"] = Finite(r.barrierHealth);
-    s["barrierHealthMax"] = Finite(r.barrierHealthMax);
-    s["enemiesKilled"] = r.enemiesKilled;
-    s["bossesKilled"] = r.bossesKilled;
-    s["experienceEarned"] = r.experienceEarned;
-    s["tokensEarned"] = r.tokensEarned;
-    s["batteriesEarned"] = r.batteriesEarned;
-    s["upgradesBought"] = r.upgradesBought;
-    s["perksUsed"] = r.perksUsed;
-    s["playerDps"] = Finite(r.playerDps);
-    s["waveHealth"] = Finite(r.waveHealth);
-    s["waveDps"] = Finite(r.waveDps);
-    s["bossWaveHealth"] = Finite(r.bossWaveHealth);
-    s["bossMargin"] = Finite(r.bossMargin);
-    s["offence"] = Finite(r.offence);
-    s["defence"] = Finite(r.defence);
-    s["powerRatio"] = Finite(r.powerRatio);
-    s["playerStage"] = r.playerStage;
-    s["playerLevel"] = r.playerLevel;
-    s["experience"] = r.experience;
-    s["tokens"] = r.tokens;
-    s["batteries"] = r.batteries;
-    s["playSecondsSoFar"] = Finite(r.playSecondsSoFar);
-    s["waitSecondsSoFar"] = Finite(r.waitSecondsSoFar);
-    s["wallSeconds"] = Finite(r.wallSeconds);
-    s["framesPerSecond"] = Finite(r.framesPerSecond);
-    s["deliveredDps"] = Finite(r.deliveredDps);
-    s["bossDeliveredDps"] = Finite(r.bossDeliveredDps);
-    s["arrivalSeconds"] = Finite(r.arrivalSeconds);
-    s["waveSeconds"] = Finite(r.waveSeconds);
-    s["bossSeconds"] = Finite(r.bossSeconds);
-    s["barrierDamageWaves"] = Finite(r.barrierDamageWaves);
-    s["barrierDamageBosses"] = Finite(r.barrierDamageBosses);
-    s["waveRatio"] = Finite(r.waveRatio);
-    s["bossRatio"] = Finite(r.bossRatio);
-    s["modelRatio"] = Finite(r.modelRatio);
+    for (const StageColumn& column : StageColumns()) s[column.jsonName] = column.value(r);
     stages.push_back(std::move(s));
   }
   doc["stages"] = std::move(stages);
