@@ -37,6 +37,7 @@
 #include "host/text.h"
 #include "hud/disable_button.h"
 #include "scenes/level_interface.h"
+#include "scenes/widget_builder.h"
 
 namespace vexa::scenes {
 
@@ -68,36 +69,14 @@ host::ObjectTemplate WithHeroEffects(const host::ObjectTemplate& original) {
 
 RectTransform& Widget(const std::string& name, RectTransform& parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot,
                       Vec2 position, Vec2 size) {
-  RectTransform& rect = RectTransform::Create(name, &parent);
-  rect.SetAnchors(anchorMin, anchorMax);
-  rect.SetPivot(pivot);
-  rect.SetAnchoredPosition(position);
-  rect.SetSizeDelta(size);
-  return rect;
-}
-
-// Plain rectangles of their colour: the window draws them as they are.
-host::Image& ImageOn(RectTransform& rect, Color color) {
-  auto& image = rect.gameObject().AddComponent<host::Image>();
-  image.SetColor(color);
-  return image;
-}
-
-host::Text& TextOn(RectTransform& rect, const std::string& words, int size, host::Text::Alignment alignment) {
-  auto& text = rect.gameObject().AddComponent<host::Text>();
-  text.SetText(words);
-  text.SetFontSize(size);
-  text.SetAlignment(alignment);
-  // Labels never shield the button under them from a tap.
-  text.SetRaycastTarget(false);
-  return text;
+  return widgets::Node(name, &parent, {anchorMin, anchorMax, pivot, position, size});
 }
 
 // The labels blink by this curve: a soft pulse between full and a third, once a second.
 AlphaCurve BlinkCurve() { return AlphaCurve({{0.0f, 1.0f}, {0.5f, 0.35f}, {1.0f, 1.0f}}, true); }
 
 ReloadTextFXController& Label(RectTransform& rect, int size) {
-  auto& text = TextOn(rect, "", size, host::Text::Alignment::MiddleCenter);
+  auto& text = widgets::Words(rect, "", size, host::Text::Alignment::MiddleCenter);
   auto& label = rect.gameObject().AddComponent<ReloadTextFXController>();
   label.text = text;
   label.textAlphaCurve = BlinkCurve();
@@ -111,31 +90,31 @@ ReloadTextFXController& Label(RectTransform& rect, int size) {
 void BuildReloadButton(RectTransform& panel) {
   RectTransform& root = Widget("ReloadButton", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -6.0f},
                                {280.0f, 70.0f});
-  auto& background = ImageOn(root, Color::white());
+  auto& background = widgets::Picture(root, Color::white(), {}, true);
   root.gameObject().AddComponent<host::Button>();
 
   RectTransform& fillRect = Widget("Fill", root, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {}, {-8.0f, -8.0f});
-  auto& fill = ImageOn(fillRect, Color::white());
+  auto& fill = widgets::Picture(fillRect, Color::white(), {}, true);
   fill.SetType(host::Image::Type::Filled);
   fill.SetFillMethod(host::Image::FillMethod::Horizontal);
   fill.SetFillOrigin(host::Image::FillOrigin::Left);
 
   RectTransform& zoneRect = Widget("HotZone", root, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {}, {0.0f, 70.0f});
-  auto& zone = ImageOn(zoneRect, {0.2f, 1.0f, 0.3f, 0.2f});
+  auto& zone = widgets::Picture(zoneRect, {0.2f, 1.0f, 0.3f, 0.2f}, {}, true);
   zone.SetRaycastTarget(false);
   RectTransform& glowRect1 = Widget("Glow1", root, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {}, {16.0f, 16.0f});
-  auto& glow1 = ImageOn(glowRect1, {0.4f, 1.0f, 0.5f, 0.1f});
+  auto& glow1 = widgets::Picture(glowRect1, {0.4f, 1.0f, 0.5f, 0.1f}, {}, true);
   glow1.SetRaycastTarget(false);
   RectTransform& glowRect2 = Widget("Glow2", root, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {}, {30.0f, 30.0f});
-  auto& glow2 = ImageOn(glowRect2, {0.4f, 1.0f, 0.5f, 0.1f});
+  auto& glow2 = widgets::Picture(glowRect2, {0.4f, 1.0f, 0.5f, 0.1f}, {}, true);
   glow2.SetRaycastTarget(false);
 
   RectTransform& clipRect = Widget("CurrentBullets", root, {0.0f, 0.5f}, {0.0f, 0.5f}, {1.0f, 0.5f},
                                    {-8.0f, 0.0f}, {70.0f, 56.0f});
-  auto& clip = TextOn(clipRect, "", 36, host::Text::Alignment::MiddleRight);
+  auto& clip = widgets::Words(clipRect, "", 36, host::Text::Alignment::MiddleRight);
   RectTransform& stockRect = Widget("RemainingBullets", root, {1.0f, 0.5f}, {1.0f, 0.5f}, {0.0f, 0.5f},
                                     {8.0f, 0.0f}, {70.0f, 56.0f});
-  auto& stock = TextOn(stockRect, "", 28, host::Text::Alignment::MiddleLeft);
+  auto& stock = widgets::Words(stockRect, "", 28, host::Text::Alignment::MiddleLeft);
   RectTransform& labelRect = Widget("ReloadText", root, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {}, {0.0f, 0.0f});
   auto& label = Label(labelRect, 26);
   // The bar is pale (white under a green glow): its caption is dark to read on it, and the failed
@@ -292,7 +271,7 @@ void BuildAbilities(const LevelInterface& places, UniverseManager& universe) {
     cooldown.noEnergyAlphaCurve = AlphaCurve({{0.0f, 0.55f}, {0.5f, 0.2f}, {1.0f, 0.55f}}, true);
     if (slot.ability != Ability::grenade) {
       RectTransform& overlay = Widget("NoEnergy", *rt, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {}, {0.0f, 0.0f});
-      auto& image = ImageOn(overlay, {0.85f, 0.15f, 0.1f, 0.5f});
+      auto& image = widgets::Picture(overlay, {0.85f, 0.15f, 0.1f, 0.5f}, {}, true);
       image.SetRaycastTarget(false);
       overlay.gameObject().SetActive(false);
       cooldown.noEnergyImage = image;
@@ -300,10 +279,10 @@ void BuildAbilities(const LevelInterface& places, UniverseManager& universe) {
       drag.empGrenadeVisualization = empMarker;
       RectTransform& empIcon = Widget("EMPGrenadeIcon", *rt, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 18.0f},
                                       {36.0f, 36.0f});
-      ImageOn(empIcon, {0.3f, 0.6f, 1.0f}).SetRaycastTarget(false);
+      widgets::Picture(empIcon, {0.3f, 0.6f, 1.0f});
       RectTransform& blastIcon = Widget("ExplosionGrenadeIcon", *rt, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
                                         {0.0f, 18.0f}, {36.0f, 36.0f});
-      ImageOn(blastIcon, {0.95f, 0.45f, 0.1f}).SetRaycastTarget(false);
+      widgets::Picture(blastIcon, {0.95f, 0.45f, 0.1f});
       drag.empGrenadeImage = empIcon.gameObject();
       drag.explosionGrenadeImage = blastIcon.gameObject();
     }
@@ -316,15 +295,15 @@ void BuildMeshMode(const LevelInterface& places) {
   mesh->ppProfile = host::PostProcessProfile::Create("MeshMode");
   if (RectTransform* slot = places.meshButtonSlot.get()) {
     RectTransform& ring = Widget("MeshModeBorder", *slot, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {}, {0.0f, 0.0f});
-    auto& ringImage = ImageOn(ring, {0.3f, 0.95f, 1.0f});
+    auto& ringImage = widgets::Picture(ring, {0.3f, 0.95f, 1.0f}, {}, true);
     ringImage.SetType(host::Image::Type::Filled);
     ringImage.SetFillMethod(host::Image::FillMethod::Radial360);
     ringImage.SetFillAmount(0.0f);
     ringImage.SetRaycastTarget(false);
     RectTransform& buttonRect = Widget("MeshButton", *slot, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {},
                                       {-16.0f, -16.0f});
-    ImageOn(buttonRect, {0.12f, 0.2f, 0.3f});
-    TextOn(Widget("MeshButtonCaption", buttonRect, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {}, {0.0f, 0.0f}), "MESH",
+    widgets::Picture(buttonRect, {0.12f, 0.2f, 0.3f}, {}, true);
+    widgets::Words(Widget("MeshButtonCaption", buttonRect, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {}, {0.0f, 0.0f}), "MESH",
            24, host::Text::Alignment::MiddleCenter);
     mesh->meshButton = buttonRect.gameObject().AddComponent<host::Button>();
     mesh->meshModeBorder = ringImage;

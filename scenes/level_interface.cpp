@@ -49,18 +49,11 @@ constexpr Color kSoft{0.78f, 0.82f, 0.9f, 1.0f};
 using widgets::Fill;
 using widgets::Label;
 using widgets::Node;
+using widgets::Picture;
 using widgets::Place;
 
 // Fixed size at a point of the parent (fractions, 0, 0 lower left), pivot at that same point.
 Place At(float ax, float ay, float x, float y, float w, float h) { return {{ax, ay}, {ax, ay}, {ax, ay}, {x, y}, {w, h}}; }
-
-host::Image& Picture(RectTransform& rt, Color color, const std::string& sprite = {}, bool raycast = false) {
-  auto& image = rt.gameObject().AddComponent<host::Image>();
-  image.SetColor(color);
-  image.SetSprite(sprite);
-  image.SetRaycastTarget(raycast);
-  return image;
-}
 
 host::Image& Plate(const std::string& name, RectTransform* parent, const Place& place, Color color, bool raycast = false) {
   return Picture(Node(name, parent, place), color, {}, raycast);

@@ -81,6 +81,7 @@ constexpr Color kActionTile{0.24f, 0.3f, 0.42f, 1.0f};     // white, grey and re
 using widgets::Fill;
 using widgets::Label;
 using widgets::Node;
+using widgets::Picture;
 using widgets::Place;
 
 // Fixed size at a point of the parent given as fractions (0, 0 lower left).
@@ -92,29 +93,21 @@ Place TopStrip(float top, float height, float sideMargin = 0) {
   return {{0, 1}, {1, 1}, {0.5f, 1}, {0, -top}, {-2 * sideMargin, height}};
 }
 
-host::Image& AddImage(RectTransform& rt, Color color, const std::string& sprite = {}, bool raycast = true) {
-  auto& image = rt.gameObject().AddComponent<host::Image>();
-  image.SetColor(color);
-  image.SetSprite(sprite);
-  image.SetRaycastTarget(raycast);
-  return image;
-}
-
 RectTransform& Panel(const std::string& name, RectTransform* parent, const Place& place, Color color,
                      const std::string& sprite = {}) {
   RectTransform& rt = Node(name, parent, place);
-  AddImage(rt, color, sprite);
+  Picture(rt, color, sprite, true);
   return rt;
 }
 
 host::Image& Icon(const std::string& name, RectTransform* parent, const Place& place, const std::string& sprite) {
-  return AddImage(Node(name, parent, place), Color::white(), sprite, false);
+  return Picture(Node(name, parent, place), Color::white(), sprite);
 }
 
 // A blinking marker in the corner of a control; hidden until the screen asks for it.
 void AddAttention(RectTransform& control) {
   RectTransform& marker = Node(AttentionController::kImageName, &control, At(1, 1, -6, -6, 26, 26));
-  AddImage(marker, kMarker, "Menu/Icons/Attention", false);
+  Picture(marker, kMarker, "Menu/Icons/Attention");
   marker.gameObject().SetActive(false);
   control.gameObject().AddComponent<AttentionController>();
 }
@@ -205,7 +198,7 @@ void BuildBackstage(RectTransform& canvas) {
   auto& controller = scenery.gameObject().AddComponent<BackstageObjectsController>();
   auto piece = [&scenery](const std::string& name, const Place& place) {
     RectTransform& rt = Node(name, &scenery, place);
-    AddImage(rt, Color{1, 1, 1, 0.25f}, "Menu/Backstage/" + name, false);
+    Picture(rt, Color{1, 1, 1, 0.25f}, "Menu/Backstage/" + name);
     return host::Ref<GameObject>(rt.gameObject());
   };
   // Along the sides and the gap under the mode buttons, where no control sits.
@@ -283,9 +276,9 @@ void BuildHeader(RectTransform& canvas, HeaderPanelManager& header) {
   Icon("LevelIcon", &panel, At(0, 1, 20, -54, 40, 40, {0, 1}), "Menu/Icons/Level");
   header.levelText = Label("LevelText", &panel, At(0, 1, 70, -54, 70, 40, {0, 1}), "1", 30, A::MiddleLeft);
   RectTransform& sliderRt = Node("LevelSlider", &panel, At(0, 1, 150, -62, 220, 24, {0, 1}));
-  AddImage(sliderRt, kBackground, "Menu/Header/LevelBar", false);
+  Picture(sliderRt, kBackground, "Menu/Header/LevelBar");
   RectTransform& fill = Node("Fill", &sliderRt, {{0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {0, 0}});
-  AddImage(fill, kAccent, "Menu/Header/LevelFill", false);
+  Picture(fill, kAccent, "Menu/Header/LevelFill");
   auto& slider = sliderRt.gameObject().AddComponent<host::Slider>();
   slider.SetFillRect(&fill);
   slider.SetInteractable(false);  // progress, not a control
@@ -638,7 +631,7 @@ void BuildMenuScene() {
     auto& spinner = overlay.gameObject().AddComponent<ActivityManager>();
     auto plane = [&overlay](const std::string& name, float size) {
       RectTransform& rt = Node(name, &overlay, At(0.5f, 0.5f, 0, 0, size, size));
-      AddImage(rt, Color{1, 1, 1, 0.8f}, "Menu/Activity/" + name, false);
+      Picture(rt, Color{1, 1, 1, 0.8f}, "Menu/Activity/" + name);
       return host::Ref<GameObject>(rt.gameObject());
     };
     spinner.loadingPlane1 = plane("Plane1", 180);

@@ -17,15 +17,28 @@ host::RectTransform& Node(const std::string& name, host::RectTransform* parent, 
   return rt;
 }
 
+host::Image& Picture(host::RectTransform& rt, host::Color color, const std::string& sprite, bool raycast) {
+  auto& image = rt.gameObject().AddComponent<host::Image>();
+  image.SetColor(color);
+  image.SetSprite(sprite);
+  image.SetRaycastTarget(raycast);
+  return image;
+}
+
+host::Text& Words(host::RectTransform& rt, const std::string& text, int fontSize, host::Text::Alignment alignment,
+                  host::Color color) {
+  auto& words = rt.gameObject().AddComponent<host::Text>();
+  words.SetText(text);
+  words.SetFontSize(fontSize);
+  words.SetAlignment(alignment);
+  words.SetColor(color);
+  words.SetRaycastTarget(false);
+  return words;
+}
+
 host::Text& Label(const std::string& name, host::RectTransform* parent, const Place& place, const std::string& text,
                   int fontSize, host::Text::Alignment alignment, host::Color color) {
-  auto& label = Node(name, parent, place).gameObject().AddComponent<host::Text>();
-  label.SetText(text);
-  label.SetFontSize(fontSize);
-  label.SetAlignment(alignment);
-  label.SetColor(color);
-  label.SetRaycastTarget(false);
-  return label;
+  return Words(Node(name, parent, place), text, fontSize, alignment, color);
 }
 
 }  // namespace vexa::scenes::widgets
