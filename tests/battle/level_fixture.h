@@ -20,6 +20,7 @@
 #include "hud/hud_manager.h"
 #include "profile/profile_manager.h"
 #include "scenes/game_scenes.h"
+#include "tests/scenes/offline_game_options.h"
 #include "services/analytics.h"
 #include "services/analytics_sink.h"
 #include "tests/services/recording_analytics_sink.h"
@@ -32,13 +33,7 @@ class LevelSceneTest : public ::testing::Test {
  protected:
   // Boots and runs until the stage is playing. `stage` is written to the profile first.
   void Boot(int stage = 1, bool untilPlaying = true) {
-    scenes::GameOptions options;
-    options.network.emplace();
-    options.network->baseURL = "http://127.0.0.1:9";
-    options.skipSplash = true;
-    options.skipMenu = true;
-    options.stage = stage;
-    scenes::RegisterGameScenes(host_, options);
+    scenes::RegisterGameScenes(host_, testing::OfflineGameOptions(true, true, stage));
     ASSERT_TRUE(host_.scenes().LoadScene(kSplashSceneIndex));
     host_.Frames(1);
     Analytics::Instance().SetSink(std::make_unique<testing::RecordingAnalyticsSink>(events_));

@@ -29,6 +29,7 @@
 #include "hud/game_tutotial_manager.h"
 #include "hud/hud_manager.h"
 #include "scenes/game_scenes.h"
+#include "tests/scenes/offline_game_options.h"
 #include "tests/frontend/virtual_display.h"
 #include <SDL.h>
 
@@ -42,12 +43,7 @@ class LevelFrame : public ::testing::Test {
   LevelFrame() : context_(kSize) {
     host_.display().SetScreenSize(kSize.width, kSize.height);
     renderer_ = std::make_unique<FrameRenderer>();
-    scenes::GameOptions options;
-    options.network.emplace();
-    options.network->baseURL = "http://127.0.0.1:9";  // a closed port: nothing leaves the machine
-    options.skipSplash = options.skipMenu = true;
-    options.stage = 3;
-    scenes::RegisterGameScenes(host_, options);
+    scenes::RegisterGameScenes(host_, testing::OfflineGameOptions(true, true, 3));
     host_.scenes().LoadScene(kSplashSceneIndex);
   }
   // Until the stage is playing, with the tutorials switched off: they would hold the battle.

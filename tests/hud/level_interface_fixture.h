@@ -24,6 +24,7 @@
 #include "hud/hud_manager.h"
 #include "profile/profile_manager.h"
 #include "scenes/game_scenes.h"
+#include "tests/scenes/offline_game_options.h"
 #include "services/analytics.h"
 #include "services/analytics_sink.h"
 #include "tests/services/recording_analytics_sink.h"
@@ -46,13 +47,7 @@ class LevelInterfaceTest : public ::testing::Test {
   // Boots into the Level scene at `stage`. With `tutorialsSeen` every tutorial is marked seen first,
   // for tests about something else.
   void Boot(int stage, bool tutorialsSeen = true, const std::function<void()>& beforeLevel = {}) {
-    scenes::GameOptions options;
-    options.network.emplace();
-    options.network->baseURL = "http://127.0.0.1:9";
-    options.skipSplash = true;
-    options.skipMenu = true;
-    options.stage = stage;
-    scenes::RegisterGameScenes(host_, options);
+    scenes::RegisterGameScenes(host_, testing::OfflineGameOptions(true, true, stage));
     ASSERT_TRUE(host_.scenes().LoadScene(kSplashSceneIndex));
     host_.Frames(1);
     Analytics::Instance().SetSink(std::make_unique<testing::RecordingAnalyticsSink>(events_));

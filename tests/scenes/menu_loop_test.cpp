@@ -31,6 +31,7 @@
 #include "profile/profile_manager.h"
 #include "profile/profile_serializer.h"
 #include "scenes/game_scenes.h"
+#include "tests/scenes/offline_game_options.h"
 
 namespace vexa {
 namespace {
@@ -71,11 +72,7 @@ class MenuLoopTest : public ::testing::Test {
 };
 
 TEST_F(MenuLoopTest, NameMainMenuPreGameBuyPlayWinAndBackToThePreGameScreen) {
-  scenes::GameOptions options;
-  options.network.emplace();
-  options.network->baseURL = "http://127.0.0.1:9";  // a closed port: nothing leaves the machine
-  options.skipSplash = true;
-  scenes::RegisterGameScenes(host_, options);
+  scenes::RegisterGameScenes(host_, testing::OfflineGameOptions(true, false));
   ASSERT_TRUE(host_.scenes().LoadScene(kSplashSceneIndex));
   ASSERT_TRUE(RunUntil([] { return NameInputManager::TryInstance() != nullptr; }, 600)) << "no Menu scene";
   host_.Frames(2);

@@ -14,6 +14,7 @@
 #include "host/test_host.h"
 #include "host/text.h"
 #include "scenes/game_scenes.h"
+#include "tests/scenes/offline_game_options.h"
 #include "services/analytics.h"
 #include "services/analytics_sink.h"
 
@@ -36,12 +37,7 @@ class CountingSink : public AnalyticsSink {
 class SceneSwitchingTest : public ::testing::Test {
  protected:
   void Boot(bool skipSplash, bool skipMenu) {
-    scenes::GameOptions options;
-    options.network.emplace();
-    options.network->baseURL = "http://127.0.0.1:9";
-    options.skipSplash = skipSplash;
-    options.skipMenu = skipMenu;
-    scenes::RegisterGameScenes(host_, options);
+    scenes::RegisterGameScenes(host_, testing::OfflineGameOptions(skipSplash, skipMenu));
     auto sink = std::make_unique<CountingSink>(&events_);
     sink_ = sink.get();
     Analytics::Instance().SetSink(std::move(sink));
