@@ -57,23 +57,10 @@ host::SkinnedMeshRenderer& Skinned(GameObject& object, PrimitiveShape shape, Vec
   return skin;
 }
 
-host::ParticleEffect& Effect(GameObject& object, Color color, int burst, float lifetime, float size, float speed,
-                             bool loop = false) {
-  auto& effect = object.AddComponent<host::ParticleEffect>();
-  effect.SetStartColor(color);
-  effect.SetBurstCount(burst);
-  effect.SetLifetime(lifetime);
-  effect.SetDuration(loop ? 1.0f : 0.1f);
-  effect.SetStartSize(size);
-  effect.SetStartSpeed(speed);
-  effect.SetLoop(loop);
-  return effect;
-}
-
 GameObject& EffectObject(GameObject& parent, const std::string& name, Vec3 at, Color color, int burst, float lifetime,
                          float size, float speed, bool loop = false) {
   GameObject& object = ChildObject(parent, name, at);
-  Effect(object, color, burst, lifetime, size, speed, loop);
+  SizedParticleBurst(object, color, burst, lifetime, size, speed, loop);
   return object;
 }
 

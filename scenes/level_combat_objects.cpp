@@ -37,6 +37,7 @@
 #include "host/text.h"
 #include "hud/disable_button.h"
 #include "scenes/level_interface.h"
+#include "scenes/level_templates.h"
 #include "scenes/widget_builder.h"
 
 namespace vexa::scenes {
@@ -147,28 +148,12 @@ GameObject& Object(const std::string& name, Vec3 position, GameObject* parent = 
   return object;
 }
 
-host::MeshRenderer& Mesh(GameObject& object, host::PrimitiveShape shape, Vec3 size, Color color, const char* meshName) {
-  auto& mesh = object.AddComponent<host::MeshRenderer>(shape, size);
-  mesh.SetMeshName(meshName);
-  mesh.material().SetColor("_Color", color);
-  return mesh;
-}
-
-host::ParticleEffect& Effect(GameObject& object, Color color, int burst, float lifetime, bool loop = false) {
-  auto& effect = object.AddComponent<host::ParticleEffect>();
-  effect.SetStartColor(color);
-  effect.SetBurstCount(burst);
-  effect.SetLifetime(lifetime);
-  effect.SetLoop(loop);
-  return effect;
-}
-
 // A placement marker: a flat quad lying on the ground (turned a quarter about x, so its local y extent
 // is its extent along the world's z), one unit across before the ability's size multiplies it.
 GameObject& Marker(const std::string& name, Vec3 size, Color color) {
   GameObject& marker = Object(name, {-4.0f, 0.02f, 0.0f});
   marker.transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
-  Mesh(marker, host::PrimitiveShape::Quad, size, color, "ability_marker");
+  ShapeMesh(marker, host::PrimitiveShape::Quad, size, color, "ability_marker");
   // Shown only while its button is dragged.
   marker.SetActive(false);
   return marker;
@@ -195,13 +180,13 @@ GameObject& RamMarker() {
 template <class T>
 T& Grenade(const std::string& name, Color color) {
   GameObject& body = Object(name, {8.0f, 2.0f, 0.0f});
-  Mesh(body, host::PrimitiveShape::Sphere, {0.22f, 0.22f, 0.22f}, color, "grenade");
+  ShapeMesh(body, host::PrimitiveShape::Sphere, {0.22f, 0.22f, 0.22f}, color, "grenade");
   auto& collider = body.AddComponent<host::BoxCollider>();
   collider.size = {0.22f, 0.22f, 0.22f};
   auto& grenade = body.AddComponent<T>();
   grenade.grenade = body;
   GameObject& blast = Object(name + "Explosion", {});
-  Effect(blast, color, 60, 0.8f);
+  ParticleBurst(blast, color, 60, 0.8f);
   grenade.EffectExplosion = blast;
   return grenade;
 }
@@ -212,33 +197,33 @@ void BuildAbilities(const LevelInterface& places, UniverseManager& universe) {
   GameObject& manager = abilities->gameObject();
 
   GameObject& ram = Object("BatteringRam", {universe.transform().position().x - 1.2f, 0.6f, 0.0f});
-  Mesh(ram, host::PrimitiveShape::Box, {0.8f, 1.2f, 1.6f}, {0.55f, 0.35f, 0.2f}, "battering_ram");
+  ShapeMesh(ram, host::PrimitiveShape::Box, {0.8f, 1.2f, 1.6f}, {0.55f, 0.35f, 0.2f}, "battering_ram");
   auto& ramController = ram.AddComponent<RamController>();
   GameObject& heat = Object("HeatWave", {});
-  Effect(heat, {1.0f, 0.6f, 0.2f, 0.6f}, 80, 1.0f);
+  ParticleBurst(heat, {1.0f, 0.6f, 0.2f, 0.6f}, 80, 1.0f);
   ramController.heatWave = heat;
   abilities->ram = ram;
 
   auto& explosion = Grenade<ExplosionGrenadeController>("ExplosionGrenade", {0.9f, 0.35f, 0.1f});
   auto& emp = Grenade<EMPGrenadeController>("EMPGrenade", {0.3f, 0.6f, 1.0f});
   GameObject& empGrenadeField = Object("EMPGrenadeField", {});
-  Effect(empGrenadeField, {0.3f, 0.6f, 1.0f, 0.5f}, 40, 1.0f, true);
+  ParticleBurst(empGrenadeField, {0.3f, 0.6f, 1.0f, 0.5f}, 40, 1.0f, true);
   emp.empEffect = empGrenadeField;
   abilities->explosionGrenade = explosion.gameObject();
   abilities->empGrenade = emp.gameObject();
 
   auto& field = manager.AddComponent<EMPFieldController>();
   GameObject& fieldEffect = Object("EMPField", {});
-  Effect(fieldEffect, {0.35f, 0.65f, 1.0f, 0.5f}, 60, 1.0f, true);
+  ParticleBurst(fieldEffect, {0.35f, 0.65f, 1.0f, 0.5f}, 60, 1.0f, true);
   field.empEffect = fieldEffect;
 
   auto& air = manager.AddComponent<AirSupportController>();
   GameObject& unit = Object("AirUnit", AirSupportController::airUnitStartPosition);
-  Mesh(unit, host::PrimitiveShape::Capsule, {0.5f, 1.4f, 0.5f}, {0.35f, 0.38f, 0.3f}, "air_unit");
+  ShapeMesh(unit, host::PrimitiveShape::Capsule, {0.5f, 1.4f, 0.5f}, {0.35f, 0.38f, 0.3f}, "air_unit");
   GameObject& smoke = Object("AirSmoke", AirSupportController::airUnitStartPosition);
-  Effect(smoke, {0.6f, 0.6f, 0.6f, 0.5f}, 30, 1.2f, true);
+  ParticleBurst(smoke, {0.6f, 0.6f, 0.6f, 0.5f}, 30, 1.2f, true);
   GameObject& splash = Object("AirSplash", {});
-  Effect(splash, {1.0f, 0.55f, 0.15f}, 90, 1.0f);
+  ParticleBurst(splash, {1.0f, 0.55f, 0.15f}, 90, 1.0f);
   air.airUnit = unit;
   air.airSmoke = smoke;
   air.splashEffect = splash;
@@ -342,18 +327,18 @@ void BuildDevices(UniverseManager& universe) {
     // the firing position (local) lies just above the barrier.
     GameObject& pad = Object("DronePad", {0.0f, -0.2f, 0.0f}, drone);
     pad.transform().SetLocalEulerAngles({0.0f, 180.0f, 0.0f});
-    Mesh(pad, host::PrimitiveShape::Cylinder, {1.0f, 0.08f, 1.0f}, {0.3f, 0.32f, 0.36f}, "drone_pad");
+    ShapeMesh(pad, host::PrimitiveShape::Cylinder, {1.0f, 0.08f, 1.0f}, {0.3f, 0.32f, 0.36f}, "drone_pad");
     GameObject& body = Object("DroneBody", {0.0f, 0.2f, 0.0f}, &pad);
     body.transform().SetLocalEulerAngles({0.0f, 180.0f, 0.0f});
     // The body that flies wears the drone's look; the object left standing shows nothing itself.
     if (auto* still = drone->GetComponent<host::MeshRenderer>()) still->SetEnabled(false);
-    Mesh(body, host::PrimitiveShape::Box, {0.8f, 0.25f, 0.8f}, {0.7f, 0.7f, 0.75f}, "drone");
+    ShapeMesh(body, host::PrimitiveShape::Box, {0.8f, 0.25f, 0.8f}, {0.7f, 0.7f, 0.75f}, "drone");
     controller->flyer = body;
     GameObject& shot = Object("DroneShot", {0.0f, -0.1f, 0.45f}, &body);
-    controller->droneShot = Effect(shot, {1.0f, 0.9f, 0.4f}, 4, 0.12f);
+    controller->droneShot = ParticleBurst(shot, {1.0f, 0.9f, 0.4f}, 4, 0.12f);
     for (float x : {-0.35f, 0.35f}) {
       GameObject& engine = Object("DroneEngine", {x, -0.15f, 0.0f}, &body);
-      controller->droneEngines.emplace_back(Effect(engine, {0.6f, 0.8f, 1.0f, 0.6f}, 10, 0.3f, true));
+      controller->droneEngines.emplace_back(ParticleBurst(engine, {0.6f, 0.8f, 1.0f, 0.6f}, 10, 0.3f, true));
     }
   }
 }

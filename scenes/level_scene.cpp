@@ -73,15 +73,6 @@ host::BoxCollider& Collider(GameObject& object, Vec3 center, Vec3 size) {
   return collider;
 }
 
-host::ParticleEffect& Effect(GameObject& object, Color color, int burst, float lifetime, bool loop = false) {
-  auto& effect = object.AddComponent<host::ParticleEffect>();
-  effect.SetStartColor(color);
-  effect.SetBurstCount(burst);
-  effect.SetLifetime(lifetime);
-  effect.SetLoop(loop);
-  return effect;
-}
-
 host::LineRenderer& Wire(GameObject& object, std::vector<Vec3> points, Color color) {
   auto& line = object.AddComponent<host::LineRenderer>();
   line.SetPositions(std::move(points));
@@ -164,14 +155,14 @@ void BuildHero(UniverseManager& universe) {
   GameObject& right = Object("RightHand", {0.38f, 1.05f, 0.25f}, &hero);
   GameObject& left = Object("LeftHand", {-0.38f, 1.05f, 0.25f}, &hero);
   GameObject& gunShot = Object("GunBullet", {0.0f, 0.0f, 0.5f}, &right);
-  Effect(gunShot, {1.0f, 0.95f, 0.6f}, 1, 0.12f);
+  ParticleBurst(gunShot, {1.0f, 0.95f, 0.6f}, 1, 0.12f);
   GameObject& rifleShot = Object("RifleBullet", {0.0f, 0.0f, 0.8f}, &left);
-  Effect(rifleShot, {1.0f, 0.9f, 0.5f}, 3, 0.1f);
+  ParticleBurst(rifleShot, {1.0f, 0.9f, 0.5f}, 3, 0.1f);
   GameObject& rocket = Object("Rocket", {0.0f, 0.0f, 0.6f}, &left);
   ShapeMesh(rocket, PrimitiveShape::Cylinder, {0.14f, 0.5f, 0.14f}, {0.3f, 0.4f, 0.3f}, "hero_rocket");
   rocket.SetActive(false);
   GameObject& experience = Object("ExperienceParticles", {0.0f, 1.0f, 0.0f}, &hero);
-  Effect(experience, {0.3f, 0.7f, 1.0f}, 12, 0.6f);
+  ParticleBurst(experience, {0.3f, 0.7f, 1.0f}, 12, 0.6f);
 
   hero.AddComponent<host::Animator>().SetController(MakeHeroAnimator());
   hero.AddComponent<SpeechTextController>();
@@ -200,24 +191,24 @@ void BuildEquipment(UniverseManager& universe) {
     GameObject& gun = Object(z < 0 ? "ShockGunLeft" : "ShockGunRight", {kFenceX + 0.3f, 2.3f, z});
     ShapeMesh(gun, PrimitiveShape::Cylinder, {0.3f, 0.6f, 0.3f}, {0.4f, 0.45f, 0.55f}, "shock_gun");
     GameObject& zap = Object("Zap", {-0.3f, 0.0f, 0.0f}, &gun);
-    Effect(zap, {0.5f, 0.8f, 1.0f}, 16, 0.2f);
+    ParticleBurst(zap, {0.5f, 0.8f, 1.0f}, 16, 0.2f);
     universe.shockGuns.emplace_back(gun);
   }
   GameObject& gunWires = Object("ShockGunsWires", {});
   Wire(gunWires, {{kFenceX + 0.3f, 2.0f, -3.0f}, {kFenceX + 0.3f, 2.0f, 3.0f}}, {0.5f, 0.8f, 1.0f});
   universe.shockGunsWires = gunWires;
   GameObject& fenceEffect = Object("FenceEffect", {kFenceX + 0.3f, 2.05f, 0.0f});
-  Effect(fenceEffect, {0.5f, 0.8f, 1.0f, 0.5f}, 40, 1.0f, true);
+  ParticleBurst(fenceEffect, {0.5f, 0.8f, 1.0f, 0.5f}, 40, 1.0f, true);
   universe.fenceEffect = fenceEffect;
   GameObject& drone = Object("Drone", {6.5f, kDeckHeight + 0.25f, 4.0f});
   ShapeMesh(drone, PrimitiveShape::Box, {0.8f, 0.25f, 0.8f}, {0.7f, 0.7f, 0.75f}, "drone");
   drone.AddComponent<DroneController>();
   universe.drone = drone;
   GameObject& explosion = Object("RocketExplosion", {});
-  Effect(explosion, {1.0f, 0.5f, 0.1f}, 60, 0.8f);
+  ParticleBurst(explosion, {1.0f, 0.5f, 0.1f}, 60, 0.8f);
   universe.rocketExplosion = explosion;
   GameObject& flash = Object("DefenderFlashStrikePFX", {});
-  Effect(flash, {0.7f, 0.9f, 1.0f}, 40, 0.5f);
+  ParticleBurst(flash, {0.7f, 0.9f, 1.0f}, 40, 0.5f);
   universe.defenderFlashStrikePFX = flash;
 }
 

@@ -40,17 +40,6 @@ constexpr WeightLook kWeights[] = {
     {"Strong", {1.5f, 2.7f, 1.5f}, {0.66f, 0.71f, 0.8f}},
 };
 
-host::ParticleEffect& Effect(GameObject& object, Color color, int burst, float lifetime, float size, float speed) {
-  auto& effect = object.AddComponent<host::ParticleEffect>();
-  effect.SetStartColor(color);
-  effect.SetBurstCount(burst);
-  effect.SetLifetime(lifetime);
-  effect.SetDuration(0.1f);
-  effect.SetStartSize(size);
-  effect.SetStartSpeed(speed);
-  return effect;
-}
-
 }  // namespace
 
 std::shared_ptr<const host::AnimatorController> MakeEnemyAnimator() {
@@ -167,14 +156,14 @@ host::ObjectTemplate EnemyTemplate(EnemyWeight weight, int variant,
     GameObject& left = ChildObject(root, "LeftHand", {-s.x * 0.55f, s.y * 0.55f, s.z * 0.3f});
 
     GameObject& critical = ChildObject(root, "CriticalDamageEffect", {0.0f, s.y * 0.6f, 0.0f});
-    Effect(critical, {1.0f, 0.55f, 0.1f}, 24, 0.5f, 0.25f, 3.0f);
+    SizedParticleBurst(critical, {1.0f, 0.55f, 0.1f}, 24, 0.5f, 0.25f, 3.0f);
     GameObject& hit = ChildObject(root, "DamageEffect", {0.0f, s.y * 0.6f, s.z * 0.5f});
-    Effect(hit, {1.0f, 0.9f, 0.5f}, 8, 0.25f, 0.12f, 2.0f);
+    SizedParticleBurst(hit, {1.0f, 0.9f, 0.5f}, 8, 0.25f, 0.12f, 2.0f);
 
     GameObject& gunShot = ChildObject(right, "GunBullet", {0.0f, 0.0f, 0.4f});
-    Effect(gunShot, {1.0f, 0.95f, 0.6f}, 1, 0.15f, 0.06f, 40.0f);
+    SizedParticleBurst(gunShot, {1.0f, 0.95f, 0.6f}, 1, 0.15f, 0.06f, 40.0f);
     GameObject& rifleShot = ChildObject(left, "RifleBullet", {0.0f, 0.0f, 0.6f});
-    Effect(rifleShot, {1.0f, 0.85f, 0.4f}, 3, 0.12f, 0.05f, 45.0f);
+    SizedParticleBurst(rifleShot, {1.0f, 0.85f, 0.4f}, 3, 0.12f, 0.05f, 45.0f);
     GameObject& rocket = ChildObject(left, "Rocket", {0.0f, 0.0f, 0.5f});
     ShapeMesh(rocket, PrimitiveShape::Cylinder, {0.12f, 0.45f, 0.12f}, {0.75f, 0.2f, 0.15f}, "rocket");
     rocket.AddComponent<host::ParticleEffect>().SetStartColor({1.0f, 0.6f, 0.2f});
@@ -182,9 +171,9 @@ host::ObjectTemplate EnemyTemplate(EnemyWeight weight, int variant,
     rocket.SetActive(false);
 
     GameObject& fenceHit = ChildObject(root, "FenceDamageEffect", {0.0f, s.y * 0.5f, s.z});
-    Effect(fenceHit, {0.6f, 0.8f, 1.0f}, 12, 0.35f, 0.1f, 2.5f);
+    SizedParticleBurst(fenceHit, {0.6f, 0.8f, 1.0f}, 12, 0.35f, 0.1f, 2.5f);
     GameObject& fenceShot = ChildObject(root, "FenceShotEffect", {0.0f, s.y * 0.6f, s.z});
-    Effect(fenceShot, {1.0f, 0.8f, 0.3f}, 6, 0.25f, 0.08f, 2.0f);
+    SizedParticleBurst(fenceShot, {1.0f, 0.8f, 0.3f}, 6, 0.25f, 0.08f, 2.0f);
 
     auto& anim = root.AddComponent<host::Animator>();
     anim.SetController(animator);
@@ -219,14 +208,14 @@ void BuildWeapon(GameObject& root, WeaponClass weaponClass, PrimitiveShape shape
   enemy.weaponClass = weaponClass;
   enemy.SetEnabled(false);
   GameObject& flash = ChildObject(root, "MuzzleFlash", {0.0f, 0.0f, size.z * 0.5f + 0.05f});
-  enemy.flashEffect = Effect(flash, {1.0f, 0.9f, 0.5f}, 6, 0.08f, 0.18f, 0.5f);
+  enemy.flashEffect = SizedParticleBurst(flash, {1.0f, 0.9f, 0.5f}, 6, 0.08f, 0.18f, 0.5f);
   GameObject& bullet = ChildObject(root, "BulletVisual", {0.0f, 0.0f, size.z * 0.5f});
-  Effect(bullet, {1.0f, 0.95f, 0.7f}, 1, 0.12f, 0.05f, 40.0f);
+  SizedParticleBurst(bullet, {1.0f, 0.95f, 0.7f}, 1, 0.12f, 0.05f, 40.0f);
   if (weaponClass == WeaponClass::rocket) {
     for (int i = 0; i < 4; ++i) {
       GameObject& launch = ChildObject(root, "RocketLaunchEffect" + std::to_string(i + 1),
                                  {0.0f, 0.0f, -size.z * 0.5f - 0.05f * static_cast<float>(i)});
-      enemy.rocketEffects.emplace_back(Effect(launch, {0.9f, 0.9f, 0.9f, 0.6f}, 10, 0.6f, 0.3f, 1.0f));
+      enemy.rocketEffects.emplace_back(SizedParticleBurst(launch, {0.9f, 0.9f, 0.9f, 0.6f}, 10, 0.6f, 0.3f, 1.0f));
     }
   }
 }
@@ -278,6 +267,24 @@ host::MeshRenderer& ShapeMesh(GameObject& object, PrimitiveShape shape, Vec3 siz
   mesh.SetMeshName(meshName);
   mesh.material().SetColor("_Color", color);
   return mesh;
+}
+
+host::ParticleEffect& ParticleBurst(GameObject& object, Color color, int burst, float lifetime, bool loop) {
+  auto& effect = object.AddComponent<host::ParticleEffect>();
+  effect.SetStartColor(color);
+  effect.SetBurstCount(burst);
+  effect.SetLifetime(lifetime);
+  effect.SetLoop(loop);
+  return effect;
+}
+
+host::ParticleEffect& SizedParticleBurst(GameObject& object, Color color, int burst, float lifetime, float size,
+                                         float speed, bool loop) {
+  auto& effect = ParticleBurst(object, color, burst, lifetime, loop);
+  effect.SetDuration(loop ? 1.0f : 0.1f);
+  effect.SetStartSize(size);
+  effect.SetStartSpeed(speed);
+  return effect;
 }
 
 }  // namespace vexa::scenes

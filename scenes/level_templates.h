@@ -10,6 +10,7 @@
 #include "host/game_object.h"
 #include "host/mesh_renderer.h"
 #include "host/object_template.h"
+#include "host/particle_effect.h"
 
 namespace vexa::scenes {
 
@@ -30,10 +31,17 @@ host::ObjectTemplate RocketTemplate();
 host::ObjectTemplate ExperienceSphereTemplate();
 host::ObjectTemplate CoinTemplate();
 
-// Building blocks the Level scene's code shares: a named child at a local position, and a primitive
-// mesh of a size and colour (its "_Color") under a mesh name the window and the tests can find.
+// Building blocks the Level scene's code shares: a named child at a local position, a primitive
+// mesh of a size and colour (its "_Color") under a mesh name the window and the tests can find, and
+// particle bursts.
 host::GameObject& ChildObject(host::GameObject& parent, const std::string& name, host::Vec3 localPosition);
 host::MeshRenderer& ShapeMesh(host::GameObject& object, host::PrimitiveShape shape, host::Vec3 size, host::Color color,
                               const char* meshName);
+// A burst of `burst` particles of a colour living `lifetime` seconds, repeating when `loop` is set.
+host::ParticleEffect& ParticleBurst(host::GameObject& object, host::Color color, int burst, float lifetime,
+                                    bool loop = false);
+// The same at a start size and speed, emitted over 0.1 s (1 s a round when looping).
+host::ParticleEffect& SizedParticleBurst(host::GameObject& object, host::Color color, int burst, float lifetime,
+                                         float size, float speed, bool loop = false);
 
 }  // namespace vexa::scenes
