@@ -41,6 +41,11 @@ class ProfileManager : public host::Singleton<ProfileManager>, public BackendAcc
   // Development settings: both stay off unless set on purpose.
   bool removeProfile = false;  // ignore the profile on disk and start a new one (the old one stays as the backup)
   bool godMode = false;
+  // God mode of the running game; off when there is no profile manager (a scene without one).
+  static bool GodModeOn() {
+    const ProfileManager* profiles = TryInstance();
+    return profiles != nullptr && profiles->godMode;
+  }
   std::optional<std::string> buildVersion{std::string(kDefaultBuildLabel)};
 
   // Starting values of a new profile: those of a fresh record (set in the constructor), except the

@@ -21,15 +21,6 @@
 
 namespace vexa {
 
-namespace {
-
-bool GodMode() {
-  const ProfileManager* profiles = ProfileManager::TryInstance();
-  return profiles != nullptr && profiles->godMode;
-}
-
-}  // namespace
-
 void AbilityCooldownController::Awake() {
   fillImg_ = gameObject().GetComponent<host::Image>();
   button_ = gameObject().GetComponent<host::Button>();
@@ -49,7 +40,7 @@ void AbilityCooldownController::Start() {
       break;
     }
   }
-  if (GodMode()) cooldownTime = 2.0f;
+  if (ProfileManager::GodModeOn()) cooldownTime = 2.0f;
 }
 
 void AbilityCooldownController::CoolDown() {

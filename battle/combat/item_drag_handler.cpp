@@ -24,11 +24,6 @@ namespace vexa {
 
 namespace {
 
-bool GodMode() {
-  const ProfileManager* profiles = ProfileManager::TryInstance();
-  return profiles != nullptr && profiles->godMode;
-}
-
 bool EmpEquipped() {
   const UniverseManager* universe = UniverseManager::TryInstance();
   return universe != nullptr && universe->grenadeType == GrenadeType::EMPGrenade;
@@ -96,7 +91,7 @@ void ItemDragHandler::OnBeginDrag(const host::PointerEventData& event) {
   if (!enabled() || isDragging_) return;
   UniverseManager* universe = UniverseManager::TryInstance();
   if (universe == nullptr) return;
-  const bool god = GodMode();
+  const bool god = ProfileManager::GodModeOn();
   // Energy never goes below zero: a drag the energy does not cover does not begin.
   if (ability != Ability::grenade && !god && universe->energy < energy_) return;
   isDragging_ = true;

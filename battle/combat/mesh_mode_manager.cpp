@@ -21,15 +21,6 @@
 
 namespace vexa {
 
-namespace {
-
-bool GodMode() {
-  const ProfileManager* profiles = ProfileManager::TryInstance();
-  return profiles != nullptr && profiles->godMode;
-}
-
-}  // namespace
-
 host::PostProcessVolume* MeshModeManager::Volume() {
   if (!ppVolume_) {
     if (host::Camera* camera = host::Camera::main()) ppVolume_ = camera->gameObject().GetComponent<host::PostProcessVolume>();
@@ -44,7 +35,7 @@ void MeshModeManager::Start() {
   const float capacity = glasses.ChargeCapacity();
   dischargeTime_ = glasses.DischargeSpeed() > 0.0f ? capacity / glasses.DischargeSpeed() : 0.0f;
   cooldownTime_ = glasses.ChargeSpeed() > 0.0f ? capacity / glasses.ChargeSpeed() : 0.0f;
-  if (GodMode()) {
+  if (ProfileManager::GodModeOn()) {
     cooldownTime_ = 2.0f;
     dischargeTime_ *= 2.0f;
   }
