@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/host/quiet_engine_config.h"
 #include "host/animator.h"
 #include "host/animator_controller.h"
 #include "host/behaviour.h"
@@ -69,17 +70,8 @@ struct Aim : Behaviour {
   }
 };
 
-EngineConfig QuietConfig() {
-  EngineConfig config;
-  config.persistentDir = std::filesystem::temp_directory_path() / "vexa-bench-host";
-  config.logToStderr = false;
-  config.screenWidth = 720;
-  config.screenHeight = 1280;
-  return config;
-}
-
 void BM_FrameWithAnimatedEnemies(benchmark::State& state) {
-  Engine engine(QuietConfig());
+  Engine engine(QuietConfig(true));
   auto controller = EnemyController();
   GameObject& cam = GameObject::Create("Main Camera");
   cam.SetTag("MainCamera");

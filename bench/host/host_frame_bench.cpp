@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "bench/host/quiet_engine_config.h"
 #include "host/behaviour.h"
 #include "host/engine.h"
 #include "host/game_object.h"
@@ -21,13 +22,6 @@ struct Walker : Behaviour {
 
 Routine Patrol() {
   for (;;) co_await Wait(0.5f);
-}
-
-EngineConfig QuietConfig() {
-  EngineConfig config;
-  config.persistentDir = std::filesystem::temp_directory_path() / "vexa-bench-host";
-  config.logToStderr = false;
-  return config;
 }
 
 void BM_FrameWithWalkers(benchmark::State& state) {

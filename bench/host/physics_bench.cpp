@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "bench/host/quiet_engine_config.h"
 #include "host/box_collider.h"
 #include "host/camera.h"
 #include "host/engine.h"
@@ -13,15 +14,6 @@
 
 namespace vexa::host {
 namespace {
-
-EngineConfig QuietConfig() {
-  EngineConfig config;
-  config.persistentDir = std::filesystem::temp_directory_path() / "vexa-bench-host";
-  config.logToStderr = false;
-  config.screenWidth = 720;
-  config.screenHeight = 1280;
-  return config;
-}
 
 void Populate(Engine& engine, int enemies) {
   GameObject& cam = GameObject::Create("Main Camera");
@@ -50,7 +42,7 @@ void Populate(Engine& engine, int enemies) {
 }
 
 void RayCast(benchmark::State& state, LayerMask mask) {
-  Engine engine(QuietConfig());
+  Engine engine(QuietConfig(true));
   const int enemies = static_cast<int>(state.range(0));
   Populate(engine, enemies);
   engine.Step(1.0f / 60.0f);
