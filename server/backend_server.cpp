@@ -543,10 +543,11 @@ bool BackendServer::Start() {
   policy.keepAliveIdle = c.keepAliveIdle;
   policy.maxRequestsPerConnection = kKeepAliveMaxRequests;
   policy.maxConnectionsPerAddress = c.maxConnectionsPerAddress;
-  // Beyond this a client is cut off without an answer. Header lines are counted here, since the
-  // HTTP library caps each line but not their number; a body above the cap is still read (and
-  // thrown away) up to twice the cap, so an honest client that sent too much gets its 413.
-  policy.maxRequestBytes = 2 * c.maxBodyBytes + 2 * c.maxHeaderBytes + (16u << 10);
+  // The request line and header lines, counted whole since the HTTP library caps each line but
+  // not their number; the room above maxHeaderBytes lets the handlers give their own 431.
+  policy.maxHeaderBytes = 2 * c.maxHeaderBytes + (16u << 10);
+  policy.maxBodyBytes = c.maxBodyBytes;
+  policy.log = [&s](const std::string& line) { s.Log(line); };
   s.http = std::make_unique<GuardedHttpServer>(policy);
   // Address reuse only: the library's default also sets SO_REUSEPORT, with which a second server
   // on a port in use binds without complaint and the kernel splits requests between the two.

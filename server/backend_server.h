@@ -26,15 +26,16 @@ struct ServerConfig {
   int64_t clockWindowSeconds = 300;  // how far X-Request-DateTime may be from the server's clock
   std::size_t maxBodyBytes = 2u << 20;  // larger bodies get 413 before they reach a handler
   std::size_t maxHeaderBytes = 16u << 10;  // all header names and values together; beyond: 431
-  // Worker threads, each with its own database connection. An open connection holds one while
-  // it idles (up to keepAliveIdle, and not at all while others wait for a worker).
+  // Worker threads, each with its own database connection. They see only whole requests: open,
+  // idle and slow connections are held by one event loop without a worker.
   int threads = 16;
   // Headers and body of one request must have arrived this long after its first byte.
   std::chrono::milliseconds requestTimeLimit{10000};
-  // While connections wait for a worker, a request still arriving after this long is cut off.
+  // While the server holds most of the connections it can, a request still arriving after this
+  // long is cut off.
   std::chrono::milliseconds busyRequestTimeLimit{1000};
   std::chrono::milliseconds keepAliveIdle{1000};
-  // Connections one client address may have served at once; more get 503 and are closed.
+  // Connections one client address may hold at once; more get 503 (once their request is in).
   int maxConnectionsPerAddress = 8;
   // How often one thread truncates the database's write-ahead log; zero leaves it to SQLite's
   // automatic checkpoint, which cannot restart the log while readers keep coming.

@@ -1,8 +1,5 @@
 // vexa-server as scripts use it: it prints the port it bound, refuses to start without its
 // settings, and serves HTTPS when given a certificate.
-#include <openssl/evp.h>
-#include <openssl/pem.h>
-#include <openssl/x509.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -106,29 +103,6 @@ TEST(ServerCommandTest, RefusesToStartWithoutItsSettings) {
     EXPECT_NE(child.Wait(), 0) << args.back();
   }
   std::filesystem::remove_all(dir);
-}
-
-// A throw-away self-signed certificate for 127.0.0.1.
-void WriteSelfSigned(const std::filesystem::path& cert, const std::filesystem::path& key) {
-  EVP_PKEY* pkey = EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256");
-  ASSERT_NE(pkey, nullptr);
-  X509* x = X509_new();
-  ASN1_INTEGER_set(X509_get_serialNumber(x), 1);
-  X509_gmtime_adj(X509_getm_notBefore(x), -60);
-  X509_gmtime_adj(X509_getm_notAfter(x), 3600);
-  X509_set_pubkey(x, pkey);
-  X509_NAME* name = X509_get_subject_name(x);
-  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
-  X509_set_issuer_name(x, name);
-  ASSERT_GT(X509_sign(x, pkey, EVP_sha256()), 0);
-  FILE* f = fopen(cert.c_str(), "w");
-  PEM_write_X509(f, x);
-  fclose(f);
-  f = fopen(key.c_str(), "w");
-  PEM_write_PrivateKey(f, pkey, nullptr, nullptr, 0, nullptr, nullptr);
-  fclose(f);
-  X509_free(x);
-  EVP_PKEY_free(pkey);
 }
 
 TEST(ServerCommandTest, ServesHttpsWithACertificate) {

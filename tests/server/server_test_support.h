@@ -34,6 +34,9 @@ std::string StatisticsText(const std::map<std::string, double>& values = {});
 // `queued` statistics records make it larger.
 std::string BackupText(int stage = 1, int queued = 0);
 
+// A throw-away self-signed certificate for 127.0.0.1.
+void WriteSelfSigned(const std::filesystem::path& cert, const std::filesystem::path& key);
+
 struct TableCounts {
   int64_t users = 0, backups = 0, counters = 0, totals = 0;
   bool operator==(const TableCounts&) const = default;

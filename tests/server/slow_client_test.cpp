@@ -1,15 +1,18 @@
 // Clients that hold connections open by sending a byte now and then must never keep the workers
-// from a player: a request has a time limit for its whole arrival, one address holds only a few
-// connections, and a dawdler yields its worker once someone waits. The limits are short here so
-// that each case takes well under a second or two.
+// from a player: connections wait in the event loop, not in a worker, a request has a time limit
+// for its whole arrival, and one address holds only a few connections, the rest getting a clean
+// busy answer. The limits are short here so that each case takes well under a second or two.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
+#include <memory>
 #include <thread>
 
 #include "tests/server/server_test_support.h"
@@ -133,6 +136,26 @@ TEST_F(SlowClients, MoreSlowConnectionsThanWorkersDoNotKeepAPlayerWaiting) {
   }
 }
 
+TEST_F(SlowClients, ManyDribblersFromManyAddressesLeaveEveryPlayerRequestFast) {
+  // Far more dribbling connections than workers, a few from each of many addresses, as a botnet
+  // holding connections would; each player request must still be answered at once.
+  std::vector<int> fds;
+  for (int i = 0; i < 160; ++i) {
+    const std::string from = "127.0.1." + std::to_string(1 + i / 4);
+    fds.push_back(ConnectFrom(from.c_str(), server_->port()));
+  }
+  Dribbler slow(fds);
+  std::this_thread::sleep_for(200ms);
+  double slowest = 0;
+  for (int i = 0; i < 10; ++i) {
+    const auto [status, seconds] = TimedPlayerRequest();
+    EXPECT_EQ(status, 200);
+    slowest = std::max(slowest, seconds);
+  }
+  // The target is well under 0.1 s (see bench/server); this leaves room for a loaded test machine.
+  EXPECT_LT(slowest, 0.5);
+}
+
 TEST_F(SlowClients, ARequestMustArriveWithinItsTimeLimitWhateverItsPace) {
   config_.requestTimeLimit = 500ms;
   Restart();
@@ -143,7 +166,42 @@ TEST_F(SlowClients, ARequestMustArriveWithinItsTimeLimitWhateverItsPace) {
   // Bytes kept coming every 40 ms, yet the server hung up once the request's time was out.
   EXPECT_GE(seconds, 0.4);
   EXPECT_LT(seconds, 2.0);
-  EXPECT_TRUE(answer.empty() || answer.rfind("HTTP/1.1 400", 0) == 0) << answer;
+  EXPECT_EQ(answer.rfind("HTTP/1.1 408", 0), 0u) << answer;
+  // The operator sees who was cut off and why.
+  EXPECT_NE(Log().find("cut off 127.0.0.2: request not complete within 500 ms"), std::string::npos) << Log();
+}
+
+// What a client on an address over its share gets: an answer it can read whole, over plain HTTP
+// and TLS alike, after it sent its request, and a connection closed without a reset.
+TEST_F(SlowClients, AnAddressOverItsShareGetsACompleteBusyAnswer) {
+  WriteSelfSigned(dir_ / "cert.pem", dir_ / "key.pem");
+  for (const bool tls : {false, true}) {
+    SCOPED_TRACE(tls ? "TLS" : "plain");
+    config_.maxConnectionsPerAddress = 1;
+    config_.tlsCert = tls ? dir_ / "cert.pem" : std::filesystem::path();
+    config_.tlsKey = tls ? dir_ / "key.pem" : std::filesystem::path();
+    Restart();
+    const int held = ConnectFrom("127.0.0.1", server_->port());
+    std::this_thread::sleep_for(100ms);
+    std::unique_ptr<httplib::ClientImpl> client;
+    if (tls) {
+      auto secure = std::make_unique<httplib::SSLClient>("127.0.0.1", server_->port());
+      secure->enable_server_certificate_verification(false);
+      client = std::move(secure);
+    } else {
+      client = std::make_unique<httplib::ClientImpl>("127.0.0.1", server_->port());
+    }
+    client->set_read_timeout(3, 0);
+    // A body the busy server must take in before it answers, or the client meets a reset.
+    const std::string body = FormBody({{"Profile", std::string(200000, 'x')}});
+    auto r = client->Post("/api/v1/user/profile/", Signed(), body, "application/x-www-form-urlencoded");
+    ::close(held);
+    ASSERT_TRUE(r) << httplib::to_string(r.error());
+    EXPECT_EQ(r->status, 503);
+    EXPECT_EQ(r->get_header_value("Retry-After"), "1");
+    EXPECT_EQ(r->body, "too many connections, retry");
+    EXPECT_NE(Log().find("refused 127.0.0.1: more than 1 connections from this address"), std::string::npos) << Log();
+  }
 }
 
 TEST_F(SlowClients, OneAddressHoldsOnlyItsShareOfConnections) {
@@ -151,6 +209,7 @@ TEST_F(SlowClients, OneAddressHoldsOnlyItsShareOfConnections) {
   Restart();
   Dribbler slow({ConnectFrom("127.0.0.2", server_->port()), ConnectFrom("127.0.0.2", server_->port())});
   std::this_thread::sleep_for(200ms);
+  // A third connection that never sends a request still gets its answer after a short wait.
   const int third = ConnectFrom("127.0.0.2", server_->port());
   const std::string refused = ReadUntilClosed(third);
   ::close(third);
