@@ -39,6 +39,8 @@ constexpr std::chrono::milliseconds kIdleGrace{100};
 constexpr std::chrono::milliseconds kLinger{2000};
 // How long a stopping server waits for the answers of requests already with the workers.
 constexpr std::chrono::milliseconds kStopGrace{3000};
+// Connections over an address's share that are still read and answered 503, per allowed one.
+constexpr int kRefusalsHeldPerAllowed = 8;
 // Descriptors kept free of connections: the database, the log, the listening socket.
 constexpr int kReservedDescriptors = 64;
 
@@ -288,8 +290,11 @@ void ConnectionLoop::Admit(int fd, Clock::time_point now) {
   const int cap = std::max(1, policy_.maxConnectionsPerAddress);
   bool refused = false;
   if (load.admitted >= cap) {
-    if (load.refused >= cap) {
-      Refused(ip, "more than " + std::to_string(2 * cap) + " connections from this address; closed at once");
+    // Holding a refusal costs a descriptor for a second or two; a client sending its request to a
+    // socket closed at once would read a reset instead of the answer, so many more are held.
+    if (load.refused >= kRefusalsHeldPerAllowed * cap) {
+      Refused(ip, "more than " + std::to_string((kRefusalsHeldPerAllowed + 1) * cap) +
+                      " connections from this address; closed at once");
       ::close(fd);
       return;
     }

@@ -9,7 +9,9 @@
 
 #include "server/form_fields.h"
 #include "server/leaderboard_statistics.h"
+#include "server/log_limiter.h"
 #include "server/lookup_throttle.h"
+#include "server/request_framing.h"
 #include "server/secret_code.h"
 #include "server/server_database.h"
 #include "tests/server/server_test_support.h"
@@ -67,6 +69,86 @@ TEST(FormFieldsTest, DecodesStrictly) {
   for (const char* bad : {"a=%", "a=%4", "a=%zz", "a=1&a=2", "=x", "a%3=1"}) {
     EXPECT_FALSE(FormFields::Parse(bad, error)) << bad;
   }
+}
+
+TEST(RequestFramingTest, FindsTheEndOfTheFirstRequestOrSaysWhyThereIsNone) {
+  using State = RequestFrame::State;
+  const std::string get = "GET /a HTTP/1.1\r\nHost: x\r\n\r\n";
+  const std::string post = "POST /a HTTP/1.1\r\ncontent-length: 5\r\n\r\nhello";
+  const std::string chunked = "POST /a HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n5;x=y\r\nhello\r\n0\r\nT: 1\r\n\r\n";
+  struct Case {
+    std::string bytes;
+    State state;
+    std::size_t size;  // checked when Complete
+    bool closeAfter;
+  };
+  const Case cases[] = {
+      {get, State::Complete, get.size(), false},
+      {get + "GET /b", State::Complete, get.size(), false},  // a pipelined request stays behind
+      {get.substr(0, get.size() - 1), State::Partial, 0, false},
+      {"GET /a HTTP/1.1\n\n", State::Complete, 17, false},
+      {post, State::Complete, post.size(), false},
+      {post.substr(0, post.size() - 1), State::Partial, 0, false},
+      {chunked, State::Complete, chunked.size(), false},
+      {chunked.substr(0, chunked.size() - 2), State::Partial, 0, false},
+      {"POST /a HTTP/1.1\r\nTransfer-Encoding: chunked\r\nContent-Length: 3\r\n\r\n0\r\n\r\n", State::Complete, 72, true},
+      {"POST /a HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n", State::Malformed, 0, false},
+      {"POST /a HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhelloXX", State::Malformed, 0, false},
+      {"POST /a HTTP/1.1\r\nTransfer-Encoding: gzip\r\n\r\n", State::Malformed, 0, false},
+      {"POST /a HTTP/1.1\r\nContent-Length: 5x\r\n\r\n", State::Malformed, 0, false},
+      {"POST /a HTTP/1.1\r\nContent-Length: -1\r\n\r\n", State::Malformed, 0, false},
+      {"POST /a HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\nab", State::Malformed, 0, false},
+      {"POST /a HTTP/1.1\r\nContent-Length: 99999999999999999999999\r\n\r\n", State::Malformed, 0, false},
+      {"\r\nGET / HTTP/1.1\r\n\r\n", State::Malformed, 0, false},
+      {"GET /a HTTP/1.1\r\nX: " + std::string(300, 'a'), State::HeadersTooLarge, 0, false},
+      {"GET /a HTTP/1.1\r\nX: " + std::string(300, 'a') + "\r\n\r\n", State::HeadersTooLarge, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    const RequestFrame f = RequestFraming::Scan(c.bytes, 256, 1000);
+    EXPECT_EQ(f.state, c.state);
+    if (c.state == State::Complete) {
+      EXPECT_EQ(f.size, c.size);
+      EXPECT_EQ(f.closeAfter, c.closeAfter);
+    }
+  }
+  // A declared body over the cap is not waited for; chunks over it are stopped where they pass it.
+  const RequestFrame big = RequestFraming::Scan("POST /a HTTP/1.1\r\nContent-Length: 1001\r\n\r\n", 256, 1000);
+  EXPECT_EQ(big.state, State::Complete);
+  EXPECT_TRUE(big.bodyTooLarge && big.closeAfter);
+  const RequestFrame bigChunks = RequestFraming::Scan(
+      "POST /a HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n3e8\r\n" + std::string(1000, 'a') + "\r\n1\r\n", 256, 1000);
+  EXPECT_EQ(bigChunks.state, State::Complete);
+  EXPECT_TRUE(bigChunks.bodyTooLarge && bigChunks.chunked);
+  // A client that waits for "100 Continue" is told to go on only while its body has not begun.
+  EXPECT_TRUE(RequestFraming::Scan("POST /a HTTP/1.1\r\nExpect: 100-continue\r\nContent-Length: 2\r\n\r\n", 256, 1000)
+                  .expectsContinue);
+  EXPECT_FALSE(RequestFraming::Scan("POST /a HTTP/1.1\r\nExpect: 100-continue\r\nContent-Length: 2\r\n\r\na", 256, 1000)
+                   .expectsContinue);
+}
+
+TEST(LogLimiterTest, AFloodIsCutToABurstThenOneLineASecondEachCountingWhatWasLeftOut) {
+  using namespace std::chrono_literals;
+  std::vector<std::string> lines;
+  LogLimiter log([&](const std::string& line) { lines.push_back(line); }, 3, 1s);
+  const auto t0 = LogLimiter::Clock::time_point{} + 1h;
+  for (int i = 0; i < 100; ++i) log.Write(i % 4 == 0 ? "refused" : "cut off", "line " + std::to_string(i), t0);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[2], "line 2");
+  EXPECT_EQ(log.suppressed(), 97u);
+  log.Flush(t0 + 500ms);  // no room yet
+  EXPECT_EQ(lines.size(), 3u);
+  // The next line out carries the count of what was left out, by reason.
+  log.Write("cut off", "line 100", t0 + 1s);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[3], "line 100; 97 more not logged (73 cut off, 24 refused)");
+  // A flood that stops is still summed up once the rate allows.
+  log.Write("refused", "line 101", t0 + 1s);
+  log.Flush(t0 + 2s);
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[4], "1 more not logged (1 refused)");
+  log.Flush(t0 + 10s);
+  EXPECT_EQ(lines.size(), 5u);
 }
 
 TEST(LookupThrottleTest, LocksDoubleUpToTheCeilingAndAreForgivenLater) {
