@@ -34,7 +34,17 @@ void MenuSounds::Speak(MenuSpeech line) {
     case MenuSpeech::MinerUpgrade: speech.MinerUpgrade(); break;
     case MenuSpeech::PurchaseNoExperience: speech.PurchaseNoExperience(); break;
     case MenuSpeech::LevelStartNoCourage: speech.LevelStartNoCourage(); break;
+    case MenuSpeech::ExplosiveGrenadesRefill: speech.ExplosiveGrenadesRefill(); break;
+    case MenuSpeech::EMPGrenadesRefill: speech.EMPGrenadesRefill(); break;
     case MenuSpeech::kCount: break;
+  }
+}
+
+std::string_view MenuSounds::Subtitle(MenuSpeech line) {
+  switch (line) {
+    case MenuSpeech::ExplosiveGrenadesRefill: return "Fresh grenades. Let them come.";
+    case MenuSpeech::EMPGrenadesRefill: return "EMP charged. Lights out for them.";
+    default: return {};
   }
 }
 

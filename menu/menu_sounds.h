@@ -26,6 +26,8 @@ enum class MenuSpeech : int32_t {
   MinerUpgrade,
   PurchaseNoExperience,
   LevelStartNoCourage,
+  ExplosiveGrenadesRefill,
+  EMPGrenadesRefill,
   kCount,
 };
 
@@ -35,6 +37,9 @@ class MenuSounds : public host::Singleton<MenuSounds> {
 
   static void Play(MenuSound sound);
   static void Speak(MenuSpeech line);
+  // The words of a line the screen shows as a subtitle while it is spoken; empty for a line that
+  // is heard only.
+  static std::string_view Subtitle(MenuSpeech line);
   // Tells the music player that the menu was entered.
   static void MenuEntered();
 

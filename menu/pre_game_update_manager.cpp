@@ -154,8 +154,7 @@ void PreGameUpdateManager::OnPlay() {
   MenuSounds::Play(MenuSound::DeniedAction);
   MenuSounds::Speak(MenuSpeech::LevelStartNoCourage);
   // The courage popups offer the way out; without courage the stage never starts from here.
-  NoCouragePopUpManager& popup = NoCouragePopUpManager::Instance();
-  if (popup.IsBuilt()) popup.OpenMenu();
+  NoCouragePopUpManager::Instance().OpenMenu();
 }
 
 void PreGameUpdateManager::Reinit() {

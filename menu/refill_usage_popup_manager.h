@@ -1,6 +1,8 @@
-// The popup that confirms using a stored courage box. Comes with the next piece of the menus.
+// A small confirmation popup for a courage refill that the menu toolkit offers: its play button
+// runs the refill it was given and closes the popup as Back does.
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "menu/base_popup_manager.h"
@@ -10,9 +12,11 @@ namespace vexa {
 class RefillUsagePopupManager : public BasePopupManager<RefillUsagePopupManager> {
  public:
   static constexpr std::string_view kTypeName = "VEXA.RefillUsagePopupManager";
+  using RefillCourage = std::function<void()>;
 
-  // Its content comes with the next piece of the menus; until then nothing opens it.
-  bool IsBuilt() const override { return false; }
+  RefillCourage refillCourage;
+
+  void Init() override;
 };
 
 }  // namespace vexa

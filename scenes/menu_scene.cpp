@@ -53,6 +53,7 @@
 #include "menu/upgrade_types_manager.h"
 #include "menu/video_ads_manager.h"
 #include "menu/visuals_and_color_manager.h"
+#include "scenes/menu_equipment_screens.h"
 #include "scenes/widget_builder.h"
 #include "profile/counter_manager.h"
 
@@ -493,13 +494,8 @@ void BuildPreGame(RectTransform& canvas, PreGameUpdateManager& preGame, int type
   RectTransform& work = Node("WorkArea", &panel, Fill(10, 150, 10, 296));
   BuildUpgradeTypes(work, preGame, typeSlots, parameterSlots);
   BuildUpgradeDetail(work, preGame, parameterSlots);
-  RectTransform& gear = Node("BattleGearPanel", &work, Fill());
-  gear.gameObject().AddComponent<BattleGearPanelManager>();
-  preGame.battleGearPanel = gear.gameObject();
-  RectTransform& perks = Node("PerksPanel", &work, Fill());
-  perks.gameObject().AddComponent<PerksPanelManager>();
-  perks.gameObject().AddComponent<ToggleButtonGroup>();
-  preGame.perksPanel = perks.gameObject();
+  BuildBattleGearScreen(work, preGame);
+  BuildPerksScreen(work, preGame);
 
   preGame.playButton = MakeButton("PlayButton", &panel, At(0.5f, 0, 0, 24, 420, 110, {0.5f, 0}), "PLAY",
                                   "Menu/Buttons/Play", kAccent, 48);
@@ -565,13 +561,13 @@ void BuildMenuScene() {
   auto& activity = Manager<ActivityPanelManager>("ActivityPanelManager");
   auto& bonus = Manager<BonusManager>("BonusManager");
   auto& noCourage = Manager<NoCouragePopUpManager>("NoCouragePopUpManager");
+  auto& refillUsage = Manager<RefillUsagePopupManager>("RefillUsagePopupManager");
   auto& prize = Manager<PrizePopupManager>("PrizePopupManager");
   auto& settings = Manager<SettingsMenuManager>("SettingsMenuManager");
   auto& profileMenu = Manager<ProfileMenuManager>("ProfileMenuManager");
   auto& credits = Manager<CreditsRollingMenuManager>("CreditsRollingMenuManager");
   Manager<StoryPanelManager>("StoryPanelManager");
   // Screens whose content comes with the next piece of the menus: present, never opened.
-  Manager<RefillUsagePopupManager>("RefillUsagePopupManager");
   Manager<BonusConfirmationPopupManager>("BonusConfirmationPopupManager");
   Manager<NameChangeManager>("NameChangeManager");
   Manager<SaveProfileManager>("SaveProfileManager");
@@ -599,7 +595,7 @@ void BuildMenuScene() {
   credits.prevoiusPanel = mainMenu.currentPanel;
 
   BuildTextPopup(canvas, notPossible, "UpgradeNotPossiblePopup", *preGame.currentPanel);
-  BuildTextPopup(canvas, noCourage, "NoCouragePopup", *preGame.currentPanel);
+  BuildCouragePopups(canvas, preGame, noCourage, refillUsage);
   BuildTextPopup(canvas, prize, "PrizePopup", *preGame.currentPanel);
 
   {
