@@ -293,7 +293,9 @@ void PlayerController::StopReload() {
 void PlayerController::ResetWeaponState() {
   if (WeaponController* w = currentWeapon.get()) {
     w->CheckRifleFire();
-    w->currentState = WeaponState::idle;
+    // Only the pause between shots ends here: a reload under way goes on, or the weapon would fire
+    // from an empty clip (and restart its reload) the moment the battle resumes.
+    if (w->currentState == WeaponState::timeout) w->currentState = WeaponState::idle;
   }
 }
 

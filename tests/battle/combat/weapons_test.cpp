@@ -143,6 +143,32 @@ TEST_F(CombatTest, TheReloadBarGivesTheHotBonusInItsZoneAndAPenaltyOutsideIt) {
   EXPECT_EQ(Count("hot_reload") + Count("failed_reload"), 2) << "a completed reload sends nothing";
 }
 
+TEST_F(CombatTest, APauseDuringAReloadLeavesTheReloadRunningAndTheWeaponSilent) {
+  BootStage(2);
+  ASSERT_NE(WaitForEnemy(), nullptr);
+  // A part-empty clip, then an empty one: neither may fire after a pause and resume mid-reload.
+  for (const int clip : {2, 0}) {
+    SCOPED_TRACE(clip);
+    Weapon().bulletsInClip = clip;
+    Weapon().ReloadWeapon();
+    ASSERT_EQ(Weapon().currentState, WeaponState::reloading);
+    host_.Frames(20);
+    Universe().Pause();
+    host_.Frames(5);
+    Universe().UnPause();
+    EXPECT_EQ(Weapon().currentState, WeaponState::reloading);
+    EnemyController* enemy = FrontEnemy();
+    ASSERT_NE(enemy, nullptr);
+    const int shots = Universe().statsGunBulletsShot;
+    host_.TapWorld(Centre(*enemy));
+    EXPECT_EQ(Universe().statsGunBulletsShot, shots);
+    EXPECT_EQ(Weapon().bulletsInClip, clip);
+    EXPECT_FALSE(Flow().noAmmo) << "an unlimited gun reloading is not out of ammunition";
+    ASSERT_TRUE(RunUntil([] { return Weapon().currentState != WeaponState::reloading; }, 60 * 10));
+    EXPECT_EQ(Weapon().bulletsInClip, Weapon().maxClipSize);
+  }
+}
+
 TEST_F(CombatTest, SwitchingWeaponsKeepsEachClipAndAnEmptyOneReloadsAtOnce) {
   BootStage(4);
   Weapon().bulletsInClip = 2;
