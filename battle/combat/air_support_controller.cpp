@@ -5,6 +5,7 @@
 #include "audio/sound_manager.h"
 #include "audio/speech_sound_controller.h"
 #include "battle/combat/player_controller.h"
+#include "battle/level/level_play_manager.h"
 #include "battle/level/universe_manager.h"
 #include "config/game_data.h"
 #include "fx/camera_controller.h"
@@ -48,13 +49,15 @@ void AirSupportController::StartSplashDamage(host::Vec3 target) {
   if (SpeechTextController* text = PlayerController::SpeechText()) text->AirSupportAbilityRequest(line);
   damageTargetPosition_ = target;
   // A second call restarts the approach towards the new point.
-  StopRoutine(launch_);
-  if (gameObject().activeInHierarchy()) launch_ = StartRoutine(Launch());
+  launch_.Kill();
+  if (!gameObject().activeInHierarchy()) return;
+  launch_ = host::Engine::Current().tweens().CreateSequence();
+  launch_.AppendInterval(1.3f).AppendInterval(0.5f).AppendCallback([this] { Launch(); });
+  launch_.SetRealTime();
+  launch_.SetLink(*this);
 }
 
-host::Routine AirSupportController::Launch() {
-  co_await host::WaitRealtime(1.3f);
-  co_await host::WaitRealtime(0.5f);
+void AirSupportController::Launch() {
   if (airUnit) airUnit->SetActive(true);
   if (host::ParticleEffect* smoke = EffectOf(airSmoke)) smoke->Play();
   isAirUnitFall_ = true;
@@ -62,6 +65,13 @@ host::Routine AirSupportController::Launch() {
 
 void AirSupportController::Update() {
   if (!isAirUnitFall_ || !airUnit) return;
+  const LevelPlayManager* flow = LevelPlayManager::TryInstance();
+  if (flow != nullptr && flow->currentState == LevelPlayState::gameover) {
+    // The stage is over: the unit in the air never lands on the result screen.
+    ResetAirUnit();
+    isAirUnitFall_ = false;
+    return;
+  }
   const float dt = host::Engine::Current().time().unscaledDeltaTime();
   host::Transform& unit = airUnit->transform();
   unit.SetPosition(host::Vec3::MoveTowards(unit.position(), damageTargetPosition_, 17.0f * dt));

@@ -1,11 +1,12 @@
 // Air support: released at a ground point, an air unit drops onto it 1.8 s later (1.3 s for the call,
 // 0.5 s for the launch) from where it waits, and its impact splashes the enemies around the point.
-// The fall runs on real time and also while the battle is paused.
+// The wait is a tween sequence, so a pause holds it and the stage's end discards it; a fall already
+// under way runs on real time and also while the battle is paused, and ends with the stage.
 #pragma once
 
 #include "host/behaviour.h"
 #include "host/ref.h"
-#include "host/routine.h"
+#include "host/tween.h"
 #include "host/vec3.h"
 
 namespace vexa {
@@ -31,13 +32,13 @@ class AirSupportController : public host::Behaviour {
   float damageRadius() const { return damageRadius_; }
 
  private:
-  host::Routine Launch();
+  void Launch();
 
   host::Vec3 damageTargetPosition_;
   float damage_ = 0.0f;
   float damageRadius_ = 0.0f;
   bool isAirUnitFall_ = false;
-  host::RoutineHandle launch_;
+  host::Sequence launch_;
 };
 
 }  // namespace vexa

@@ -184,15 +184,32 @@ TEST_F(AbilitiesTest, AirSupportStrikesAboutTwoSecondsAfterTheReleaseWithItsWhol
   EXPECT_NEAR(splash->lastPlayPosition().x, air->objectVisualization->transform().position().x, 1e-3f);
 }
 
-TEST_F(AbilitiesTest, AnAirStrikeCalledBeforeAPauseStillLands) {
+TEST_F(AbilitiesTest, APauseHoldsAnAirStrikeAndTheStagesEndDiscardsIt) {
   BootStage(22);
   auto& strike = *AbilitiesManager::Instance().gameObject().GetComponent<AirSupportController>();
   host::ParticleEffect* splash = strike.splashEffect->GetComponent<host::ParticleEffect>();
-  strike.StartSplashDamage({Universe().fence->transform().position().x - 4.0f, 0.15f, 1.0f});
+  const host::Vec3 target{Universe().fence->transform().position().x - 4.0f, 0.15f, 1.0f};
+  strike.StartSplashDamage(target);
+  host_.Seconds(1.0);
   Universe().Pause();
-  ASSERT_EQ(Flow().currentState, LevelPlayState::noupdate);
-  ASSERT_TRUE(RunUntil([&] { return splash->playCount() > 0; }, 60 * 4)) << "the air unit falls on real time, paused or not";
+  host_.Seconds(3.0);
+  EXPECT_FALSE(strike.isAirUnitFall()) << "the call waits while the battle is paused";
+  EXPECT_EQ(splash->playCount(), 0);
   Universe().UnPause();
+  host_.Seconds(0.7);
+  EXPECT_FALSE(strike.isAirUnitFall());
+  host_.Seconds(0.2);
+  EXPECT_TRUE(strike.isAirUnitFall()) << "the rest of the wait runs after the resume";
+  ASSERT_TRUE(RunUntil([&] { return splash->playCount() > 0; }, 120));
+
+  // A call still waiting when the stage ends never lands.
+  strike.StartSplashDamage(target);
+  host_.Seconds(1.0);
+  Universe().GameOver(LevelResult::failed);
+  host_.Seconds(3.0);
+  EXPECT_FALSE(strike.isAirUnitFall());
+  EXPECT_FALSE(strike.airUnit->activeSelf());
+  EXPECT_EQ(splash->playCount(), 1);
 }
 
 TEST_F(AbilitiesTest, AnEmpGrenadeFreezesWhereItLandsAndItsFieldStaysForTheStopTime) {
