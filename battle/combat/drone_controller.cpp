@@ -158,7 +158,6 @@ void DroneController::ChooseTarget(float dt) {
     if (curState_ == DroneState::down) {
       curState_ = DroneState::goingup;
     } else if (curState_ == DroneState::normal) {
-      currentGoingDownTimeout_ = 0.0f;
       const UniverseManager* universe = UniverseManager::TryInstance();
       host::GameObject* best = nullptr;
       float bestDistance = minDist_;
@@ -180,6 +179,8 @@ void DroneController::ChooseTarget(float dt) {
       }
     }
   } else if (curState_ == DroneState::normal) {
+    // Summed over the whole flight, not reset by a passing enemy: a drone kept up by stragglers
+    // that come and go still flies home after two idle seconds in all.
     currentGoingDownTimeout_ += dt;
     if (currentGoingDownTimeout_ > 2.0f) {
       curState_ = DroneState::goingdown;

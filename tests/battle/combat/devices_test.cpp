@@ -59,6 +59,35 @@ TEST_F(CombatTest, TheDroneRisesShootsTheEnemyNearestTheBarrierAndRecoversWhenIt
   ASSERT_TRUE(RunUntil([&] { return drone.shots() > 0; }, 60 * 60));
 }
 
+TEST_F(CombatTest, TheDroneFliesHomeAfterTwoSecondsInAllWithNobodyNear) {
+  BootStage(10);
+  DroneController& drone = *Universe().drone->GetComponent<DroneController>();
+  ASSERT_TRUE(RunUntil([&] { return drone.state() == DroneState::timeout || drone.state() == DroneState::readytofire; },
+                       60 * 120));
+  // The drone's view of the field is set frame by frame: nobody near, then a straggler that wakes
+  // it without coming into reach, then nobody again.
+  host::GameObject& straggler = host::GameObject::Create("straggler");
+  straggler.transform().SetPosition({Universe().fence->transform().position().x - drone.radius - 0.5f, 0.0f, 0.0f});
+  const auto frames = [&](int n, bool near) {
+    for (int i = 0; i < n && drone.state() != DroneState::goingdown; ++i) {
+      Universe().enemiesObject.clear();
+      if (near) Universe().enemiesObject.emplace_back(straggler);
+      host_.Frames(1);
+    }
+  };
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        Universe().enemiesObject.clear();
+        return drone.state() == DroneState::normal;
+      },
+      60 * 3));
+  frames(90, false);
+  frames(6, true);
+  ASSERT_EQ(drone.state(), DroneState::normal) << "a straggler out of reach is not shot";
+  frames(45, false);
+  EXPECT_EQ(drone.state(), DroneState::goingdown) << "1.5 s and 0.75 s with nobody near add up";
+}
+
 TEST_F(CombatTest, TheScriptedPlayerWinsStageOneThroughTapsAlone) {
   AutoPlayer player(host_, AutoPlayerOptions{.skill = 0.8f, .seed = 3});
   Boot(1, false);
