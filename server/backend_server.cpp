@@ -3,6 +3,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <arpa/inet.h>
 #include <sys/socket.h>
 
 #include <atomic>
@@ -22,10 +23,9 @@
 #include "server/form_fields.h"
 #include "server/guarded_http_server.h"
 #include "server/leaderboard_statistics.h"
-#include "server/lookup_throttle.h"
 #include "server/request_guard.h"
 #include "server/secret_code.h"
-#include "server/server_database.h"
+#include "server/storage.h"
 
 namespace vexa::server {
 
@@ -109,15 +109,11 @@ std::string Lowercase(std::string s) {
 
 struct BackendServer::Impl {
   explicit Impl(ServerConfig c)
-      : config(std::move(c)),
-        guard(config.gameId, config.requestOffset, config.clockWindowSeconds),
-        throttle(config.freeLookupFailures, config.lookupMaxLockSeconds),
-        uploads(config.backupUploadsPerUser, config.backupUploadsPerAddress) {}
+      : config(std::move(c)), guard(config.gameId, config.requestOffset, config.clockWindowSeconds) {}
 
   ServerConfig config;
   RequestGuard guard;
-  LookupThrottle throttle;
-  UploadThrottle uploads;
+  std::unique_ptr<Storage> storage;
   std::unique_ptr<GuardedHttpServer> http;
   std::thread thread;
   std::atomic<bool> listenDone{false};
@@ -125,14 +121,6 @@ struct BackendServer::Impl {
   bool tls = false;
   std::string error;
   std::mutex logMutex;
-  std::mutex dbMutex;
-  std::mutex writeLock;  // one writer at a time, the log truncation included
-  std::unordered_map<std::thread::id, std::unique_ptr<ServerDatabase>> databases;
-  // The one place that checkpoints the log, on its own connection.
-  std::thread checkpointer;
-  std::mutex checkpointMutex;
-  std::condition_variable checkpointWake;
-  bool checkpointStop = false;
   std::map<std::string, std::set<std::string>> paths;  // path -> methods it answers
 
   int64_t Now() const {
@@ -150,14 +138,38 @@ struct BackendServer::Impl {
     }
   }
 
-  // Each worker thread keeps its own connection: SQLite connections are not shared across threads.
-  ServerDatabase& Database() {
-    std::lock_guard lock(dbMutex);
-    auto& slot = databases[std::this_thread::get_id()];
-    if (!slot) {
-      slot = std::make_unique<ServerDatabase>(config.db, &writeLock);
+  // The storage answers every worker thread; each keeps its own connection inside it.
+  Storage& Database() { return *storage; }
+
+  // The client's address: the peer's, unless the peer is a proxy the operator named, which then
+  // says in X-Forwarded-For whom it serves. The list is read from the right (each proxy appends
+  // the address it heard from), skipping the named proxies; a forged entry further left is never
+  // reached. A value that is no address leaves the peer's own.
+  std::string ClientAddress(const httplib::Request& req) const {
+    auto trusted = [this](const std::string& a) {
+      return std::find(config.trustedProxies.begin(), config.trustedProxies.end(), a) != config.trustedProxies.end();
+    };
+    if (config.trustedProxies.empty() || !trusted(req.remote_addr)) return req.remote_addr;
+    std::vector<std::string> hops;
+    auto range = req.headers.equal_range("X-Forwarded-For");
+    for (auto it = range.first; it != range.second; ++it) {
+      std::string_view list = it->second;
+      while (!list.empty()) {
+        const std::size_t comma = list.find(',');
+        std::string_view hop = list.substr(0, comma);
+        while (!hop.empty() && (hop.front() == ' ' || hop.front() == '\t')) hop.remove_prefix(1);
+        while (!hop.empty() && (hop.back() == ' ' || hop.back() == '\t')) hop.remove_suffix(1);
+        hops.emplace_back(hop);
+        list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+      }
     }
-    return *slot;
+    for (auto it = hops.rbegin(); it != hops.rend(); ++it) {
+      if (trusted(*it)) continue;
+      unsigned char buffer[sizeof(in6_addr)];
+      if (inet_pton(AF_INET, it->c_str(), buffer) == 1 || inet_pton(AF_INET6, it->c_str(), buffer) == 1) return *it;
+      break;
+    }
+    return req.remote_addr;
   }
 
   std::string Path(const char* endpoint) const { return config.basePath + endpoint; }
@@ -200,7 +212,7 @@ struct BackendServer::Impl {
     return *value;
   }
 
-  int64_t KnownUser(ServerDatabase& db, const std::string& device) {
+  int64_t KnownUser(Storage& db, const std::string& device) {
     const auto id = db.FindUser(device);
     if (!id) throw Refused{403, "unknown user"};
     return *id;
@@ -217,19 +229,19 @@ struct BackendServer::Impl {
     const std::string& userId = Field(form, "UserID");
     if (!RequestGuard::IsDeviceId(userId)) throw Refused{400, "malformed UserID"};
     if (userId != device) throw Refused{400, "UserID does not match X-User-ID"};
-    Database().EnsureUser(userId, Now());
+    Database().EnsureUser(userId);
     Json(res, {{"UserID", userId}});
   }
 
   void SaveProfile(const httplib::Request& req, const std::string& body, httplib::Response& res) {
     const std::string device = CheckRequest(req);
     const FormFields form = ReadForm(req, body);
-    ServerDatabase& db = Database();
+    Storage& db = Database();
     const int64_t user = KnownUser(db, device);
     const std::string& profile = Field(form, "Profile");
     if (!IsBase64(profile)) throw Refused{400, "Profile is not Base64 text"};
     // Paced before the text is decoded, so refused uploads cost their sender a turn too.
-    if (const int64_t wait = uploads.Take(std::to_string(user), req.remote_addr, Now()); wait > 0) {
+    if (const int64_t wait = db.TakeUpload(std::to_string(user), ClientAddress(req)); wait > 0) {
       res.set_header("Retry-After", std::to_string(wait));
       throw Refused{429, "too many backups; retry later"};
     }
@@ -239,7 +251,7 @@ struct BackendServer::Impl {
     for (int attempt = 0; attempt < 4; ++attempt) {
       const std::string code = SecretCode::Generate();
       const std::string digest = SecretCode::Digest(*SecretCode::Normalize(code));
-      if (db.StoreBackup(user, digest, profile, Now(), config.keptBackupsPerUser)) {
+      if (db.StoreBackup(user, digest, profile, config.keptBackupsPerUser)) {
         Json(res, {{"SecretCode", code}});
         return;
       }
@@ -252,27 +264,28 @@ struct BackendServer::Impl {
     const FormFields form = ReadForm(req, body);
     const std::string& typed = Field(form, "SecretCode");
     if (typed.size() > kMaxSecretCodeTyped) throw Refused{400, "SecretCode too long"};
-    const int64_t now = Now();
+    Storage& db = Database();
+    const std::string address = ClientAddress(req);
     LookupThrottle::Ticket ticket;
-    if (const int64_t wait = throttle.Admit(req.remote_addr, now, ticket); wait > 0) {
+    if (const int64_t wait = db.AdmitLookup(address, ticket); wait > 0) {
       res.set_header("Retry-After", std::to_string(wait));
       throw Refused{429, "too many failed secret code look-ups; retry later"};
     }
-    // Finished on every way out; a database fault is no failed guess.
-    bool found = true;
-    struct Finisher {
-      LookupThrottle& throttle;
-      const std::string& address;
-      int64_t now;
-      const LookupThrottle::Ticket& ticket;
-      const bool& found;
-      ~Finisher() { throttle.Finish(address, now, ticket, found); }
-    } finisher{throttle, req.remote_addr, now, ticket, found};
     std::optional<std::string> data;
-    if (const auto canonical = SecretCode::Normalize(typed)) {
-      data = Database().FindBackup(SecretCode::Digest(*canonical));
+    try {
+      if (const auto canonical = SecretCode::Normalize(typed)) {
+        data = db.FindBackup(SecretCode::Digest(*canonical));
+      }
+    } catch (...) {
+      // A database fault is no failed guess, but the look-up is over.
+      try {
+        db.FinishLookup(address, ticket, true);
+      } catch (const std::exception& e) {
+        Log(std::string("database error: ") + e.what());
+      }
+      throw;
     }
-    found = data.has_value();
+    db.FinishLookup(address, ticket, data.has_value());
     Json(res, {{"Data", data ? *data : std::string()}});
   }
 
@@ -285,7 +298,7 @@ struct BackendServer::Impl {
   void SetCounter(const httplib::Request& req, const std::string& body, httplib::Response& res) {
     const std::string device = CheckRequest(req);
     const FormFields form = ReadForm(req, body);
-    ServerDatabase& db = Database();
+    Storage& db = Database();
     const int64_t user = KnownUser(db, device);
     const std::string name = CounterName(form);
     const std::string& offsetText = Field(form, "Offset");
@@ -296,31 +309,32 @@ struct BackendServer::Impl {
         std::from_chars(offsetText.data(), end, offset).ptr != end || offset > 2147483647 || offset > now) {
       throw Refused{400, "malformed Offset"};
     }
-    const int64_t startedAt = now - offset;
-    db.SetCounter(user, name, startedAt);
+    const int64_t startedAt = db.SetCounter(user, name, offset);
     Json(res, {{"Counter", name}, {"SetOn", static_cast<uint64_t>(startedAt)}});
   }
 
   void GetCounter(const httplib::Request& req, const std::string& body, httplib::Response& res) {
     const std::string device = CheckRequest(req);
     const FormFields form = ReadForm(req, body);
-    ServerDatabase& db = Database();
+    Storage& db = Database();
     const int64_t user = KnownUser(db, device);
     const std::string name = CounterName(form);
-    const auto started = db.CounterStart(user, name);
-    if (!started) {
+    const auto reading = db.ReadCounter(user, name);
+    if (!reading) {
       Json(res, {{"Counter", name}, {"Passed", -1}, {"SetOn", 0}});
       return;
     }
-    // A server clock set back gives no negative time; the game reads Passed as a 32-bit int.
-    const int64_t passed = std::clamp<int64_t>(Now() - *started, 0, 2147483647);
-    Json(res, {{"Counter", name}, {"Passed", passed}, {"SetOn", static_cast<uint64_t>(std::max<int64_t>(0, *started))}});
+    // A clock set back gives no negative time; the game reads Passed as a 32-bit int.
+    const int64_t passed = std::clamp<int64_t>(reading->now - reading->started, 0, 2147483647);
+    Json(res, {{"Counter", name},
+               {"Passed", passed},
+               {"SetOn", static_cast<uint64_t>(std::max<int64_t>(0, reading->started))}});
   }
 
   void SaveStatistics(const httplib::Request& req, const std::string& body, httplib::Response& res) {
     const std::string device = CheckRequest(req);
     const FormFields form = ReadForm(req, body);
-    ServerDatabase& db = Database();
+    Storage& db = Database();
     const int64_t user = KnownUser(db, device);
     const std::string& text = Field(form, "Leaderboards");
     if (text.size() > kMaxStatisticsText) throw Refused{413, "Leaderboards too large"};
@@ -342,6 +356,7 @@ struct BackendServer::Impl {
     } catch (const DatabaseError& e) {
       Log(std::string("database error: ") + e.what());
       res.status = e.busy() ? 503 : 500;
+      if (e.busy()) res.set_header("Retry-After", "1");
       res.set_content(e.busy() ? "busy, retry later" : "internal error", "text/plain");
     } catch (const std::exception& e) {
       Log(std::string("internal error: ") + e.what());
@@ -473,40 +488,10 @@ struct BackendServer::Impl {
     });
   }
 
-  void StartCheckpointer() {
-    if (config.logCheckpointInterval <= std::chrono::milliseconds::zero()) return;
-    checkpointStop = false;
-    checkpointer = std::thread([this] {
-      std::unique_ptr<ServerDatabase> db;
-      std::unique_lock lock(checkpointMutex);
-      while (!checkpointWake.wait_for(lock, config.logCheckpointInterval, [this] { return checkpointStop; })) {
-        lock.unlock();
-        try {
-          if (!db) db = std::make_unique<ServerDatabase>(config.db, &writeLock);
-          // Readers finish within milliseconds; waiting longer would hold up the writers, which
-          // queue behind a pending checkpoint. A busy round is simply tried again next time.
-          db->TruncateLog(std::chrono::milliseconds(500));
-        } catch (const std::exception& e) {
-          Log(std::string("checkpoint: ") + e.what());
-          db.reset();
-        }
-        lock.lock();
-      }
-    });
-  }
-
-  void StopCheckpointer() {
-    {
-      std::lock_guard lock(checkpointMutex);
-      checkpointStop = true;
-    }
-    checkpointWake.notify_all();
-    if (checkpointer.joinable()) checkpointer.join();
-  }
-
   bool Fail(std::string message) {
     error = std::move(message);
     http.reset();
+    storage.reset();
     return false;
   }
 };
@@ -528,13 +513,17 @@ bool BackendServer::Start() {
   if (c.tlsCert.empty() != c.tlsKey.empty()) return s.Fail("TLS needs both a certificate and a key");
   if (c.port < 0 || c.port > 65535) return s.Fail("port out of range");
   try {
-    ServerDatabase db(c.db);
-    db.CreateSchema();
+    StorageOptions options;
+    options.clock = c.clock;
+    options.log = [&s](const std::string& line) { s.Log(line); };
+    options.maintenanceInterval = c.maintenanceInterval;
+    options.lookups = {c.freeLookupFailures, c.lookupMaxLockSeconds};
+    options.backupUploadsPerUser = c.backupUploadsPerUser;
+    options.backupUploadsPerAddress = c.backupUploadsPerAddress;
+    // The operator learns which database is wrong: "database FILE: file is not a database".
+    s.storage = Storage::Open(c.db, std::move(options));
   } catch (const std::exception& e) {
-    // The operator learns which file is wrong: "database FILE: file is not a database".
-    std::string why = e.what();
-    if (why.rfind("database: ", 0) == 0) why = "database " + c.db.string() + ": " + why.substr(10);
-    return s.Fail(why);
+    return s.Fail(e.what());
   }
   ConnectionPolicy policy;
   policy.threads = std::max(1, c.threads);
@@ -573,7 +562,6 @@ bool BackendServer::Start() {
     s.port = c.port;
   }
   if (!s.http->WidenListenQueue(SOMAXCONN)) return s.Fail("cannot listen on " + c.host + ":" + std::to_string(s.port));
-  s.StartCheckpointer();
   s.listenDone = false;
   s.thread = std::thread([&s] {
     s.http->listen_after_bind();
@@ -597,10 +585,8 @@ void BackendServer::Stop() {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   if (s.thread.joinable()) s.thread.join();
-  s.StopCheckpointer();
   s.http.reset();
-  std::lock_guard lock(s.dbMutex);
-  s.databases.clear();
+  s.storage.reset();
 }
 
 int BackendServer::port() const { return impl_->port; }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "server/leaderboard_statistics.h"
 #include "server/upload_throttle.h"
@@ -19,7 +20,9 @@ namespace vexa::server {
 struct ServerConfig {
   std::string host = "127.0.0.1";  // loopback unless the operator says otherwise
   int port = 0;                    // 0 picks a free port; read it back with BackendServer::port()
-  std::filesystem::path db;        // SQLite file, created with its schema on first start
+  // The database: "sqlite:FILE" or a bare path, or "postgresql://…"; its schema is created on
+  // first start. Several servers may share one PostgreSQL database.
+  std::string db;
   int64_t requestOffset = 0;       // shared with the game: X-Request-ID = md5(gameId + (time - offset))
   std::string gameId = "vexa";     // expected X-Game-ID and first part of the request id
   std::string basePath = "/";      // prefix of every endpoint; always starts and ends with "/"
@@ -37,9 +40,10 @@ struct ServerConfig {
   std::chrono::milliseconds keepAliveIdle{1000};
   // Connections one client address may hold at once; more get 503 (once their request is in).
   int maxConnectionsPerAddress = 8;
-  // How often one thread truncates the database's write-ahead log; zero leaves it to SQLite's
-  // automatic checkpoint, which cannot restart the log while readers keep coming.
-  std::chrono::milliseconds logCheckpointInterval{1000};
+  // How often the database's background work runs: truncating SQLite's write-ahead log (zero
+  // leaves it to SQLite's automatic checkpoint, which cannot restart the log while readers keep
+  // coming), folding PostgreSQL's rank changes into its bucket table, forgetting stale throttles.
+  std::chrono::milliseconds maintenanceInterval{1000};
   std::filesystem::path tlsCert;   // both set: HTTPS; both empty: plain HTTP
   std::filesystem::path tlsKey;
   // Failed secret-code look-ups from one address: this many are free, then each one locks the
@@ -53,7 +57,12 @@ struct ServerConfig {
   UploadRate backupUploadsPerAddress{20, 10};
   // The range each statistic of one record may hold; outside it the field counts as 0.
   LeaderboardStatistics::Caps statisticCaps = LeaderboardStatistics::DefaultCaps();
-  std::function<int64_t()> clock;  // UTC seconds since 1970; empty = the system clock
+  // Peers whose X-Forwarded-For names the client (a load balancer in front); for everyone else
+  // the client is the peer itself. Empty: nobody's header is believed.
+  std::vector<std::string> trustedProxies;
+  // UTC seconds since 1970; empty = the system clock for the request times, the database's
+  // clock for counters and throttles (the one clock all servers sharing it agree on).
+  std::function<int64_t()> clock;
   std::function<void(const std::string&)> log;  // one line per request; empty = stderr
 };
 

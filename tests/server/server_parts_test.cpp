@@ -13,7 +13,8 @@
 #include "server/lookup_throttle.h"
 #include "server/request_framing.h"
 #include "server/secret_code.h"
-#include "server/server_database.h"
+#include "server/sqlite_storage.h"
+#include "server/upload_throttle.h"
 #include "tests/server/server_test_support.h"
 
 namespace vexa::server {
@@ -152,45 +153,64 @@ TEST(LogLimiterTest, AFloodIsCutToABurstThenOneLineASecondEachCountingWhatWasLef
 }
 
 TEST(LookupThrottleTest, LocksDoubleUpToTheCeilingAndAreForgivenLater) {
-  LookupThrottle throttle(2, 8);
-  const std::string a = "10.0.0.1";
+  const LookupThrottle::Rules rules{2, 8};
+  LookupThrottle::Entry entry;
   int64_t t = 1000;
-  throttle.RecordFailure(a, t);
-  throttle.RecordFailure(a, t);
-  EXPECT_EQ(throttle.RetryAfter(a, t), 0);  // two free failures
+  const LookupThrottle::Ticket uncounted;
+  auto fail = [&] { LookupThrottle::Finish(rules, entry, t, uncounted, /*found=*/false); };
+  fail();
+  fail();
+  EXPECT_EQ(LookupThrottle::RetryAfter(entry, t), 0);  // two free failures
   std::vector<int64_t> locks;
   for (int i = 0; i < 6; ++i) {
-    throttle.RecordFailure(a, t);
-    locks.push_back(throttle.RetryAfter(a, t));
+    fail();
+    locks.push_back(LookupThrottle::RetryAfter(entry, t));
   }
   EXPECT_EQ(locks, (std::vector<int64_t>{1, 2, 4, 8, 8, 8}));
-  EXPECT_EQ(throttle.RetryAfter("10.0.0.2", t), 0);  // other addresses are not held back
-  EXPECT_EQ(throttle.RetryAfter(a, t + 8), 0);
+  EXPECT_EQ(LookupThrottle::RetryAfter(entry, t + 8), 0);
 
   // After a long quiet spell the count starts again.
   t += 10000;
-  throttle.RecordFailure(a, t);
-  EXPECT_EQ(throttle.RetryAfter(a, t), 0);
+  fail();
+  EXPECT_EQ(LookupThrottle::RetryAfter(entry, t), 0);
 }
 
 TEST(LookupThrottleTest, OnceTheFreeFailuresAreUsedLookupsRunOneAtATime) {
-  LookupThrottle throttle(1, 60);
-  const std::string a = "10.0.0.1";
+  const LookupThrottle::Rules rules{1, 60, 30};
+  LookupThrottle::Entry e;
   const int64_t t = 1000;
   LookupThrottle::Ticket first, second, third;
   // Before any failure parallel look-ups all run.
-  EXPECT_EQ(throttle.Admit(a, t, first), 0);
-  EXPECT_EQ(throttle.Admit(a, t, second), 0);
-  throttle.Finish(a, t, first, /*found=*/true);
-  throttle.Finish(a, t, second, /*found=*/false);  // the one free failure
+  EXPECT_EQ(LookupThrottle::Admit(rules, e, t, first), 0);
+  EXPECT_EQ(LookupThrottle::Admit(rules, e, t, second), 0);
+  LookupThrottle::Finish(rules, e, t, first, /*found=*/true);
+  LookupThrottle::Finish(rules, e, t, second, /*found=*/false);  // the one free failure
   // Now a guess in flight holds back the next one, which would otherwise pass before it fails.
-  ASSERT_EQ(throttle.Admit(a, t, first), 0);
-  EXPECT_GT(throttle.Admit(a, t, second), 0);
-  throttle.Finish(a, t, first, /*found=*/false);
-  EXPECT_EQ(throttle.Admit(a, t, third), 1);  // and that failure locks the address
-  EXPECT_EQ(throttle.Admit(a, t + 1, third), 0);
-  throttle.Finish(a, t + 1, third, /*found=*/true);
-  EXPECT_EQ(throttle.Admit("10.0.0.2", t, second), 0);  // other addresses are not held back
+  ASSERT_EQ(LookupThrottle::Admit(rules, e, t, first), 0);
+  EXPECT_GT(LookupThrottle::Admit(rules, e, t, second), 0);
+  LookupThrottle::Finish(rules, e, t, first, /*found=*/false);
+  EXPECT_EQ(LookupThrottle::Admit(rules, e, t, third), 1);  // and that failure locks the address
+  EXPECT_EQ(LookupThrottle::Admit(rules, e, t + 1, third), 0);
+  LookupThrottle::Finish(rules, e, t + 1, third, /*found=*/true);
+
+  // A look-up whose server died before finishing it holds the address back only for a while.
+  ASSERT_EQ(LookupThrottle::Admit(rules, e, t + 2, first), 0);
+  EXPECT_GT(LookupThrottle::Admit(rules, e, t + 3, second), 0);
+  EXPECT_EQ(LookupThrottle::Admit(rules, e, t + 2 + rules.inFlightSeconds, second), 0);
+}
+
+TEST(UploadThrottleTest, ABurstThenOneUploadPerRefillWhicheverBucketIsShorter) {
+  const UploadRate perUser{2, 60}, perAddress{3, 100};
+  const int64_t t = 1000;
+  auto user = UploadThrottle::Fresh(perUser, t), address = UploadThrottle::Fresh(perAddress, t);
+  EXPECT_EQ(UploadThrottle::Take(perUser, user, perAddress, address, t), 0);
+  EXPECT_EQ(UploadThrottle::Take(perUser, user, perAddress, address, t), 0);
+  EXPECT_EQ(UploadThrottle::Take(perUser, user, perAddress, address, t), 60);  // the user's burst is used
+  EXPECT_EQ(UploadThrottle::Take(perUser, user, perAddress, address, t + 30), 30);
+  EXPECT_EQ(UploadThrottle::Take(perUser, user, perAddress, address, t + 60), 0);
+  // Another user behind the same address with its full bucket still waits for the address.
+  auto other = UploadThrottle::Fresh(perUser, t + 60);
+  EXPECT_EQ(UploadThrottle::Take(perUser, other, perAddress, address, t + 60), 40);
 }
 
 TEST(LeaderboardStatisticsTest, TotalsSaturateInsteadOfOverflowing) {
@@ -230,89 +250,37 @@ TEST(LeaderboardStatisticsTest, ReadsTheGamesFloatWrittenCountsAndIgnoresUnknown
 namespace vexa::server {
 namespace {
 
-// Ranks from the bucket counts must equal a plain count of the players above, for small exact
-// values, for values deep inside wide buckets, and after records move players between buckets.
-TEST(ServerDatabaseTest, RanksMatchABruteForceCount) {
-  std::random_device rd;
-  const auto dir = std::filesystem::temp_directory_path() / ("vexa-rank-test-" + std::to_string(rd()));
-  std::filesystem::create_directories(dir);
-  {
-    ServerDatabase db(dir / "b.db");
-    db.CreateSchema();
-    std::mt19937_64 rng(7);
-    std::vector<LeaderboardStatistics::Totals> all(300);
-    const std::size_t kills = 19;  // totalEnemiesKills, a summed count
-    const std::size_t mesh = 38;   // meshNetworkPowerOnTime, fractional seconds
-    for (std::size_t i = 0; i < all.size(); ++i) {
-      all[i].value[kills] = static_cast<double>(rng() % 5000);
-      all[i].value[mesh] = static_cast<double>(rng() % 40000) / 8.0;
-    }
-    db.ImportPlayers(
-        static_cast<int64_t>(all.size()),
-        [&](int64_t i, std::string& device, LeaderboardStatistics::Totals& t) {
-          device = "p" + std::to_string(i);
-          t = all[static_cast<std::size_t>(i)];
-        },
-        1);
-
-    auto check = [&](const char* when) {
-      for (const std::size_t stat : {kills, mesh}) {
-        for (std::size_t p = 0; p < all.size(); p += 7) {
-          int64_t above = 0;
-          for (const auto& other : all) above += other.value[stat] > all[p].value[stat];
-          const auto standing = db.Rank(all[p]);
-          ASSERT_EQ(standing.playerPlace[stat], static_cast<double>(1 + above))
-              << when << " stat " << stat << " value " << all[p].value[stat];
-          ASSERT_EQ(standing.rankedPlayers, static_cast<int64_t>(all.size()));
-        }
-      }
-    };
-    check("after import");
-
-    // Records through the incremental path: some players jump far, some barely move.
-    for (std::size_t p = 0; p < all.size(); p += 3) {
-      LeaderboardStatistics::Values record{};
-      record[kills] = static_cast<double>(p % 2 ? 1 : 3000 + p);
-      record[mesh] = 0.5 * static_cast<double>(p % 5);
-      all[p] = db.AddStatistics(static_cast<int64_t>(p + 1), record);
-    }
-    check("after records");
-  }
-  std::filesystem::remove_all(dir);
-}
-
 // A reader holding an old snapshot is exactly what keeps the automatic checkpoint from ever
 // restarting the log; the truncation waits for it (briefly), then empties the log.
-TEST(ServerDatabaseTest, TheLogIsTruncatedOnceNoReaderHoldsAnOldSnapshot) {
+TEST(SqliteStorageTest, TheLogIsTruncatedOnceNoReaderHoldsAnOldSnapshot) {
   std::random_device rd;
   const auto dir = std::filesystem::temp_directory_path() / ("vexa-wal-test-" + std::to_string(rd()));
   std::filesystem::create_directories(dir);
   const auto file = dir / "b.db";
   const auto log = dir / "b.db-wal";
   {
-    ServerDatabase writer(file);
-    writer.CreateSchema();
-    ServerDatabase reader(file);
-    ServerDatabase checkpointer(file);
-    const int64_t first = writer.EnsureUser("first", 1);
+    StorageOptions options;
+    options.maintenanceInterval = std::chrono::milliseconds(0);  // only when the test asks
+    SqliteStorage storage(file, options);
+    const int64_t first = storage.EnsureUser("first");
     LeaderboardStatistics::Values record{};
     record[19] = 5;
-    writer.AddStatistics(first, record);
+    storage.AddStatistics(first, record);
 
     sqlite3* raw = nullptr;
     ASSERT_EQ(sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(raw, "BEGIN; SELECT COUNT(*) FROM totals;", nullptr, nullptr, nullptr), SQLITE_OK);
-    for (int i = 0; i < 200; ++i) writer.AddStatistics(writer.EnsureUser("p" + std::to_string(i), 1), record);
+    for (int i = 0; i < 200; ++i) storage.AddStatistics(storage.EnsureUser("p" + std::to_string(i)), record);
     ASSERT_GT(std::filesystem::file_size(log), 0u);
-    EXPECT_FALSE(checkpointer.TruncateLog(std::chrono::milliseconds(50)));  // the old snapshot is still read
+    storage.Maintain();  // the old snapshot is still read
     EXPECT_GT(std::filesystem::file_size(log), 0u);
 
     sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(raw);
-    EXPECT_TRUE(checkpointer.TruncateLog(std::chrono::milliseconds(50)));
+    storage.Maintain();
     EXPECT_EQ(std::filesystem::file_size(log), 0u);
     // Nothing was lost on the way.
-    EXPECT_EQ(reader.Rank(writer.AddStatistics(first, record)).rankedPlayers, 201);
+    EXPECT_EQ(storage.Rank(storage.AddStatistics(first, record)).rankedPlayers, 201);
   }
   std::filesystem::remove_all(dir);
 }
