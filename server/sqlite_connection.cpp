@@ -24,15 +24,13 @@ SqliteConnection::SqliteConnection(const std::filesystem::path& file, Role role)
   try {
     Exec("PRAGMA journal_mode = WAL");
     // In WAL mode a commit is in the log, and so in the system's hands, before it returns: a
-    // killed process loses nothing it acknowledged. FULL also syncs the log at each commit, so
-    // only a lost machine could lose one; group commit makes that sync cheap.
-    Exec("PRAGMA synchronous = FULL");
+    // killed process loses nothing it acknowledged. (Only the machine itself failing could lose
+    // the last commits since a checkpoint; the file stays whole either way. Syncing the log at
+    // every commit as well cost a third of the throughput on a busy disk.)
+    Exec("PRAGMA synchronous = NORMAL");
     Exec("PRAGMA foreign_keys = ON");
     // The rank indexes of a large player base do not fit the 2 MiB default page cache.
     Exec("PRAGMA cache_size = -32768");
-    // Every commit of the writer empties the other connections' page caches; reading through a
-    // mapping of the file keeps their pages in the system's cache instead.
-    Exec("PRAGMA mmap_size = 4294967296");
     // A log that was reset is cut back to this size rather than left at its largest.
     Exec("PRAGMA journal_size_limit = 67108864");
     if (role == Role::Reader) Exec("PRAGMA query_only = ON");

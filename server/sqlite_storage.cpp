@@ -44,6 +44,20 @@ void BindTotals(SqliteConnection::Statement& s, int64_t userId, const Stats::Tot
   }
 }
 
+// Built once: the statement cache is keyed by the text.
+const std::string& SelectTotalsSql() {
+  static const std::string sql = TotalsSql::Select(kLite);
+  return sql;
+}
+const std::string& UpsertTotalsSql() {
+  static const std::string sql = TotalsSql::Upsert(kLite);
+  return sql;
+}
+const std::string& RankSql() {
+  static const std::string sql = TotalsSql::CountInsideBuckets(kLite);
+  return sql;
+}
+
 }  // namespace
 
 SqliteStorage::SqliteStorage(const std::filesystem::path& file, StorageOptions options)
@@ -203,7 +217,7 @@ Stats::Totals SqliteStorage::AddStatistics(int64_t userId, const Stats::Values& 
         totals = Stats::Totals{};
         bool known = false;
         {
-          Statement select(writer_, TotalsSql::Select(kLite));
+          Statement select(writer_, SelectTotalsSql());
           select.Bind(1, userId);
           if (select.Step()) {
             known = true;
@@ -221,7 +235,7 @@ Stats::Totals SqliteStorage::AddStatistics(int64_t userId, const Stats::Values& 
           Statement move(writer_, kMoveBucketsSql);
           move.Bind(1, std::string_view(MovesJson(moves))).Step();
         }
-        Statement upsert(writer_, TotalsSql::Upsert(kLite));
+        Statement upsert(writer_, UpsertTotalsSql());
         BindTotals(upsert, userId, totals);
         upsert.Step();
       },
@@ -232,7 +246,7 @@ Stats::Totals SqliteStorage::AddStatistics(int64_t userId, const Stats::Values& 
 Stats::Standing SqliteStorage::Rank(const Stats::Totals& totals) {
   Stats::Standing standing;
   SqliteConnection& db = Reader();
-  Statement inside(db, TotalsSql::CountInsideBuckets(kLite));
+  Statement inside(db, RankSql());
   for (std::size_t i = 0; i < Stats::kCount; ++i) {
     inside.BindStat(static_cast<int>(2 * i + 1), i, totals.value[i]);
     inside.Bind(static_cast<int>(2 * i + 2), RankBuckets::BucketEnd(totals.value[i]));
@@ -337,7 +351,7 @@ void SqliteStorage::ImportPlayers(int64_t count, const PlayerFill& fill) {
             if (!insert.Step()) throw DatabaseError("import: no id for a new user", false);
             userId = insert.Int(0);
           }
-          Statement upsert(writer_, TotalsSql::Upsert(kLite));
+          Statement upsert(writer_, UpsertTotalsSql());
           BindTotals(upsert, userId, totals);
           upsert.Step();
           for (std::size_t i = 0; i < Stats::kCount; ++i) counts[{i, RankBuckets::Bucket(totals.value[i])}] += 1;

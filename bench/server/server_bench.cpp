@@ -18,6 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -181,6 +182,11 @@ class ServerProcess {
     pid_ = fork();
     if (pid_ == 0) {
       dup2(out[1], 1);
+      // One log line per request would cost more than some requests do; VEXA_BENCH_SERVER_LOG
+      // names a file to keep them in.
+      const char* log = std::getenv("VEXA_BENCH_SERVER_LOG");
+      const int quiet = open(log && *log ? log : "/dev/null", O_WRONLY | O_CREAT | O_APPEND, 0644);
+      if (quiet >= 0) dup2(quiet, 2);
       close(out[0]);
       close(out[1]);
       const std::string offset = std::to_string(kOffset), t = std::to_string(threads);

@@ -4,7 +4,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
+
+#include <atomic>
 #include <cstdio>
+#include <thread>
 #include <fstream>
 #include <random>
 
@@ -194,6 +198,74 @@ TEST(ServerCommandTest, StartFailsCleanlyOnABadSetup) {
     EXPECT_FALSE(noCert.Start());
     EXPECT_NE(noCert.error().find(bad.tlsCert.string()), std::string::npos) << noCert.error();
   }
+  std::filesystem::remove_all(dir);
+}
+
+// Posts are answered only once committed: whatever was acknowledged before the process is
+// killed outright is in the file when it comes back, and nothing beyond what was sent.
+TEST(ServerCommandTest, NoAcknowledgedPostIsLostWhenTheServerIsKilled) {
+  const auto dir = TempDir();
+  const std::string db = (dir / "b.db").string();
+  constexpr int kClients = 8;
+  Child child;
+  Spawn(child, {"--listen", "127.0.0.1:0", "--db", db, "--request-offset", "42", "--connections-per-address", "64"});
+  char line[256] = {};
+  ASSERT_NE(fgets(line, sizeof line, child.out), nullptr);
+  int port = 0;
+  ASSERT_EQ(sscanf(line, "listening on 127.0.0.1:%d", &port), 1) << line;
+
+  auto headers = [](const std::string& device) {
+    const int64_t t = std::chrono::duration_cast<std::chrono::seconds>(
+                          std::chrono::system_clock::now().time_since_epoch()).count();
+    return httplib::Headers{{"X-Request-ID", RequestGuard::RequestId("vexa", t, 42)},
+                            {"X-Request-DateTime", std::to_string(t)},
+                            {"X-Game-ID", "vexa"},
+                            {"X-User-ID", device}};
+  };
+  std::vector<int> acknowledged(kClients, 0), sent(kClients, 0);
+  std::atomic<int> total{0};
+  std::vector<std::thread> clients;
+  for (int c = 0; c < kClients; ++c) {
+    clients.emplace_back([&, c] {
+      const std::string device = "killed-" + std::to_string(c);
+      httplib::Client client("127.0.0.1", port);
+      client.set_read_timeout(5, 0);
+      auto r = client.Post("/api/v1/user/", headers(device), "UserID=" + device, "application/x-www-form-urlencoded");
+      if (!r || r->status != 200) return;
+      const std::string body = "Leaderboards=" + Encode(StatisticsText({{"Leaderboards/Enemies/totalEnemiesKills", 1}}));
+      for (;;) {
+        ++sent[c];
+        r = client.Post("/api/v1/leaderboard/", headers(device), body, "application/x-www-form-urlencoded");
+        if (!r || r->status != 200) return;  // the server is gone
+        ++acknowledged[c];
+        ++total;
+      }
+    });
+  }
+  while (total < 400) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  kill(child.pid, SIGKILL);
+  child.Wait();
+  for (auto& t : clients) t.join();
+
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(db.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  for (int c = 0; c < kClients; ++c) {
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(raw,
+                                 "SELECT records, v_lb_totalEnemiesKills FROM totals JOIN users ON users.id = user_id "
+                                 "WHERE device = ?1",
+                                 -1, &stmt, nullptr),
+              SQLITE_OK);
+    const std::string device = "killed-" + std::to_string(c);
+    sqlite3_bind_text(stmt, 1, device.c_str(), -1, SQLITE_TRANSIENT);
+    const int64_t stored = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : 0;
+    const int64_t kills = sqlite3_column_int64(stmt, 1);
+    sqlite3_finalize(stmt);
+    EXPECT_GE(stored, acknowledged[c]) << device;
+    EXPECT_LE(stored, sent[c]) << device;
+    EXPECT_EQ(kills, stored) << device;
+  }
+  sqlite3_close(raw);
   std::filesystem::remove_all(dir);
 }
 
