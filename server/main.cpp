@@ -1,22 +1,25 @@
 // vexa-server: the reference backend on the command line. Flags win over environment variables;
 // the request offset and the database have no built-in value and must be given.
 #include <csignal>
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <string>
 
 #include "server/backend_server.h"
+#include "server/storage.h"
 
 namespace {
 
 const char* kUsage =
-    "usage: vexa-server --db FILE --request-offset N [--listen HOST:PORT] [--game-id ID]\n"
+    "usage: vexa-server --db FILE|sqlite:FILE|postgresql://... --request-offset N\n"
+    "                   [--listen HOST:PORT] [--game-id ID] [--trusted-proxy ADDR[,ADDR...]]\n"
     "                   [--base-path /] [--tls-cert CERT --tls-key KEY] [--threads N]\n"
     "                   [--clock-window SECONDS] [--max-body BYTES]\n"
     "                   [--request-time-limit SECONDS] [--connections-per-address N]\n"
     "environment: VEXA_SERVER_LISTEN, VEXA_SERVER_DB, VEXA_REQUEST_OFFSET, VEXA_GAME_ID,\n"
-    "             VEXA_SERVER_BASE_PATH, VEXA_TLS_CERT, VEXA_TLS_KEY\n";
+    "             VEXA_SERVER_BASE_PATH, VEXA_TLS_CERT, VEXA_TLS_KEY, VEXA_TRUSTED_PROXIES\n";
 
 std::optional<std::string> Env(const char* name) {
   const char* v = std::getenv(name);
@@ -52,6 +55,7 @@ int main(int argc, char** argv) {
   config.basePath = Env("VEXA_SERVER_BASE_PATH").value_or(config.basePath);
   config.tlsCert = Env("VEXA_TLS_CERT").value_or("");
   config.tlsKey = Env("VEXA_TLS_KEY").value_or("");
+  std::string proxies = Env("VEXA_TRUSTED_PROXIES").value_or("");
 
   for (int i = 1; i < argc; ++i) {
     const std::string flag = argv[i];
@@ -68,6 +72,8 @@ int main(int argc, char** argv) {
       db = value;
     } else if (flag == "--request-offset") {
       offset = value;
+    } else if (flag == "--trusted-proxy") {
+      proxies = value;
     } else if (flag == "--game-id") {
       config.gameId = value;
     } else if (flag == "--base-path") {
@@ -97,7 +103,19 @@ int main(int argc, char** argv) {
   }
 
   if (!db) return Usage("no database: give --db FILE or VEXA_SERVER_DB");
+  if (vexa::server::Storage::EngineOf(*db).empty()) {
+    return Usage("--db wants a file, sqlite:FILE or postgresql://...");
+  }
   config.db = *db;
+  // The proxies whose X-Forwarded-For is believed: addresses, comma-separated.
+  for (std::size_t start = 0; start <= proxies.size();) {
+    const std::size_t comma = std::min(proxies.find(',', start), proxies.size());
+    std::string one = proxies.substr(start, comma - start);
+    while (!one.empty() && one.front() == ' ') one.erase(0, 1);
+    while (!one.empty() && one.back() == ' ') one.pop_back();
+    if (!one.empty()) config.trustedProxies.push_back(one);
+    start = comma + 1;
+  }
   long long requestOffset = 0;
   if (!offset) return Usage("no request offset: give --request-offset N or VEXA_REQUEST_OFFSET");
   if (!ParseInt(*offset, -(1LL << 40), 1LL << 40, requestOffset)) return Usage("malformed request offset");

@@ -30,7 +30,7 @@ SqliteConnection::SqliteConnection(const std::filesystem::path& file, Role role)
     Exec("PRAGMA synchronous = NORMAL");
     Exec("PRAGMA foreign_keys = ON");
     // The rank indexes of a large player base do not fit the 2 MiB default page cache.
-    Exec("PRAGMA cache_size = -32768");
+    Exec(role == Role::Writer ? "PRAGMA cache_size = -262144" : "PRAGMA cache_size = -32768");
     // A log that was reset is cut back to this size rather than left at its largest.
     Exec("PRAGMA journal_size_limit = 67108864");
     if (role == Role::Reader) Exec("PRAGMA query_only = ON");

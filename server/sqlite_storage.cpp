@@ -391,6 +391,8 @@ void SqliteStorage::RunMaintenance() {
   try {
     // Readers finish within milliseconds; waiting longer would hold up the writes queued behind.
     TruncateLog(std::chrono::milliseconds(100));
+    // The table is the record; another process on the same file may have moved players too.
+    LoadBuckets();
     const int64_t now = Now();
     {
       Statement lookups(writer_,

@@ -1,5 +1,6 @@
 #include "server/storage.h"
 
+#include "server/postgres_storage.h"
 #include "server/sqlite_storage.h"
 
 namespace vexa::server {
@@ -19,6 +20,7 @@ std::unique_ptr<Storage> Storage::Open(const std::string& where, StorageOptions 
     const std::string file = where.rfind("sqlite:", 0) == 0 ? where.substr(7) : where;
     return std::make_unique<SqliteStorage>(file, std::move(options));
   }
+  if (engine == "postgresql") return std::make_unique<PostgresStorage>(where, std::move(options));
   throw DatabaseError("database " + where.substr(0, where.find("://")) +
                           ": unknown engine (give sqlite:FILE, a file, or postgresql://…)",
                       false);

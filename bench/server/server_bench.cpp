@@ -143,13 +143,24 @@ Seeded SeedSqlite(int64_t players) {
   return {db.string(), seconds};
 }
 
-// The PostgreSQL database seeded with `players`, unless it already holds exactly that seed.
+// The PostgreSQL database seeded with `players`, unless it already holds exactly that seed (the
+// seeding time is then the one noted when it was made).
 Seeded SeedPostgres(int64_t players) {
   static std::mutex mutex;
-  static std::map<int64_t, Seeded> seeded;
   std::lock_guard lock(mutex);
-  if (auto it = seeded.find(players); it != seeded.end()) return it->second;
-  auto storage = Storage::Open(g_postgres);
+  vexa::server::StorageOptions quiet;
+  quiet.maintenanceInterval = std::chrono::milliseconds(0);
+  auto storage = Storage::Open(g_postgres, quiet);
+  const auto note = BenchDir() / ("postgres-" + std::to_string(players) + ".seeded");
+  if (storage->FindUser("player-0")) {
+    if (!storage->FindUser("player-" + std::to_string(players - 1)) ||
+        storage->FindUser("player-" + std::to_string(players))) {
+      throw std::runtime_error("the PostgreSQL database holds another seed; give an empty one");
+    }
+    double seconds = 0;
+    std::ifstream(note) >> seconds;
+    return {g_postgres, seconds};
+  }
   std::fprintf(stderr, "seeding %lld players into PostgreSQL ...\n", static_cast<long long>(players));
   const auto started = Clock::now();
   std::mt19937_64 rng(players);
@@ -158,7 +169,8 @@ Seeded SeedPostgres(int64_t players) {
   });
   const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
   std::fprintf(stderr, "seeded %lld players in %.1f s\n", static_cast<long long>(players), seconds);
-  return seeded[players] = {g_postgres, seconds};
+  std::ofstream(note) << seconds << "\n";
+  return {g_postgres, seconds};
 }
 
 // A copy of a seeded SQLite file, so a load never changes the shared seed.

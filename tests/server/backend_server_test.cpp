@@ -433,5 +433,29 @@ TEST_F(Backend, RepeatedFailedLookupsFromOneAddressAreSlowedDown) {
   EXPECT_EQ(again->get_header_value("Retry-After"), "2");
 }
 
+// Behind a load balancer every player arrives from its address: the server believes the
+// forwarded address only from a proxy it was told of, and only what that proxy appended.
+TEST_F(Backend, TheClientAddressComesFromANamedProxyOnly) {
+  auto guessFrom = [&](const std::string& forwarded) {
+    auto headers = Signed("device-1");
+    headers.emplace("X-Forwarded-For", forwarded);
+    auto r = client_->Get("/api/v1/user/profile/?SecretCode=AAAAA-AAAAA-AAAAA", headers);
+    return r ? r->status : -1;
+  };
+  const int freeFailures = config_.freeLookupFailures;
+  // Nobody named: the header is ignored, and made-up addresses all count against the peer.
+  for (int i = 0; i < freeFailures + 1; ++i) ASSERT_EQ(guessFrom("198.51.100." + std::to_string(i)), 200);
+  EXPECT_EQ(guessFrom("198.51.100.99"), 429);
+
+  config_.trustedProxies = {"127.0.0.1"};
+  Restart();
+  // The entry the proxy appended is the client; a forged one to its left is never reached.
+  for (int i = 0; i < freeFailures + 1; ++i) ASSERT_EQ(guessFrom("10.9.9.9, 203.0.113.5"), 200);
+  EXPECT_EQ(guessFrom("203.0.113.5"), 429);
+  EXPECT_EQ(guessFrom("203.0.113.5, 127.0.0.1"), 429);  // the named proxy itself is skipped
+  EXPECT_EQ(guessFrom("10.9.9.9, 203.0.113.6"), 200);   // another player behind the proxy
+  EXPECT_EQ(guessFrom("not an address"), 429);          // no address: the proxy's own, still locked
+}
+
 }  // namespace
 }  // namespace vexa::server::test
