@@ -1,5 +1,6 @@
-// How the lower layers (the economy) switch scenes without knowing the battle: the game's scene
-// switcher registers itself under this interface in the engine's services while it lives.
+// How every layer (the economy, the splash, the menus, the finish screen) switches scenes without
+// knowing the switcher: it registers itself under this interface in the engine's services while it
+// lives.
 #pragma once
 
 #include "config/game_scene_type.h"
@@ -18,6 +19,11 @@ class SceneLoader {
   virtual GameSceneType LoadedSceneType() const = 0;
   // True from the moment a load is asked for until the new scene is in.
   virtual bool IsLoadingScene() const = 0;
+  // Names the scene about to be loaded before the load is asked for (the splash player does).
+  virtual void SetCurrentSceneType(GameSceneType type) = 0;
+  // Whether the player has left a finished stage for the menu in this run of the application.
+  virtual bool WasPlayed() const = 0;
+  virtual void MarkPlayed() = 0;
 };
 
 }  // namespace vexa

@@ -2,11 +2,12 @@
 
 #include <string>
 
-#include "battle/level/vexa_scenes_manager.h"
+#include "config/scene_loader.h"
 #include "host/canvas_group.h"
 #include "host/engine.h"
 #include "host/game_object.h"
 #include "host/image.h"
+#include "host/log.h"
 #include "host/video_player.h"
 #include "services/analytics.h"
 
@@ -69,10 +70,14 @@ host::Routine SplashPlayer::Sequence() {
 void SplashPlayer::Leave() {
   if (left_) return;
   left_ = true;
-  VEXAScenesManager& scenes = VEXAScenesManager::Instance();
+  SceneLoader* scenes = host::Engine::Current().services().Find<SceneLoader>();
+  if (scenes == nullptr) {
+    host::LogError("No scene switcher: the splash cannot leave");
+    return;
+  }
   const GameSceneType next = skipMenu ? GameSceneType::Level : GameSceneType::Menu;
-  scenes.SetCurrentSceneType(next);
-  scenes.LoadScene(next, false);
+  scenes->SetCurrentSceneType(next);
+  scenes->LoadScene(next, false);
 }
 
 }  // namespace vexa

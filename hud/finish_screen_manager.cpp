@@ -5,12 +5,13 @@
 #include "audio/menu_sound_controller.h"
 #include "audio/sound_manager.h"
 #include "battle/level/universe_manager.h"
-#include "battle/level/vexa_scenes_manager.h"
+#include "config/scene_loader.h"
 #include "config/game_data.h"
 #include "host/button.h"
 #include "host/engine.h"
 #include "host/game_object.h"
 #include "host/image.h"
+#include "host/log.h"
 #include "host/text.h"
 #include "hud/level_text_manager.h"
 #include "profile/profile_manager.h"
@@ -256,9 +257,13 @@ host::Routine FinishScreenManager::CountLevelUp(uint64_t initial, uint64_t targe
 void FinishScreenManager::SwitchToUpgradeMenu() {
   if (MenuSoundController* s = Sounds()) s->ButtonClick();
   Show(gameOverPanel, false);
-  VEXAScenesManager& scenes = VEXAScenesManager::Instance();
-  scenes.wasPlayed = true;
-  scenes.LoadScene(GameSceneType::Menu, false);
+  SceneLoader* scenes = host::Engine::Current().services().Find<SceneLoader>();
+  if (scenes == nullptr) {
+    host::LogError("No scene switcher: cannot return to the menu");
+    return;
+  }
+  scenes->MarkPlayed();
+  scenes->LoadScene(GameSceneType::Menu, false);
 }
 
 }  // namespace vexa

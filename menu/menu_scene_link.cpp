@@ -1,6 +1,5 @@
 #include "menu/menu_scene_link.h"
 
-#include "battle/level/vexa_scenes_manager.h"
 #include "config/scene_loader.h"
 #include "host/engine.h"
 #include "host/log.h"
@@ -24,18 +23,18 @@ bool MenuSceneLink::IsLoadingScene() {
 
 // The return-from-stage mark lives with the scene switcher, which outlives every scene.
 bool MenuSceneLink::WasPlayed() {
-  const VEXAScenesManager* switcher = VEXAScenesManager::TryInstance();
-  return switcher != nullptr && switcher->wasPlayed;
+  const SceneLoader* switcher = Loader();
+  return switcher != nullptr && switcher->WasPlayed();
 }
 
 bool MenuSceneLink::ReturnFromStage() {
-  VEXAScenesManager* switcher = VEXAScenesManager::TryInstance();
+  SceneLoader* switcher = Loader();
   if (!switcher) {
     host::LogError("No scene switcher: cannot return to the menu");
     return false;
   }
   if (switcher->IsLoadingScene()) return false;
-  switcher->wasPlayed = true;
+  switcher->MarkPlayed();
   switcher->LoadScene(GameSceneType::Menu);
   return true;
 }

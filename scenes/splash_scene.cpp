@@ -1,7 +1,7 @@
 #include "scenes/splash_scene.h"
 
+#include "audio/music_controller.h"
 #include "audio/sound_manager.h"
-#include "battle/level/vexa_scenes_manager.h"
 #include "fx/splash_player.h"
 #include "host/canvas.h"
 #include "host/canvas_group.h"
@@ -12,6 +12,7 @@
 #include "host/video_player.h"
 #include "hud/hints_data_manager.h"
 #include "scenes/development_start.h"
+#include "switching/vexa_scenes_manager.h"
 
 namespace vexa::scenes {
 
@@ -94,6 +95,16 @@ void BuildSplashScene(const SplashOptions& options) {
   GameObject& scenesObject = GameObject::Create("VEXAScenesManager");
   auto& scenes = scenesObject.AddComponent<VEXAScenesManager>();
   scenes.loadingDelay = 0.1f;
+  scenes.hintPicker = [](int stage) {
+    return HintsDataManager::Instance().LocalizedRandomHint(VEXAScenesManager::kLocale, stage);
+  };
+  // The stage music starts as the Level scene comes in, and the menu music fades out behind it.
+  scenes.levelLoaded = [] {
+    if (SoundManager* sound = SoundManager::TryInstance()) {
+      sound->musicController().OnGameEnter();
+      sound->musicController().OnMenuExit(false);
+    }
+  };
   BuildLoadingScreen(scenes);
   GameObject::Create("HintsDataManager").AddComponent<HintsDataManager>();
   GameObject::Create("SoundManager").AddComponent<SoundManager>();

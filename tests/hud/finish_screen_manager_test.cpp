@@ -4,7 +4,7 @@
 
 #include "config/game_data.h"
 #include "host/image.h"
-#include "battle/level/vexa_scenes_manager.h"
+#include "switching/vexa_scenes_manager.h"
 
 namespace vexa {
 namespace {

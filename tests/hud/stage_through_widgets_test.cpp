@@ -4,7 +4,7 @@
 // interface read from the widget tree where it shows.
 #include "tests/hud/level_interface_fixture.h"
 
-#include "battle/level/vexa_scenes_manager.h"
+#include "switching/vexa_scenes_manager.h"
 #include "host/animator.h"
 #include "hud/info_text_controller.h"
 #include "hud/level_text_manager.h"

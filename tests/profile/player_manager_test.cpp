@@ -348,6 +348,9 @@ class RecordingSceneLoader : public SceneLoader {
   GameSceneType CurrentSceneType() const override { return requested.empty() ? GameSceneType::Menu : requested.back(); }
   GameSceneType LoadedSceneType() const override { return loaded; }
   bool IsLoadingScene() const override { return loading; }
+  void SetCurrentSceneType(GameSceneType) override {}
+  bool WasPlayed() const override { return false; }
+  void MarkPlayed() override {}
 
   std::vector<GameSceneType> requested;
   GameSceneType loaded = GameSceneType::Menu;

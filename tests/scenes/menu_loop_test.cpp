@@ -8,7 +8,7 @@
 
 #include "battle/autoplay/auto_player.h"
 #include "battle/level/universe_manager.h"
-#include "battle/level/vexa_scenes_manager.h"
+#include "switching/vexa_scenes_manager.h"
 #include "config/game_data.h"
 #include "config/game_scene_type.h"
 #include "host/button.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/level/universe_manager.h"
-#include "battle/level/vexa_scenes_manager.h"
+#include "switching/vexa_scenes_manager.h"
 #include "config/game_scene_type.h"
 #include "config/scene_loader.h"
 #include "fx/splash_player.h"

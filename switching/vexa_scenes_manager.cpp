@@ -1,15 +1,11 @@
-#include "battle/level/vexa_scenes_manager.h"
+#include "switching/vexa_scenes_manager.h"
 
-#include "audio/music_controller.h"
-#include "audio/sound_manager.h"
-#include "battle/level/universe_manager.h"
 #include "host/audio_listener.h"
 #include "host/camera.h"
 #include "host/engine.h"
 #include "host/game_object.h"
 #include "host/log.h"
 #include "host/text.h"
-#include "hud/hints_data_manager.h"
 #include "profile/profile_manager.h"
 
 namespace vexa {
@@ -70,7 +66,7 @@ host::Routine VEXAScenesManager::LoadSequence(GameSceneType type, bool additive)
   // The hint is chosen before the wait, so the loading screen never shows an empty line.
   const ProfileManager* profiles = ProfileManager::TryInstance();
   const int stage = profiles ? profiles->Profile().playerStage : 1;
-  ShowHint(HintsDataManager::Instance().LocalizedRandomHint(kLocale, stage));
+  ShowHint(hintPicker ? hintPicker(stage) : std::string());
   const int index = GetScene(type);
   co_await host::Wait(loadingDelay);
 
@@ -81,18 +77,14 @@ host::Routine VEXAScenesManager::LoadSequence(GameSceneType type, bool additive)
 
   loadingScene_ = false;
   if (persistentCanvas) persistentCanvas->SetActive(false);
-  if (type == GameSceneType::Level) {
-    if (SoundManager* sound = SoundManager::TryInstance()) {
-      sound->musicController().OnGameEnter();
-      sound->musicController().OnMenuExit(false);
-    }
-  }
+  if (type == GameSceneType::Level && levelLoaded) levelLoaded();
 }
 
 void VEXAScenesManager::UnloadScene(GameSceneType type) {
   currentSceneType_ = GameSceneType::None;
   host::Engine::Current().scenes().UnloadSceneAsync(GetScene(type));
-  if (host::Camera* camera = UniverseManager::MainCamera()) {
+  // The battle's main camera is the host's main camera.
+  if (host::Camera* camera = host::Camera::main()) {
     if (auto* listener = camera->gameObject().GetComponent<host::AudioListener>()) listener->SetEnabled(true);
   }
 }

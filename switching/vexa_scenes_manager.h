@@ -1,9 +1,11 @@
 // Switches between the Splash, Menu and Level scenes behind a full-screen loading screen that shows a
 // hint for the player's stage from its first frame. It lives in the Splash scene, survives every load,
-// and is the game's scene loader for the lower layers. One load at a time: a request made while a load
-// is under way is refused, so a second Play cannot start a second stage.
+// and is the game's scene loader for every layer above it. One load at a time: a request made while a
+// load is under way is refused, so a second Play cannot start a second stage. It knows nothing of the
+// game above it: the hint picker and what follows a finished load of the Level scene are handed in.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +27,10 @@ class VEXAScenesManager : public host::Singleton<VEXAScenesManager>, public Scen
   host::Ref<host::GameObject> persistentCanvas;
   bool wasPlayed = false;
   float loadingDelay = 0.1f;
+  // The loading screen's line for the player's stage (the hint store's pick); none leaves it empty.
+  std::function<std::string(int stage)> hintPicker;
+  // Runs once the Level scene is in and the loading screen is gone (the stage music starts there).
+  std::function<void()> levelLoaded;
 
   void Awake() override;
   void OnDestroy() override;
@@ -34,10 +40,11 @@ class VEXAScenesManager : public host::Singleton<VEXAScenesManager>, public Scen
   GameSceneType CurrentSceneType() const override { return currentSceneType_; }
   GameSceneType LoadedSceneType() const override;
   bool IsLoadingScene() const override { return loadingScene_; }
+  void SetCurrentSceneType(GameSceneType type) override { currentSceneType_ = type; }
+  bool WasPlayed() const override { return wasPlayed; }
+  void MarkPlayed() override { wasPlayed = true; }
   bool IsLoading() const { return loadingScene_; }
 
-  // The splash player names the scene it is about to leave for.
-  void SetCurrentSceneType(GameSceneType type) { currentSceneType_ = type; }
   bool IsCurrentSceneMenu() const { return currentSceneType_ == GameSceneType::Menu; }
   void UnloadScene(GameSceneType type);
   // The scene list index of a scene kind; None (logged as invalid) and unknown values answer 0.
