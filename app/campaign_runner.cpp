@@ -12,7 +12,7 @@
 #include "app/campaign_shopper.h"
 #include "app/game_runner.h"
 #include "app/stop_signals.h"
-#include "battle/autoplay/auto_player.h"
+#include "autoplay/auto_player.h"
 #include "battle/enemies/boss_controller.h"
 #include "battle/enemies/enemy_object_controller.h"
 #include "battle/level/level_play_manager.h"

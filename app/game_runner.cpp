@@ -8,7 +8,7 @@
 #include "app/data_folder_lock.h"
 #include "app/level_report.h"
 #include "app/stop_signals.h"
-#include "battle/autoplay/auto_player.h"
+#include "autoplay/auto_player.h"
 #include "config/data_error.h"
 #include "config/game_scene_type.h"
 #include "config/game_data.h"

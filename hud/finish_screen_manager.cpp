@@ -4,11 +4,11 @@
 
 #include "audio/menu_sound_controller.h"
 #include "audio/sound_manager.h"
-#include "battle/level/universe_manager.h"
 #include "config/scene_loader.h"
 #include "config/game_data.h"
 #include "host/button.h"
 #include "host/engine.h"
+#include "host/event_hub.h"
 #include "host/game_object.h"
 #include "host/image.h"
 #include "host/log.h"
@@ -39,6 +39,11 @@ const PlayerGameData& Levels() { return GameData::Instance().gameObjects().Playe
 
 }  // namespace
 
+void FinishScreenManager::Awake() {
+  // Heard from creation on: the battle reports the end of its stage from wherever it ends.
+  stageSettled_ = host::Events().Subscribe<StageOutcome>([this](StageOutcome& outcome) { GameOver(outcome); });
+}
+
 void FinishScreenManager::Start() {
   for (const auto* object : {&gameOverPanel, &stageCompletePanel, &stageFailedPanel, &experiencePanel, &resourcePanel,
                              &experienceLabel, &experienceIcon, &tokensLabel, &tokensIcon, &batteriesLabel,
@@ -63,11 +68,11 @@ void FinishScreenManager::Start() {
   }
 }
 
-void FinishScreenManager::GameOver(LevelResult result) {
+void FinishScreenManager::GameOver(const StageOutcome& outcome) {
   // One sequence per stage, even if the end is reported twice.
   if (started_ || !gameObject().activeInHierarchy()) return;
   started_ = true;
-  StartRoutine(Sequence(result));
+  StartRoutine(Sequence(outcome));
 }
 
 host::Routine FinishScreenManager::FadeField(float duration) {
@@ -101,26 +106,22 @@ void FinishScreenManager::SetBonus(host::Image& slot, const std::string& sprite,
   if (auto* image = icon.GetComponent<host::Image>()) image->SetSprite(sprite);
 }
 
-host::Routine FinishScreenManager::Sequence(LevelResult result) {
+host::Routine FinishScreenManager::Sequence(StageOutcome outcome) {
   running_ = true;
-  const bool failed = result == LevelResult::failed;
+  const bool failed = outcome.result == LevelResult::failed;
   const float firstWait = failed ? 3.5f : 2.0f;
   StartRoutine(FadeField(firstWait));
   co_await host::Wait(firstWait);
   // The panels take over from the end banner, which has stayed up until now.
   if (LevelTextManager* banner = LevelTextManager::TryInstance()) banner->HideLevelText();
 
-  UniverseManager* universe = UniverseManager::TryInstance();
-  const int stage = universe ? universe->currentStage : 0;
-  const int levelExperience = universe ? universe->levelExperience : 0;
-  const int bonusExperience = universe ? universe->bonusExperience : 0;
-  const int levelCoins = universe ? universe->levelCoins : 0;
-  const int bonusCoins = universe ? universe->bonusCoins : 0;
-  const int levelBatteries = universe ? universe->levelBatteries : 0;
-  std::vector<std::string> perkSprites;
-  if (universe) {
-    for (const BasePerkGameData* perk : universe->levelPerks) perkSprites.push_back(perk ? perk->spritePath() : "");
-  }
+  const int stage = outcome.stage;
+  const int levelExperience = outcome.levelExperience;
+  const int bonusExperience = outcome.bonusExperience;
+  const int levelCoins = outcome.levelCoins;
+  const int bonusCoins = outcome.bonusCoins;
+  const int levelBatteries = outcome.levelBatteries;
+  const std::vector<std::string>& perkSprites = outcome.perkSprites;
   const Profile& profile = ProfileManager::Instance().Profile();
 
   Show(gameOverPanel);

@@ -11,7 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "battle/level/level_result.h"
+#include "config/stage_outcome.h"
+#include "host/hook_handle.h"
 #include "host/ref.h"
 #include "host/routine.h"
 #include "host/singleton.h"
@@ -62,9 +63,10 @@ class FinishScreenManager : public host::Singleton<FinishScreenManager> {
   // The fade's opacity when the first panel shows.
   static constexpr float kStageEndFadeAlpha = 0.6f;
 
+  void Awake() override;
   void Start() override;
 
-  void GameOver(LevelResult result);
+  void GameOver(const StageOutcome& outcome);
   void SwitchToUpgradeMenu();
   host::Routine CountUp(host::Ref<host::Text> label, int initial, int target, float duration);
   host::Routine CountLevelUp(uint64_t initial, uint64_t target, float duration);
@@ -74,7 +76,7 @@ class FinishScreenManager : public host::Singleton<FinishScreenManager> {
   int levelUps() const { return levelUps_; }
 
  private:
-  host::Routine Sequence(LevelResult result);
+  host::Routine Sequence(StageOutcome outcome);
   host::Routine FadeField(float duration);
   void ShowLevel(int level, float fill);
   static void SetBonus(host::Image& slot, const std::string& sprite, bool filled);
@@ -82,6 +84,7 @@ class FinishScreenManager : public host::Singleton<FinishScreenManager> {
   bool running_ = false;
   bool started_ = false;
   int levelUps_ = 0;
+  host::HookHandle stageSettled_;
 };
 
 }  // namespace vexa

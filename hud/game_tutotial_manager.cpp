@@ -1,5 +1,6 @@
 #include "hud/game_tutotial_manager.h"
 
+#include "battle/battle_events.h"
 #include "battle/level/universe_manager.h"
 #include "host/button.h"
 #include "host/engine.h"
@@ -26,6 +27,17 @@ bool& GameTutotialManager::FlagOf(Profile& p, TutorialType type) {
     case TutorialType::noammo: break;
   }
   return p.noAmmoTutorialIsShown;
+}
+
+void GameTutotialManager::Awake() {
+  tutorialDue_ = host::Events().Subscribe<TutorialDueAsked>([this](TutorialDueAsked& due) {
+    // Switched-off tutorials never pause: otherwise the battle would stop and resume every frame of
+    // the stage while a rule holds (no flag is ever set for a skipped tutorial).
+    if (tutorialActive || skipTutorials) return;
+    UniverseManager::Instance().Pause();
+    ShowTutorial(due.type);
+    due.shown = true;
+  });
 }
 
 void GameTutotialManager::Start() {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "battle/level/tutorial_type.h"
+#include "host/hook_handle.h"
 #include "host/ref.h"
 #include "host/singleton.h"
 
@@ -30,6 +31,7 @@ class GameTutotialManager : public host::Singleton<GameTutotialManager> {
   std::array<host::Ref<host::Button>, kTutorialCount> panels;
   bool tutorialActive = false;
 
+  void Awake() override;
   void Start() override;
   void Update() override;
 
@@ -43,6 +45,7 @@ class GameTutotialManager : public host::Singleton<GameTutotialManager> {
 
  private:
   host::Ref<host::Button> activePanel_;
+  host::HookHandle tutorialDue_;
   float tutorialDisplayTime_ = 0.0f;
 };
 

@@ -7,6 +7,8 @@
 
 #include "audio/menu_sound_controller.h"
 #include "audio/sound_manager.h"
+#include "battle/battle_events.h"
+#include "battle/combat/ability_button_control.h"
 #include "battle/combat/generator_controller.h"
 #include "battle/combat/mesh_mode_manager.h"
 #include "battle/combat/player_controller.h"
@@ -24,7 +26,7 @@
 #include "host/image.h"
 #include "host/input.h"
 #include "host/text.h"
-#include "hud/ability_button_control.h"
+#include "hud/dialog_panel.h"
 #include "hud/info_text_controller.h"
 #include "hud/pause_menu_manager.h"
 #include "profile/player_manager.h"
@@ -76,6 +78,30 @@ std::string HUDManager::ShortestReal(float value) {
   char buffer[32];
   auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
   return ec == std::errc() ? std::string(buffer, end) : std::string("0");
+}
+
+void HUDManager::Awake() {
+  host::EventHub& events = host::Events();
+  auto& subs = subscriptions_;
+  subs.push_back(events.Subscribe<StageStarted>([this](StageStarted&) { Init(); }));
+  subs.push_back(events.Subscribe<OpeningFinished>([this](OpeningFinished&) { ShowHUD(); }));
+  subs.push_back(events.Subscribe<BarrierHealthChanged>([this](BarrierHealthChanged& e) { ChangeFenceHP(e.fill); }));
+  subs.push_back(events.Subscribe<EnergyChanged>([this](EnergyChanged&) { UpdateEnergy(); }));
+  subs.push_back(events.Subscribe<GrenadeCountChanged>([this](GrenadeCountChanged&) { UpdateGrenadeCount(); }));
+  subs.push_back(events.Subscribe<AbilitiesChanged>([this](AbilitiesChanged&) { UpdateAbilitiesButton(); }));
+  subs.push_back(events.Subscribe<ResourcesChanged>([this](ResourcesChanged&) { UpdateResources(); }));
+  subs.push_back(events.Subscribe<StageEnded>([this](StageEnded&) { GameOver(); }));
+  subs.push_back(events.Subscribe<BattleInterrupted>([this](BattleInterrupted&) { OpenPausePanel(); }));
+  // The dialogue panel is the interface's, inactive until a dialogue shows: the HUD speaks for it.
+  subs.push_back(events.Subscribe<DialogueBegan>([this](DialogueBegan& e) {
+    if (dialogPanel) dialogPanel->PlayDialog(e.id);
+  }));
+  subs.push_back(events.Subscribe<DialogueShownAsked>([this](DialogueShownAsked& e) {
+    e.shown = dialogPanel && dialogPanel->IsShown();
+  }));
+  subs.push_back(events.Subscribe<AbilityUsableAsked>([this](AbilityUsableAsked& e) {
+    e.usable = AbilityAvailable(e.ability);
+  }));
 }
 
 void HUDManager::Start() { Init(); }

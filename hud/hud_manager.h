@@ -11,6 +11,7 @@
 
 #include "battle/level/ability.h"
 #include "battle/level/weapon_class.h"
+#include "host/hook_handle.h"
 #include "host/ref.h"
 #include "host/singleton.h"
 
@@ -68,6 +69,9 @@ class HUDManager : public host::Singleton<HUDManager> {
   // The pause button of the interface (opens the pause menu).
   host::Ref<host::Button> pauseButton;
 
+  // Listens to the battle from creation on: the universe starts first and raises the stage's first
+  // events from its start.
+  void Awake() override;
   void Start() override;
   // The device's back key: opens the pause menu while the battle plays, and in the pause menu goes
   // back one step (the quit question, then the menu itself), as a phone player expects.
@@ -117,6 +121,7 @@ class HUDManager : public host::Singleton<HUDManager> {
 
   int currentStage_ = 1;
   bool isInit_ = false;
+  std::vector<host::HookHandle> subscriptions_;
 };
 
 }  // namespace vexa

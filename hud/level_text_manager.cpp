@@ -2,12 +2,17 @@
 
 #include <string>
 
+#include "battle/battle_events.h"
 #include "battle/level/universe_manager.h"
 #include "host/animator.h"
 #include "host/game_object.h"
 #include "host/text.h"
 
 namespace vexa {
+
+void LevelTextManager::Awake() {
+  bannerRaised_ = host::Events().Subscribe<BannerRaised>([this](BannerRaised& e) { ShowLevelText(e.text); });
+}
 
 void LevelTextManager::Start() {
   if (levelTextPanel) levelTextPanel->SetActive(false);

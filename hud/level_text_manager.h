@@ -7,11 +7,12 @@
 #include <string_view>
 
 #include "host/color.h"
+#include "host/hook_handle.h"
 #include "host/name_hash.h"
 #include "host/ref.h"
 #include "host/routine.h"
 #include "host/singleton.h"
-#include "hud/level_text.h"
+#include "battle/level/level_text.h"
 
 namespace vexa::host {
 class GameObject;
@@ -35,6 +36,7 @@ class LevelTextManager : public host::Singleton<LevelTextManager> {
   host::Color failedColor{0.95f, 0.3f, 0.25f, 1.0f};
   host::Ref<host::GameObject> rootCanvas;
 
+  void Awake() override;
   void Start() override;
   void ShowLevelText(LevelText text);
   void HideLevelText();
@@ -42,6 +44,7 @@ class LevelTextManager : public host::Singleton<LevelTextManager> {
  private:
   host::Routine HideLater();
   host::RoutineHandle hide_;
+  host::HookHandle bannerRaised_;
 };
 
 }  // namespace vexa

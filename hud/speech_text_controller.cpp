@@ -29,6 +29,32 @@ const Subtitles kBossArrives{{"That's a big one.", 1.2f}, {"Here comes the boss.
 
 }  // namespace
 
+void SpeechTextController::Awake() {
+  host::EventHub& events = host::Events();
+  subscriptions_.push_back(events.Subscribe<RemarkSaid>([this](RemarkSaid& remark) { RemarkSaidNow(remark); }));
+  subscriptions_.push_back(events.Subscribe<GrenadesRanOut>([this](GrenadesRanOut&) { OutOfGrenages(); }));
+}
+
+void SpeechTextController::RemarkSaidNow(const RemarkSaid& said) {
+  const int i = said.line;
+  switch (said.remark) {
+    case Remark::LevelStart: LevelStart(i); break;
+    case Remark::OutOfAmmo: OutOfAmmo(i); break;
+    case Remark::HotReload: HotReload(i); break;
+    case Remark::ReloadFailure: ReloadFailure(i); break;
+    case Remark::ExperiencePickup: ExperiencePickup(i); break;
+    case Remark::TokensPickup: TokensPickup(i); break;
+    case Remark::CriticalHit: CriticalHit(i); break;
+    case Remark::EnemyStartsAttackingFence: EnemyStartsAttackingFence(i); break;
+    case Remark::KillEnemyAttackingFence: KillEnemyAttackingFence(i); break;
+    case Remark::AdrenalineMode: AdrenalineMode(i); break;
+    case Remark::Kill5EnemiesSingleShot: Kill5EnemiesSingleShot(i); break;
+    case Remark::AirSupportAbilityRequest: AirSupportAbilityRequest(i); break;
+    case Remark::MeshMode5Kills: MeshMode5Kills(i); break;
+    case Remark::BossArrives: BossArrives(i); break;
+  }
+}
+
 std::string SpeechTextController::Speaker(std::string_view name) {
   return "<color=#FFC600>" + std::string(name) + ":</color> ";
 }

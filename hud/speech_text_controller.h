@@ -7,7 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "battle/battle_events.h"
 #include "host/behaviour.h"
+#include "host/hook_handle.h"
 
 namespace vexa {
 
@@ -20,6 +22,8 @@ class SpeechTextController : public host::Behaviour {
     std::string_view words;
     float displayTime;
   };
+
+  void Awake() override;
 
   void LevelStart(int index);
   void OutOfAmmo(int index);
@@ -44,6 +48,9 @@ class SpeechTextController : public host::Behaviour {
 
  private:
   void Show(const std::vector<Subtitle>& variants, int index);
+  void RemarkSaidNow(const RemarkSaid& remark);
+
+  std::vector<host::HookHandle> subscriptions_;
 };
 
 }  // namespace vexa

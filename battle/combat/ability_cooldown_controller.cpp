@@ -5,6 +5,8 @@
 
 #include "audio/menu_sound_controller.h"
 #include "audio/sound_manager.h"
+#include "battle/battle_events.h"
+#include "battle/combat/disable_button.h"
 #include "battle/combat/item_drag_handler.h"
 #include "battle/combat/player_controller.h"
 #include "battle/level/level_play_manager.h"
@@ -14,10 +16,7 @@
 #include "host/engine.h"
 #include "host/game_object.h"
 #include "host/image.h"
-#include "hud/disable_button.h"
-#include "hud/hud_manager.h"
 #include "profile/profile_manager.h"
-#include "hud/speech_text_controller.h"
 
 namespace vexa {
 
@@ -94,12 +93,12 @@ void AbilityCooldownController::Update() {
       b->onClick.RemoveAllListeners();
       b->onClick.AddListener(*this, [this] {
         outOfGrenadesShown_ += 1;
-        if (SpeechTextController* text = PlayerController::SpeechText()) text->OutOfGrenages();
+        RaiseBattleEvent(GrenadesRanOut{});
       });
     }
     if (DisableButton* sprite = buttonSprite.get()) sprite->SwitchSprite(false);
   }
-  if (HUDManager* hud = HUDManager::TryInstance()) hud->UpdateAbilitiesButton();
+  RaiseBattleEvent(AbilitiesChanged{});
   if (SoundManager* sound = SoundManager::TryInstance()) sound->menuSoundController().AbilityAvailable();
 }
 

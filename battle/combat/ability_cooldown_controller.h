@@ -5,11 +5,11 @@
 // the short-of-energy look through AbilityButtonControl.
 #pragma once
 
+#include "battle/combat/ability_button_control.h"
 #include "battle/combat/alpha_curve.h"
 #include "battle/level/ability.h"
 #include "host/behaviour.h"
 #include "host/ref.h"
-#include "hud/ability_button_control.h"
 
 namespace vexa::host {
 class Button;

@@ -3,15 +3,14 @@
 #include <algorithm>
 
 #include "audio/sound_manager.h"
-#include "audio/speech_sound_controller.h"
 #include "battle/combat/player_controller.h"
+#include "battle/level/hero_speech.h"
 #include "battle/level/level_play_manager.h"
 #include "config/game_data.h"
 #include "host/camera.h"
 #include "host/engine.h"
 #include "host/game_object.h"
 #include "host/post_process_volume.h"
-#include "hud/speech_text_controller.h"
 
 namespace vexa {
 
@@ -46,9 +45,7 @@ void AdrenalinManager::EnableAdrenalin(float duration) {
   adrenalinDuration = duration;
   if (adrenalinState == AdrenalinState::adrenalin) return;
   adrenalinTime = 0.0f;
-  SoundManager* sound = SoundManager::TryInstance();
-  const int line = sound ? sound->speechSoundController().AdrenalineMode() : -1;
-  if (SpeechTextController* text = PlayerController::SpeechText()) text->AdrenalineMode(line);
+  HeroSpeech::Say(Remark::AdrenalineMode);
   host::Engine& engine = host::Engine::Current();
   engine.time().SetTimeScale(SlowMotionScale());
   adrenalinState = AdrenalinState::adrenalin;

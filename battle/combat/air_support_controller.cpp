@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "audio/sound_manager.h"
-#include "audio/speech_sound_controller.h"
 #include "battle/combat/player_controller.h"
+#include "battle/level/hero_speech.h"
 #include "battle/level/level_play_manager.h"
 #include "battle/level/universe_manager.h"
 #include "config/game_data.h"
@@ -12,7 +12,6 @@
 #include "host/engine.h"
 #include "host/game_object.h"
 #include "host/particle_effect.h"
-#include "hud/speech_text_controller.h"
 
 namespace vexa {
 
@@ -44,9 +43,7 @@ void AirSupportController::ResetAirUnit() {
 void AirSupportController::AbilityNotAvailable() {}
 
 void AirSupportController::StartSplashDamage(host::Vec3 target) {
-  SoundManager* sound = SoundManager::TryInstance();
-  const int line = sound ? sound->speechSoundController().AirSupportAbilityRequest() : -1;
-  if (SpeechTextController* text = PlayerController::SpeechText()) text->AirSupportAbilityRequest(line);
+  HeroSpeech::Say(Remark::AirSupportAbilityRequest);
   damageTargetPosition_ = target;
   // A second call restarts the approach towards the new point.
   launch_.Kill();

@@ -4,11 +4,10 @@
 
 #include "audio/player_sound_controller.h"
 #include "audio/sound_manager.h"
-#include "audio/speech_sound_controller.h"
 #include "battle/combat/player_controller.h"
+#include "battle/level/hero_speech.h"
 #include "battle/level/level_play_manager.h"
 #include "host/game_object.h"
-#include "hud/speech_text_controller.h"
 
 namespace vexa {
 
@@ -26,8 +25,7 @@ void CoinController::Leave(float dt) {
   if (sound) sound->playerSoundController().TokensPickup();
   LevelPlayManager* flow = LevelPlayManager::TryInstance();
   if (flow != nullptr && RollRemark(flow->coinsPickupSoundsPlayed)) {
-    const int line = sound ? sound->speechSoundController().TokensPickup() : -1;
-    if (SpeechTextController* text = PlayerController::SpeechText()) text->TokensPickup(line);
+    HeroSpeech::Say(Remark::TokensPickup);
   }
 }
 

@@ -2,12 +2,11 @@
 
 #include "audio/player_sound_controller.h"
 #include "audio/sound_manager.h"
-#include "audio/speech_sound_controller.h"
 #include "battle/combat/player_controller.h"
+#include "battle/level/hero_speech.h"
 #include "battle/level/level_play_manager.h"
 #include "host/game_object.h"
 #include "host/particle_effect.h"
-#include "hud/speech_text_controller.h"
 
 namespace vexa {
 
@@ -30,8 +29,7 @@ void ExperienceController::Leave(float dt) {
   if (sound) sound->playerSoundController().ExperiencePickup();
   LevelPlayManager* flow = LevelPlayManager::TryInstance();
   if (flow != nullptr && RollRemark(flow->experiencePickupSoundsPlayed)) {
-    const int line = sound ? sound->speechSoundController().ExperiencePickup() : -1;
-    if (SpeechTextController* text = PlayerController::SpeechText()) text->ExperiencePickup(line);
+    HeroSpeech::Say(Remark::ExperiencePickup);
   }
 }
 

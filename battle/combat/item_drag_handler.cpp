@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/battle_events.h"
 #include "battle/combat/abilities_manager.h"
 #include "battle/combat/ability_cooldown_controller.h"
 #include "battle/combat/emp_grenade_controller.h"
@@ -17,7 +18,6 @@
 #include "host/event_system.h"
 #include "host/game_object.h"
 #include "host/layer_mask.h"
-#include "hud/hud_manager.h"
 #include "profile/profile_manager.h"
 
 namespace vexa {
@@ -104,7 +104,7 @@ void ItemDragHandler::OnBeginDrag(const host::PointerEventData& event) {
       universe->energy -= energy_;
       paid_ = true;
     }
-    if (HUDManager* hud = HUDManager::TryInstance()) hud->UpdateEnergy();
+    RaiseBattleEvent(EnergyChanged{});
   } else if (universe->grenadeStock > 0) {
     if (GrenadeController* grenade = EquippedGrenade()) grenade->OnSelect();
   }
@@ -168,10 +168,8 @@ void ItemDragHandler::OnEndDrag(const host::PointerEventData& event) {
     if (paid_ && universe != nullptr) universe->energy += energy_;
     paid_ = false;
     EndDragging();
-    if (HUDManager* hud = HUDManager::TryInstance()) {
-      hud->UpdateEnergy();
-      hud->UpdateAbilitiesButton();
-    }
+    RaiseBattleEvent(EnergyChanged{});
+    RaiseBattleEvent(AbilitiesChanged{});
     return;
   }
   PlaceMarker();
@@ -185,7 +183,7 @@ void ItemDragHandler::OnEndDrag(const host::PointerEventData& event) {
   if (ability == Ability::grenade && universe != nullptr && universe->grenadeStock > 0) universe->SpendGrenade();
   if (AbilitiesManager* abilities = AbilitiesManager::TryInstance()) abilities->StartAbility(ability, target);
   Cooldown();
-  if (HUDManager* hud = HUDManager::TryInstance()) hud->UpdateAbilitiesButton();
+  RaiseBattleEvent(AbilitiesChanged{});
 }
 
 }  // namespace vexa

@@ -4,6 +4,7 @@
 
 #include "audio/menu_sound_controller.h"
 #include "audio/sound_manager.h"
+#include "battle/battle_events.h"
 #include "battle/enemies/enemy_controller.h"
 #include "battle/level/level_play_manager.h"
 #include "battle/level/universe_manager.h"
@@ -15,8 +16,6 @@
 #include "host/image.h"
 #include "host/line_renderer.h"
 #include "host/post_process_volume.h"
-#include "hud/dialog_panel.h"
-#include "hud/hud_manager.h"
 #include "profile/profile_manager.h"
 
 namespace vexa {
@@ -111,9 +110,7 @@ void MeshModeManager::Update() {
     }
     ProfileManager& profiles = ProfileManager::Instance();
     if (!profiles.Profile().meshModeDialogueIsShown && fill <= 0.7f) {
-      if (HUDManager* hud = HUDManager::TryInstance(); hud != nullptr && hud->dialogPanel) {
-        hud->dialogPanel->PlayDialog("meshModeDamage");
-      }
+      RaiseBattleEvent(DialogueBegan{"meshModeDamage"});
       profiles.Profile().meshModeDialogueIsShown = true;
       profiles.SaveProfile();
     }

@@ -4,9 +4,9 @@
 
 #include "audio/player_sound_controller.h"
 #include "audio/sound_manager.h"
-#include "audio/speech_sound_controller.h"
 #include "battle/combat/reload_button_controller.h"
 #include "battle/combat/weapon_controller.h"
+#include "battle/level/hero_speech.h"
 #include "battle/level/level_play_manager.h"
 #include "battle/level/universe_manager.h"
 #include "config/game_data.h"
@@ -15,7 +15,6 @@
 #include "host/game_object.h"
 #include "host/layer_mask.h"
 #include "services/analytics.h"
-#include "hud/speech_text_controller.h"
 
 namespace vexa {
 
@@ -38,17 +37,7 @@ int WeaponIndex(WeaponClass weapon) {
   return -1;
 }
 
-SpeechSoundController* Speech() {
-  SoundManager* sound = SoundManager::TryInstance();
-  return sound ? &sound->speechSoundController() : nullptr;
-}
-
 }  // namespace
-
-SpeechTextController* PlayerController::SpeechText() {
-  PlayerController* hero = TryInstance();
-  return hero ? hero->gameObject().GetComponent<SpeechTextController>() : nullptr;
-}
 
 host::Random& PlayerController::rng() {
   // The engine's seeded generator: a run with the same seed rolls the same remarks.
@@ -237,8 +226,7 @@ void PlayerController::ReloadComplete(ReloadResult res) {
     case ReloadResult::hot: {
       if (SoundManager* sound = SoundManager::TryInstance()) sound->playerSoundController().HotReload();
       if (rng().Range(0, 101) >= 60) {
-        const int line = Speech() ? Speech()->HotReload() : -1;
-        if (SpeechTextController* text = SpeechText()) text->HotReload(line);
+        HeroSpeech::Say(Remark::HotReload);
       }
       EndReloadBehaviour();
       if (w) w->ReloadComplete(ReloadResult::hot);
@@ -250,8 +238,7 @@ void PlayerController::ReloadComplete(ReloadResult res) {
     }
     case ReloadResult::failed: {
       if (w) w->ReloadFailed();
-      const int line = Speech() ? Speech()->ReloadFailure() : -1;
-      if (SpeechTextController* text = SpeechText()) text->ReloadFailure(line);
+      HeroSpeech::Say(Remark::ReloadFailure);
       currentState = PlayerState::reloadtimeout;
       currentTimeout = 0.0f;
       failedReloads += 1;

@@ -24,7 +24,6 @@ class Animator;
 
 namespace vexa {
 
-class SpeechTextController;
 class WeaponController;
 
 enum class PlayerState : int32_t { normal = 0, reloadtimeout = 1 };
@@ -89,8 +88,6 @@ class PlayerController : public host::Singleton<PlayerController> {
   // The weapon object of a class once it has been put in hand this stage, else nullptr.
   WeaponController* WeaponOf(WeaponClass weapon) const;
 
-  // The subtitles of the hero's remarks, on his object, if the scene gives them.
-  static SpeechTextController* SpeechText();
   // The speech-chance generator: the engine's seeded one, shared by every roll of the battle.
   static host::Random& rng();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/battle_events.h"
 #include "battle/enemies/enemy_controller.h"
 #include "battle/level/level_play_manager.h"
 #include "battle/level/universe_manager.h"
@@ -9,7 +10,6 @@
 #include "host/engine.h"
 #include "host/game_object.h"
 #include "host/particle_effect.h"
-#include "hud/hud_manager.h"
 
 namespace vexa {
 
@@ -59,7 +59,7 @@ void ShockGunsManager::Update() {
   }
   universe->energy -= energyRequirements;
   currentTimeout_ = 0.0f;
-  if (HUDManager* hud = HUDManager::TryInstance()) hud->UpdateEnergy();
+  RaiseBattleEvent(EnergyChanged{});
 }
 
 }  // namespace vexa

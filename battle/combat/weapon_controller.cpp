@@ -5,12 +5,12 @@
 
 #include "audio/enemy_sound_controller.h"
 #include "audio/sound_manager.h"
-#include "audio/speech_sound_controller.h"
 #include "battle/combat/adrenalin_manager.h"
 #include "battle/combat/player_controller.h"
 #include "battle/combat/reload_button_controller.h"
 #include "battle/combat/rocket_ammo_controller.h"
 #include "battle/enemies/enemy_object_controller.h"
+#include "battle/level/hero_speech.h"
 #include "battle/level/level_play_manager.h"
 #include "battle/level/universe_manager.h"
 #include "config/game_data.h"
@@ -19,7 +19,6 @@
 #include "host/game_object.h"
 #include "host/layer_mask.h"
 #include "host/mathf.h"
-#include "hud/speech_text_controller.h"
 
 namespace vexa {
 
@@ -37,11 +36,6 @@ PlayerController* Hero() { return PlayerController::TryInstance(); }
 host::Animator* HeroAnimator() {
   PlayerController* hero = Hero();
   return hero ? hero->animator() : nullptr;
-}
-
-SpeechSoundController* Speech() {
-  SoundManager* sound = SoundManager::TryInstance();
-  return sound ? &sound->speechSoundController() : nullptr;
 }
 
 }  // namespace
@@ -171,8 +165,7 @@ void WeaponController::Fire(const host::RaycastHit& hit) {
   if (InHand()) {
     currentState = WeaponState::timeout;
     if (WeaponRng().Range(0, 101) >= 70) {
-      const int line = Speech() ? Speech()->OutOfAmmo() : -1;
-      if (SpeechTextController* text = PlayerController::SpeechText()) text->OutOfAmmo(line);
+      HeroSpeech::Say(Remark::OutOfAmmo);
     }
   }
 }
@@ -267,8 +260,7 @@ float WeaponController::CalculateCriticalDmg(float dmg) {
   if (LevelPlayManager* flow = LevelPlayManager::TryInstance()) {
     if (flow->criticalHitSoundsPlayed <= 1 && WeaponRng().Range(0, 101) >= 90) {
       flow->criticalHitSoundsPlayed += 1;
-      const int line = Speech() ? Speech()->CriticalHit() : -1;
-      if (SpeechTextController* text = PlayerController::SpeechText()) text->CriticalHit(line);
+      HeroSpeech::Say(Remark::CriticalHit);
     }
   }
   return dmg + extra;

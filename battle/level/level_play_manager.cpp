@@ -4,12 +4,13 @@
 
 #include "audio/level_sound_controller.h"
 #include "audio/sound_manager.h"
-#include "audio/speech_sound_controller.h"
+#include "battle/battle_events.h"
 #include "battle/combat/abilities_manager.h"
 #include "battle/combat/adrenalin_manager.h"
 #include "battle/combat/mesh_mode_manager.h"
 #include "battle/combat/player_controller.h"
 #include "battle/combat/weapon_controller.h"
+#include "battle/level/hero_speech.h"
 #include "battle/level/spawn_manager.h"
 #include "battle/level/universe_manager.h"
 #include "config/game_data.h"
@@ -20,11 +21,6 @@
 #include "host/event_system.h"
 #include "host/game_object.h"
 #include "host/log.h"
-#include "hud/dialog_panel.h"
-#include "hud/game_tutotial_manager.h"
-#include "hud/hud_manager.h"
-#include "hud/level_text_manager.h"
-#include "hud/speech_text_controller.h"
 #include "profile/player_manager.h"
 #include "profile/profile_manager.h"
 
@@ -41,14 +37,10 @@ void CheckRifleFire() {
   if (WeaponController* weapon = HeroWeapon()) weapon->CheckRifleFire();
 }
 
-SpeechTextController* HeroSpeechText() {
-  PlayerController* hero = PlayerController::TryInstance();
-  return hero ? hero->gameObject().GetComponent<SpeechTextController>() : nullptr;
-}
-
-DialogPanel* Dialogs() {
-  HUDManager* hud = HUDManager::TryInstance();
-  return hud ? hud->dialogPanel.get() : nullptr;
+bool DialogueShown() {
+  DialogueShownAsked asked;
+  RaiseBattleEvent(asked);
+  return asked.shown;
 }
 
 }  // namespace
@@ -63,7 +55,7 @@ void LevelPlayManager::Start() {
   if (PlayerManager* economy = PlayerManager::TryInstance()) {
     pauseListener_ = economy->AddChangeListener([this](PlayerManager::Change change) {
       if (change != PlayerManager::Change::LevelPaused || currentState != LevelPlayState::playing) return;
-      if (HUDManager* hud = HUDManager::TryInstance()) hud->OpenPausePanel();
+      RaiseBattleEvent(BattleInterrupted{});
     });
   }
 }
@@ -154,15 +146,12 @@ void LevelPlayManager::Update() {
     }
     if (isLMBUp) CheckRifleFire();
 
-    SoundManager* sound = SoundManager::TryInstance();
     if (!listOfEnemiesAttackingFence.empty() && !enemyAttackingFence) {
       enemyAttackingFence = true;
-      const int index = sound ? sound->speechSoundController().EnemyStartsAttackingFence() : -1;
-      if (SpeechTextController* text = HeroSpeechText()) text->EnemyStartsAttackingFence(index);
+      HeroSpeech::Say(Remark::EnemyStartsAttackingFence);
     } else if (listOfEnemiesAttackingFence.empty() && enemyAttackingFence) {
       enemyAttackingFence = false;
-      const int index = sound ? sound->speechSoundController().KillEnemyAttackingFence() : -1;
-      if (SpeechTextController* text = HeroSpeechText()) text->KillEnemyAttackingFence(index);
+      HeroSpeech::Say(Remark::KillEnemyAttackingFence);
     }
 
     UniverseManager& universe = UniverseManager::Instance();
@@ -222,17 +211,11 @@ host::Routine LevelPlayManager::OpeningSequence() {
 
   playerAnimationStarted_ = false;
   StartDialog();
-  auto dialogShown = [] {
-    DialogPanel* panel = Dialogs();
-    return panel != nullptr && panel->IsShown();
-  };
-  co_await host::WaitWhile(dialogShown);
+  co_await host::WaitWhile(DialogueShown);
 
-  SoundManager* sound = SoundManager::TryInstance();
-  const int index = sound ? sound->speechSoundController().LevelStart() : -1;
-  if (SpeechTextController* text = HeroSpeechText()) text->LevelStart(index);
-  if (LevelTextManager* banner = LevelTextManager::TryInstance()) banner->ShowLevelText(LevelText::levelStart);
-  if (HUDManager* hud = HUDManager::TryInstance()) hud->ShowHUD();
+  HeroSpeech::Say(Remark::LevelStart);
+  RaiseBattleEvent(BannerRaised{LevelText::levelStart});
+  RaiseBattleEvent(OpeningFinished{});
   // A pause taken during the opening (the dialogue) is over by now; the stage may also have ended.
   if (currentState == LevelPlayState::start) currentState = LevelPlayState::playing;
 }
@@ -258,17 +241,14 @@ void LevelPlayManager::StartDialog() {
   UniverseManager* universe = UniverseManager::TryInstance();
   const std::string_view id = OpeningDialogue(universe ? universe->currentStage : 0);
   if (id.empty()) return;
-  if (DialogPanel* panel = Dialogs()) panel->PlayDialog(id);
+  RaiseBattleEvent(DialogueBegan{id});
 }
 
 bool LevelPlayManager::TriggerTutorial(TutorialType type) {
-  GameTutotialManager& tutorials = GameTutotialManager::Instance();
-  // Switched-off tutorials never pause: otherwise the battle would stop and resume every frame of
-  // the stage while a rule holds (no flag is ever set for a skipped tutorial).
-  if (tutorials.tutorialActive || tutorials.skipTutorials) return false;
-  UniverseManager::Instance().Pause();
-  tutorials.ShowTutorial(type);
-  return true;
+  // The tutorials pause the battle when they show one, and only then.
+  TutorialDueAsked due{type, false};
+  RaiseBattleEvent(due);
+  return due.shown;
 }
 
 void LevelPlayManager::CheckTutorials() {
@@ -276,8 +256,11 @@ void LevelPlayManager::CheckTutorials() {
   const UniverseManager& universe = UniverseManager::Instance();
   const GameObjectsData& objects = GameData::Instance().gameObjects();
   const int stage = universe.currentStage;
-  HUDManager* hud = HUDManager::TryInstance();
-  auto usable = [hud](Ability ability) { return hud != nullptr && hud->AbilityAvailable(ability); };
+  auto usable = [](Ability ability) {
+    AbilityUsableAsked asked{ability, false};
+    RaiseBattleEvent(asked);
+    return asked.usable;
+  };
   WeaponController* weapon = HeroWeapon();
 
   if (!p.enemiesTapTutorialIsShown && stage == 1 && TriggerTutorial(TutorialType::tapenemy)) return;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "battle/level/level_play_state.h"
-#include "battle/level/level_result.h"
+#include "config/level_result.h"
 #include "battle/level/tutorial_type.h"
 #include "host/name_hash.h"
 #include "host/ref.h"

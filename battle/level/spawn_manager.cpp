@@ -6,11 +6,12 @@
 
 #include "audio/music_controller.h"
 #include "audio/sound_manager.h"
-#include "audio/speech_sound_controller.h"
+#include "battle/battle_events.h"
 #include "battle/combat/mesh_mode_manager.h"
 #include "battle/combat/player_controller.h"
 #include "battle/enemies/boss_controller.h"
 #include "battle/enemies/enemy_controller.h"
+#include "battle/level/hero_speech.h"
 #include "battle/level/level_play_manager.h"
 #include "battle/level/universe_manager.h"
 #include "config/enemy_data_manager.h"
@@ -21,10 +22,6 @@
 #include "host/game_object.h"
 #include "host/log.h"
 #include "host/mesh_renderer.h"
-#include "hud/dialog_panel.h"
-#include "hud/hud_manager.h"
-#include "hud/level_text_manager.h"
-#include "hud/speech_text_controller.h"
 
 namespace vexa {
 
@@ -368,7 +365,7 @@ void SpawnManager::SpawnBosses(int part) {
   UniverseManager& universe = UniverseManager::Instance();
   const int stage = universe.currentStage;
   if (part == 1) {
-    if (LevelTextManager* banner = LevelTextManager::TryInstance()) banner->ShowLevelText(LevelText::bossMode);
+    RaiseBattleEvent(BannerRaised{LevelText::bossMode});
     const bool two = (stage / 30) % 2 == 1 || stage % 60 == 0;
     universe.isTwoBossOnLevel = two;
     const host::ObjectTemplate* kinds[] = {&defender, &hoverbot, &repairmech, &defender, &hoverbot, &repairmech};
@@ -413,13 +410,9 @@ void SpawnManager::SpawnBosses(int part) {
     for (EnemyClass escort : plan_.bossEnemies) GenerateEnemy(escort);
   } else {
     if (stage == 5) {
-      HUDManager* hud = HUDManager::TryInstance();
-      if (hud != nullptr && hud->dialogPanel) hud->dialogPanel->PlayDialog("boss");
-    } else if (SoundManager* sound = SoundManager::TryInstance()) {
-      SpeechSoundController& speech = sound->speechSoundController();
-      const int index = speech.PlaySFX(speech.bossArrivesAudioClips, false);
-      PlayerController* hero = PlayerController::TryInstance();
-      if (auto* text = hero ? hero->gameObject().GetComponent<SpeechTextController>() : nullptr) text->BossArrives(index);
+      RaiseBattleEvent(DialogueBegan{"boss"});
+    } else {
+      HeroSpeech::Say(Remark::BossArrives);
     }
     currentState = SpawnState::spawningComplete;
   }

@@ -8,6 +8,7 @@
 #include "audio/music_controller.h"
 #include "audio/sound_manager.h"
 #include "audio/speech_sound_controller.h"
+#include "battle/battle_events.h"
 #include "battle/combat/adrenalin_manager.h"
 #include "battle/combat/mesh_mode_manager.h"
 #include "battle/combat/player_controller.h"
@@ -15,6 +16,7 @@
 #include "battle/combat/weapon_controller.h"
 #include "battle/enemies/boss_controller.h"
 #include "battle/enemies/enemy_controller.h"
+#include "battle/level/hero_speech.h"
 #include "battle/level/level_play_manager.h"
 #include "config/enum_names.h"
 #include "config/game_data.h"
@@ -27,10 +29,6 @@
 #include "host/game_object.h"
 #include "host/log.h"
 #include "host/media_system.h"
-#include "hud/finish_screen_manager.h"
-#include "hud/hud_manager.h"
-#include "hud/level_text_manager.h"
-#include "hud/speech_text_controller.h"
 #include "profile/player_manager.h"
 #include "profile/profile_manager.h"
 #include "profile/statistics_manager.h"
@@ -41,13 +39,6 @@ namespace vexa {
 namespace {
 
 const GameObjectsData& Objects() { return GameData::Instance().gameObjects(); }
-
-HUDManager* Hud() { return HUDManager::TryInstance(); }
-
-SpeechTextController* HeroSpeechText() {
-  PlayerController* hero = PlayerController::TryInstance();
-  return hero ? hero->gameObject().GetComponent<SpeechTextController>() : nullptr;
-}
 
 SpeechSoundController* Speech() {
   SoundManager* sound = SoundManager::TryInstance();
@@ -78,7 +69,7 @@ void UniverseManager::Start() {
   const GeneratorGameData& generatorRecord = Objects().Generator();
   maxEnergy = energy = generatorRecord.EnergyCapacity();
   energyRecoverySpeed = generatorRecord.EnergyRecoverySpeed();
-  if (HUDManager* hud = Hud()) hud->Init();
+  RaiseBattleEvent(StageStarted{});
 }
 
 host::Camera* UniverseManager::MainCamera() { return host::Camera::main(); }
@@ -140,7 +131,7 @@ void UniverseManager::InitFromStartConditions() {
 
   grenadeType = profile.equippedGrenadeType;
   grenadeStock = grenadeType == GrenadeType::EMPGrenade ? profile.empGrenadeQuantity : profile.explosionGrenadeQuantity;
-  if (HUDManager* hud = Hud()) hud->UpdateGrenadeCount();
+  RaiseBattleEvent(GrenadeCountChanged{});
 }
 
 const host::ObjectTemplate* UniverseManager::GetWeaponTemplateByClass(WeaponClass weapon) const {
@@ -157,7 +148,7 @@ void UniverseManager::SpendGrenade() {
   if (ProfileManager::Instance().godMode) return;
   PlayerManager::Instance().SpendEquippedGrenade();
   grenadeStock = std::max(0, grenadeStock - 1);
-  if (HUDManager* hud = Hud()) hud->UpdateGrenadeCount();
+  RaiseBattleEvent(GrenadeCountChanged{});
 }
 
 // --- Damage ---
@@ -172,7 +163,7 @@ void UniverseManager::DealDamage(float dmg, host::Vec3 dmgPos) {
     if (auto* shake = fence->GetComponent<FenceShakeController>()) shake->DamageBarrier(dmgPos);
   }
   if (fenceHP < 0.0f) fenceHP = 0.0f;
-  if (HUDManager* hud = Hud()) hud->ChangeFenceHP(maxFenceHP > 0.0f ? fenceHP / maxFenceHP : 0.0f);
+  RaiseBattleEvent(BarrierHealthChanged{maxFenceHP > 0.0f ? fenceHP / maxFenceHP : 0.0f});
   if (fenceHP <= 0.0f) GameOver(LevelResult::failed);
 }
 
@@ -261,10 +252,7 @@ void UniverseManager::DeathsCount(EnemyController& ec, PlayerDamageType dmgType)
   if (flow->deathsCount >= 5) {
     if (flow->weaponMassKillsSoundsPlayed <= 1 && rng_.Range(0, 100) >= 50) {
       flow->weaponMassKillsSoundsPlayed += 1;
-      if (SpeechSoundController* speech = Speech()) {
-        const int index = speech->PlaySFX(speech->kill5EnemiesSingleShotAudioClips, false);
-        if (SpeechTextController* text = HeroSpeechText()) text->Kill5EnemiesSingleShot(index);
-      }
+      HeroSpeech::Say(Remark::Kill5EnemiesSingleShot);
     }
     flow->deathsCount = 0;
   }
@@ -296,10 +284,7 @@ void UniverseManager::EnemyDeath(EnemyController& enemy, PlayerDamageType damage
       killed += 1;
     }
     if (killed > 4) {
-      if (SpeechSoundController* speech = Speech()) {
-        const int index = speech->PlaySFX(speech->meshMode5KillsAudioClips, false);
-        if (SpeechTextController* text = HeroSpeechText()) text->MeshMode5Kills(index);
-      }
+      HeroSpeech::Say(Remark::MeshMode5Kills);
     }
   }
 
@@ -341,7 +326,7 @@ void UniverseManager::AddPrize(EnemyObjectController& obj) {
   if (coin) host::GameObject::Instantiate(coin, at, host::Quaternion::identity());
   levelExperience += obj.experience;
   levelCoins += obj.coins;
-  if (HUDManager* hud = Hud()) hud->UpdateResources();
+  RaiseBattleEvent(ResourcesChanged{});
 }
 
 void UniverseManager::BossDeath(EnemyObjectController& boss) {
@@ -356,7 +341,7 @@ void UniverseManager::BossDeath(EnemyObjectController& boss) {
 
 void UniverseManager::RecoverEnergy() {
   energy += energyRecoverySpeed;
-  if (HUDManager* hud = Hud()) hud->UpdateEnergy();
+  RaiseBattleEvent(EnergyChanged{});
 }
 
 bool UniverseManager::AddEnergy() {
@@ -366,7 +351,7 @@ bool UniverseManager::AddEnergy() {
   Analytics::Send("battery_usage", {{"total_batteries", static_cast<int64_t>(batteries - 1)}, {"remaining_energy", static_cast<double>(energy)}});
   energy = std::min(energy + Objects().Batteries().EnergyCapacity(), maxEnergy);
   economy.SpendBatteries(1);
-  if (HUDManager* hud = Hud()) hud->UpdateResources();
+  RaiseBattleEvent(ResourcesChanged{});
   statsBatteriesUsed += 1;
   return true;
 }
@@ -429,7 +414,7 @@ void UniverseManager::GameOver(LevelResult result) {
   SetEnemyAnimationPaused(true);
   PlayerManager& economy = PlayerManager::Instance();
   economy.ResetPerks();
-  if (HUDManager* hud = Hud()) hud->GameOver();
+  RaiseBattleEvent(StageEnded{result});
   if (PlayerController* hero = PlayerController::TryInstance()) hero->GameOver();
   if (AdrenalinManager* adrenalin = AdrenalinManager::TryInstance()) adrenalin->DisableAdrenalin();
   if (flow) flow->currentState = LevelPlayState::gameover;
@@ -439,9 +424,8 @@ void UniverseManager::GameOver(LevelResult result) {
     sound->Stop(SoundCategory::Adrenaline);
   }
 
-  LevelTextManager* banner = LevelTextManager::TryInstance();
   if (result == LevelResult::failed) {
-    if (banner) banner->ShowLevelText(LevelText::levelFailed);
+    RaiseBattleEvent(BannerRaised{LevelText::levelFailed});
     if (gameObject().activeInHierarchy()) StartRoutine(GameOverSounds());
   } else {
     levelBatteries = 1;
@@ -455,7 +439,7 @@ void UniverseManager::GameOver(LevelResult result) {
         if (levelPerks.size() == 3) break;
       }
     }
-    if (banner) banner->ShowLevelText(LevelText::levelComplete);
+    RaiseBattleEvent(BannerRaised{LevelText::levelComplete});
     economy.IncreaseCourages();
     ProfileManager& profiles = ProfileManager::Instance();
     profiles.Profile().playerStage += 1;
@@ -464,7 +448,9 @@ void UniverseManager::GameOver(LevelResult result) {
   AddPayouts();
   SendAnalytics(result);
   SaveStatistics(result);
-  if (FinishScreenManager* finish = FinishScreenManager::TryInstance()) finish->GameOver(result);
+  StageOutcome outcome{result, currentStage, levelExperience, bonusExperience, levelCoins, bonusCoins, levelBatteries, {}};
+  for (const BasePerkGameData* perk : levelPerks) outcome.perkSprites.push_back(perk ? perk->spritePath() : "");
+  RaiseBattleEvent(std::move(outcome));
 }
 
 host::Routine UniverseManager::GameOverSounds() {

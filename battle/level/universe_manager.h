@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "battle/level/level_result.h"
+#include "config/level_result.h"
 #include "battle/level/player_damage_type.h"
 #include "battle/level/weapon_class.h"
 #include "config/base_perk_game_data.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "battle/autoplay/auto_player.h"
+#include "autoplay/auto_player.h"
 #include "battle/combat/drone_controller.h"
 #include "battle/combat/player_controller.h"
 #include "battle/combat/shock_guns_manager.h"

@@ -3,10 +3,10 @@
 // without batteries.
 #include "tests/hud/level_interface_fixture.h"
 
+#include "battle/combat/ability_button_control.h"
 #include "config/game_data.h"
 #include "host/image.h"
 #include "host/mesh_renderer.h"
-#include "hud/ability_button_control.h"
 #include "profile/player_manager.h"
 
 namespace vexa {

@@ -4,11 +4,11 @@
 // interface read from the widget tree where it shows.
 #include "tests/hud/level_interface_fixture.h"
 
-#include "switching/vexa_scenes_manager.h"
+#include "battle/battle_events.h"
 #include "host/animator.h"
 #include "hud/info_text_controller.h"
 #include "hud/level_text_manager.h"
-#include "hud/speech_text_controller.h"
+#include "switching/vexa_scenes_manager.h"
 
 namespace vexa {
 namespace {
@@ -93,15 +93,15 @@ TEST_F(StageThroughWidgetsTest, TheFixedTextsShowWhereTheyBelong) {
   host_.Seconds(LevelTextManager::kBannerSeconds + 0.1);
   EXPECT_FALSE(banner.levelTextPanel->activeSelf()) << "a banner is a moment, not a wall";
 
-  // The hero's remarks in the info text, with their fades.
-  auto* hero = host::Engine::Current().world().ComponentsOf<SpeechTextController>().front();
-  hero->OutOfGrenages();
+  // The hero's remarks in the info text, with their fades, as the battle tells them.
+  RaiseBattleEvent(GrenadesRanOut{});
   host_.Frames(1);
   EXPECT_TRUE(Shows("No more grenades! They can be refilled in <color=#FFC600>Equipment</color> -> "
                     "<color=#FFC600>Battle Gear</color> menu."));
-  hero->LevelStart(0);  // shown for 1.7 s with 0.2 s fades
+  RaiseBattleEvent(RemarkSaid{Remark::LevelStart, 0});  // shown for 1.7 s with 0.2 s fades
   auto& info = *Hud().gameObject().GetComponent<InfoTextController>();
   host_.Frames(1);
+  EXPECT_TRUE(Shows("<color=#FFC600>Jack:</color> Here they come. Hold the line!")) << "the subtitle of line 0";
   EXPECT_GT(info.opacity(), 0.0f);
   EXPECT_LT(info.opacity(), 1.0f);
   host_.Seconds(0.25);

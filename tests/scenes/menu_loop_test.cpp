@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "battle/autoplay/auto_player.h"
+#include "autoplay/auto_player.h"
 #include "battle/level/universe_manager.h"
 #include "switching/vexa_scenes_manager.h"
 #include "config/game_data.h"

@@ -7,7 +7,7 @@
 
 #include "app/command_line.h"
 #include "app/level_report.h"
-#include "battle/autoplay/auto_player.h"
+#include "autoplay/auto_player.h"
 #include "tests/battle/combat/combat_fixture.h"
 
 namespace vexa {

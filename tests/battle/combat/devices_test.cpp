@@ -3,7 +3,7 @@
 // target dies, and the scripted player wins stage 1 through taps alone.
 #include <gtest/gtest.h>
 
-#include "battle/autoplay/auto_player.h"
+#include "autoplay/auto_player.h"
 #include "battle/combat/coin_controller.h"
 #include "battle/combat/drone_controller.h"
 #include "battle/combat/experience_controller.h"
