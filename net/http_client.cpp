@@ -145,6 +145,11 @@ void HttpClient::Finish(Transfer& t, int curlCode) {
     curl_easy_getinfo(t.easy.get(), CURLINFO_RESPONSE_CODE, &status);
     r.received = true;
     r.status = status;
+    // libcurl reads both forms of the header; 0 means none was sent (or it could not be read).
+    curl_off_t wait = 0;
+    if (curl_easy_getinfo(t.easy.get(), CURLINFO_RETRY_AFTER, &wait) == CURLE_OK && wait > 0) {
+      r.retryAfter = std::chrono::seconds(wait);
+    }
     if (!r.ok()) r.error = "HTTP error " + std::to_string(status);
     return;
   }

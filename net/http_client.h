@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,8 +30,12 @@ struct HttpResponse {
   long status = 0;        // 0 when nothing was received
   std::string body;
   std::string error;      // set for transport failures and error statuses
+  // The wait the server asked for with Retry-After (in seconds, or as a date), when it named one.
+  std::optional<std::chrono::seconds> retryAfter;
 
   bool ok() const { return received && status >= 200 && status < 300; }
+  // The server answered that it is busy: nothing went wrong with the request or the connection.
+  bool busy() const { return received && status == 503; }
 };
 
 struct HttpClientOptions {

@@ -41,6 +41,7 @@ void NetworkManager::Awake() {
   pump.owner = this;
   pump.name = "HTTP pump";
   pollerHook_ = engine.Hook(host::FrameStage::Inbox, [this] {
+    SendDueRetries();
     if (client_) client_->Poll();
   }, pump);
   // The profile's counters and statistics queue reach the backend through the engine's services.
@@ -86,6 +87,9 @@ void NetworkManager::ShutDown() {
   auto pending = std::move(pending_);
   pending_.clear();
   for (auto& [id, p] : pending) ReportError(p.listeners, ToString(kCancelled), 0, p.type);
+  auto retries = std::move(retries_);
+  retries_.clear();
+  for (auto& r : retries) ReportError(r.request.listeners, ToString(kCancelled), 0, r.request.type);
 }
 
 void NetworkManager::ApplySettings(net::NetworkSettings settings) {
@@ -163,7 +167,7 @@ net::HttpRequest NetworkManager::BuildPostRequest(std::string_view path, const n
 }
 
 void NetworkManager::Send(net::HttpRequest::Method method, std::string_view path, net::KeyValueList params,
-                          ResponseType type, Listeners listeners) {
+                          ResponseType type, Listeners listeners, int busyRetries) {
   if (!CheckReachability()) {
     ReportError(listeners, ToString(kCheckConnection), 0, type);
     ReportError(listeners, ToString(kNoConnection), 0, type);
@@ -173,6 +177,7 @@ void NetworkManager::Send(net::HttpRequest::Method method, std::string_view path
     ReportError(listeners, ToString(shutDown_ ? kCancelled : kNotConfigured), 0, type);
     return;
   }
+  // Built now, also when sent again: the signature carries the time of sending.
   net::HttpRequest request = method == net::HttpRequest::Method::Get ? BuildGetRequest(path, params)
                                                                       : BuildPostRequest(path, params);
   // The id is known only after Start, and the completion never runs inside Start.
@@ -180,7 +185,25 @@ void NetworkManager::Send(net::HttpRequest::Method method, std::string_view path
   *id = client_->Start(std::move(request), [this, id](net::HttpResponse response) {
     HandleResponse(*id, std::move(response));
   });
-  pending_.emplace(*id, Pending{type, std::move(listeners)});
+  pending_.emplace(*id, Pending{type, std::move(listeners), method, std::string(path), std::move(params), busyRetries});
+}
+
+void NetworkManager::SendDueRetries() {
+  if (retries_.empty()) return;
+  const double now = host::Engine::Current().time().unscaledTime();
+  // Taken out first: sending may report at once (offline) and a listener may start new requests.
+  std::vector<Pending> due;
+  for (auto it = retries_.begin(); it != retries_.end();) {
+    if (it->due <= now) {
+      due.push_back(std::move(it->request));
+      it = retries_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (Pending& p : due) {
+    Send(p.method, p.path, std::move(p.params), p.type, std::move(p.listeners), p.busyRetries);
+  }
 }
 
 void NetworkManager::HandleResponse(int requestId, net::HttpResponse response) {
@@ -190,6 +213,18 @@ void NetworkManager::HandleResponse(int requestId, net::HttpResponse response) {
   pending_.erase(it);
   if (response.received) ++responsesReceived_;
 
+  if (response.busy() && response.retryAfter && *response.retryAfter <= kLongestBusyWait &&
+      p.busyRetries < kBusyRetries && !shutDown_) {
+    // Not a failure: the backend says when to come back. A wait of no time still lets a frame pass.
+    const auto wait = std::max<std::chrono::seconds>(*response.retryAfter, std::chrono::seconds(1));
+    host::LogInfo("Backend busy; " + ToString(ResponseTypeName(p.type)) + " goes again in " +
+                  std::to_string(wait.count()) + " s");
+    Pending again = p;
+    again.busyRetries += 1;
+    retries_.push_back(Retry{host::Engine::Current().time().unscaledTime() + static_cast<double>(wait.count()),
+                             std::move(again)});
+    return;
+  }
   if (!response.ok()) {
     // The log gets the transport's text only: the body could echo what was sent.
     host::LogWarning("Backend request for " + ToString(ResponseTypeName(p.type)) + " failed: " + response.error);

@@ -4,6 +4,7 @@
 // Listeners that capture a scene object should pass it as `owner`: they are skipped once it is gone.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -11,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/component.h"
 #include "host/hook_handle.h"
@@ -57,6 +59,10 @@ class NetworkManager : public host::Singleton<NetworkManager>, public BackendReq
   static constexpr std::string_view kUserNotCreated = "user not created";
   static constexpr std::string_view kNotConfigured = BackendRequests::kNoBackend;
   static constexpr std::string_view kCancelled = "request cancelled";
+  // A backend that answers 503 with a Retry-After is busy, not broken: the request goes again
+  // after the wait it names, this many times at most, when the wait is no longer than this.
+  static constexpr int kBusyRetries = 3;
+  static constexpr std::chrono::seconds kLongestBusyWait{30};
 
   using Owner = BackendRequests::Owner;
 
@@ -115,6 +121,15 @@ class NetworkManager : public host::Singleton<NetworkManager>, public BackendReq
   struct Pending {
     ResponseType type;
     Listeners listeners;
+    // What to send again when the backend answers busy.
+    net::HttpRequest::Method method = net::HttpRequest::Method::Get;
+    std::string path;
+    net::KeyValueList params;
+    int busyRetries = 0;
+  };
+  struct Retry {
+    double due;  // the engine's real time
+    Pending request;
   };
 
   static Listeners MakeListeners(OnResponseSuccees success, OnResponseError error, Owner owner);
@@ -124,7 +139,8 @@ class NetworkManager : public host::Singleton<NetworkManager>, public BackendReq
   void SendChecked(net::HttpRequest::Method method, std::string_view path, std::function<net::KeyValueList()> params,
                    ResponseType type, Listeners listeners);
   void Send(net::HttpRequest::Method method, std::string_view path, net::KeyValueList params, ResponseType type,
-            Listeners listeners);
+            Listeners listeners, int busyRetries = 0);
+  void SendDueRetries();
   void HandleResponse(int requestId, net::HttpResponse response);
   void ReportError(const Listeners& listeners, const std::string& error, long code, ResponseType type) const;
   void ShutDown();
@@ -135,6 +151,7 @@ class NetworkManager : public host::Singleton<NetworkManager>, public BackendReq
   std::optional<net::BaseUrl> baseUri_;
   std::unique_ptr<net::HttpClient> client_;
   std::map<int, Pending> pending_;
+  std::vector<Retry> retries_;  // answered busy, waiting to go again
   BackendAccount* account_ = nullptr;
   int responsesReceived_ = 0;
   host::HookHandle pollerHook_;

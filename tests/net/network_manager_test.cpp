@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 #include "backend_fixture.h"
@@ -316,6 +317,99 @@ TEST_F(StandInBackendTest, BadAnswersReachTheErrorListener) {
   EXPECT_NE(slow.calls[0].error.find("timed out"), std::string::npos) << slow.calls[0].error;
   host().Frames(3);
   for (auto* r : {&notJson, &status, &slow}) EXPECT_EQ(r->calls.size(), 1u);
+}
+
+// A busy backend (503 with Retry-After) is waited for, not reported: the request goes again after
+// the time it names, a few times at most, and a wait beyond reason is reported at once.
+TEST_F(StandInBackendTest, ABusyAnswerIsRetriedAfterTheWaitItNames) {
+  struct Case {
+    const char* what;
+    int busyAnswers;         // before a 200
+    const char* retryAfter;  // "" sends none
+    bool succeeds;
+    int requests;
+  };
+  const Case cases[] = {
+      {"busy twice, then served", 2, "1", true, 3},
+      {"busy for good", 100, "1", false, 1 + NetworkManager::kBusyRetries},
+      {"a wait beyond reason", 100, "3600", false, 1},
+      {"no wait named", 100, "", false, 1},
+  };
+  std::atomic<int> busyLeft = 0;
+  std::string retryAfter;
+  std::mutex caseMutex;
+  local.server.Get("/base/api/v1/counter/", [&](const httplib::Request&, httplib::Response& res) {
+    if (busyLeft.fetch_sub(1) > 0) {
+      res.status = 503;
+      std::lock_guard lock(caseMutex);
+      if (!retryAfter.empty()) res.set_header("Retry-After", retryAfter);
+      res.set_content("too many connections, retry", "text/plain");
+      return;
+    }
+    res.set_content(R"({"Counter":"hourlyCounter","SetOn":17})", "application/json");
+  });
+  Serve();
+  profile().userCreated = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    busyLeft = c.busyAnswers;
+    {
+      std::lock_guard lock(caseMutex);
+      retryAfter = c.retryAfter;
+    }
+    const std::size_t before = Paths().size();
+    Replies replies;
+    net().GetCounter(replies.success(), replies.error(), "hourlyCounter");
+    // Half the named second later the request has gone once only, and nobody was told anything.
+    ASSERT_TRUE(RunUntil([&] { return Paths().size() > before; }));
+    for (int i = 0; i < 30; ++i) {
+      host().Frames(1);
+      std::this_thread::sleep_for(3ms);
+    }
+    if (c.requests > 1) {
+      EXPECT_EQ(Paths().size(), before + 1);
+      EXPECT_TRUE(replies.calls.empty());
+    }
+    ASSERT_TRUE(RunUntil([&] { return !replies.calls.empty(); }, 20s));
+    EXPECT_EQ(replies.calls[0].success, c.succeeds) << replies.calls[0].error;
+    if (!c.succeeds) {
+      EXPECT_EQ(replies.calls[0].code, 503);
+    }
+    EXPECT_EQ(Paths().size(), before + static_cast<std::size_t>(c.requests));
+    host().Frames(3);
+    EXPECT_EQ(replies.calls.size(), 1u);
+  }
+}
+
+// The real backend over its per-address share answers busy; the game's request waits and gets
+// through once the other connection is gone.
+TEST_F(NetworkManagerTest, TheRealBackendsBusyAnswerIsWaitedOut) {
+  server_->Stop();
+  server::ServerConfig config;
+  config.db = host().tempDir() / "busy.db";
+  config.requestOffset = kOffset;
+  config.maxConnectionsPerAddress = 1;
+  config.busyRequestTimeLimit = 200ms;
+  config.clock = [this] { return now_.load(); };
+  config.log = [](const std::string&) {};
+  server_ = std::make_unique<server::BackendServer>(config);
+  ASSERT_TRUE(server_->Start()) << server_->error();
+  ApplyBackend(server_->baseUrl());
+
+  // Another connection from the game's own address holds the one place.
+  httplib::Client other("127.0.0.1", server_->port());
+  other.set_keep_alive(true);
+  ASSERT_TRUE(other.Get("/nothing"));
+  Replies replies;
+  net().CreateUser(replies.success(), replies.error());
+  for (int i = 0; i < 40; ++i) {  // well past the busy answer, short of its one-second wait
+    host().Frames(1);
+    std::this_thread::sleep_for(5ms);
+  }
+  EXPECT_TRUE(replies.calls.empty());
+  other.stop();
+  ASSERT_TRUE(RunUntil([&] { return !replies.calls.empty(); }));
+  EXPECT_TRUE(replies.calls[0].success) << replies.calls[0].error;
 }
 
 TEST_F(StandInBackendTest, HeadersFollowTheProtocolOrderAndSignTheRequest) {
