@@ -21,7 +21,7 @@ std::string UsageText() {
   return "usage:\n"
          "  vexa [--headless] [--frames N] [--seed S] [--data-dir DIR] [--resources DIR]\n"
          "       (without --headless the game opens its window when a display is available)\n"
-         "  vexa --screenshot FILE [--at-frame N] [--size WxH] [other game options]\n"
+         "  vexa --screenshot FILE [--at-frame N] [--size WxH] [--tap NAME@FRAME ...] [other game options]\n"
          "       [--backend-url URL] [--request-offset N] [--build-version TEXT]\n"
          "  vexa --headless --skip-splash --skip-menu [--stage N] [--frames F] [--report FILE]\n"
          "       [--autoplay [--skill P] [--aim-spread PX] [--reaction S] [--tap-rate N]]\n"
@@ -66,6 +66,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (!size) return fail("--size needs WIDTHxHEIGHT in pixels, 16 to 8192 a side (720x1280)");
       line.screenshotWidth = size->width;
       line.screenshotHeight = size->height;
+    } else if (a == "--tap") {
+      const auto tap = value(v) ? ParseScriptedTap(v) : std::nullopt;
+      if (!tap) return fail("--tap needs NAME@FRAME: a widget's object name and a frame, 1 or more");
+      line.taps.push_back(*tap);
     } else if (a == "--dump-parameters") {
       line.mode = CommandLine::Mode::DumpParameters;
     } else if (a == "--help" || a == "-h") {

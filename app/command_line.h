@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/scripted_taps.h"
+
 namespace vexa::app {
 
 struct CommandLine {
@@ -25,6 +27,9 @@ struct CommandLine {
   std::optional<std::int64_t> requestOffset;
   std::string buildVersion;
   std::vector<std::string> toolArgs;  // what follows "profile"
+  // Taps on named widgets at given frames (--tap NAME@FRAME, repeatable), for pictures of screens
+  // that are reached by tapping.
+  std::vector<ScriptedTap> taps;
   // Development start: no title sequence (--skip-splash), straight into the stage (--skip-menu), the
   // profile's stage first (--stage N), and one JSON line about the stage when it ends (--report FILE).
   bool skipSplash = false;

@@ -205,7 +205,15 @@ int RunScreenshot(const CommandLine& line, std::ostream& out, std::ostream& err)
       errors << "vexa: " << e.what() << "\n";
       return 1;
     }
-    return shot->Run(stopRequested, [&] { return CheckGameFrame(engine, errors); }, out, errors);
+    ScriptedTaps taps(line.taps);
+    return shot->Run(
+        stopRequested,
+        [&]() -> std::optional<int> {
+          if (auto failed = CheckGameFrame(engine, errors)) return failed;
+          taps.AfterFrame(engine, errors);
+          return std::nullopt;
+        },
+        out, errors);
   });
 }
 

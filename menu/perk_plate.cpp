@@ -24,6 +24,8 @@ void PerkPlate::Init(ProfilePerkKeys key) {
   normalPerkSprite = perk ? perk->spritePath() : std::string();
   pickPerkSprite = perk ? perk->selectedSpritePath() : std::string();
   UnPickPerk();
+  menu_ui::SetText(titleText, perk ? perk->title : std::string());
+  menu_ui::SetText(lockStageText, perk ? "Stage " + std::to_string(perk->minStage) : std::string());
   const bool reached = perk && profile.playerStage >= perk->minStage;
   if (perkImage) menu_ui::Show(&perkImage->gameObject(), reached);
   if (countText) menu_ui::Show(&countText->gameObject(), reached);

@@ -33,6 +33,10 @@ class PerkPlate : public host::Behaviour {
   host::Ref<ToggleButtonGroup> toggleButtonGroup;
   host::Ref<host::GameObject> disableImage;
   host::Ref<host::Image> perkImage;
+  // The perk's name on its icon and, on the cover of a locked perk, the stage that opens it: a
+  // player must be able to tell the plates apart without their pictures.
+  host::Ref<host::Text> titleText;
+  host::Ref<host::Text> lockStageText;
   ProfilePerkKeys currentPerkKey = ProfilePerkKeys::ProfilePerkKeysCount;
   bool IsSelectedPerk = false;
   std::string normalPerkSprite;

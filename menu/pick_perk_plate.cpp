@@ -4,6 +4,7 @@
 #include "host/button.h"
 #include "host/game_object.h"
 #include "host/image.h"
+#include "host/text.h"
 #include "menu/menu_sounds.h"
 #include "menu/menu_ui.h"
 
@@ -20,6 +21,7 @@ void PickPerkPlate::PickPerk(ProfilePerkKeys key) {
   IsPick = true;
   const BasePerkGameData* perk = GameData::Instance().perks().GetPerkByKey(key);
   menu_ui::SetSprite(perkImage, perk ? perk->selectedSpritePath() : std::string());
+  menu_ui::SetText(titleText, perk ? perk->title : std::string());
   if (perkImage) menu_ui::Show(&perkImage->gameObject(), true);
   menu_ui::SetInteractable(button, true);
 }

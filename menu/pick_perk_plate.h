@@ -11,6 +11,7 @@
 namespace vexa::host {
 class Button;
 class Image;
+class Text;
 }  // namespace vexa::host
 
 namespace vexa {
@@ -21,6 +22,7 @@ class PickPerkPlate : public host::Behaviour {
 
   RemovePickPerk removePickPerk;
   host::Ref<host::Image> perkImage;
+  host::Ref<host::Text> titleText;  // the picked perk's name on its icon
   host::Ref<host::Button> button;
   ProfilePerkKeys currentPerkKey = ProfilePerkKeys::ProfilePerkKeysCount;
   bool IsPick = false;

@@ -113,16 +113,18 @@ BattleGearPanel& BuildGearTile(RectTransform& slot, BattleGearType type,
   // Taps on the content or the lock cover bubble up to the slot's button.
   RectTransform& content = Tile("Content", &slot, Fill(), kTile, tile.normalPanel);
   tile.contentPanel = content.gameObject();
-  tile.iconImage = Picture(Node("Icon", &content, At(0, 1, 10, -10, 96, 96, {0, 1})), Color::white());
-  tile.titleText = Label("Title", &content, At(0, 1, 116, -10, 216, 34, {0, 1}), "", 23, A::MiddleLeft);
-  tile.levelTitleText = Label("LevelTitle", &content, At(0, 1, 116, -48, 76, 28, {0, 1}), "LEVEL", 18, A::MiddleLeft,
+  tile.titleText = Label("Title", &content, TopStrip(8, 36, 12), "", 24, A::MiddleLeft);
+  tile.iconImage = Picture(Node("Icon", &content, At(0, 1, 12, -50, 84, 84, {0, 1})), Color::white());
+  tile.levelTitleText = Label("LevelTitle", &content, At(0, 1, 110, -56, 110, 28, {0, 1}), "LEVEL", 18, A::MiddleLeft,
                               kSoftText);
-  tile.levelText = Label("Level", &content, At(0, 1, 194, -48, 60, 28, {0, 1}), "", 20, A::MiddleLeft);
-  Label("StockTitle", &content, At(0, 1, 116, -80, 76, 28, {0, 1}), "STOCK", 18, A::MiddleLeft, kSoftText);
-  tile.quantityText = Label("Quantity", &content, At(0, 1, 194, -80, 136, 28, {0, 1}), "", 22, A::MiddleLeft);
+  tile.levelText = Label("Level", &content, At(0, 1, 222, -56, 100, 28, {0, 1}), "", 20, A::MiddleLeft);
+  // The courage box tile counts the player's courage, the others their own stock.
+  Label("StockTitle", &content, At(0, 1, 110, -92, 110, 28, {0, 1}), type == BattleGearType::CourageBox ? "COURAGE" : "STOCK",
+        18, A::MiddleLeft, kSoftText);
+  tile.quantityText = Label("Quantity", &content, At(0, 1, 222, -92, 110, 28, {0, 1}), "", 22, A::MiddleLeft);
 
   if (type == BattleGearType::ExplosionGrenade || type == BattleGearType::EMPGrenade) {
-    RectTransform& equip = Tile("EquipToggle", &content, At(0.5f, 1, 0, -120, 300, 52, {0.5f, 1}), kPanel,
+    RectTransform& equip = Tile("EquipToggle", &content, At(0.5f, 1, 0, -144, 316, 52, {0.5f, 1}), kPanel,
                                 "Menu/BattleGear/EquipBG");
     tile.equipBG = equip.gameObject();
     auto& toggle = equip.gameObject().AddComponent<host::Toggle>();
@@ -190,11 +192,13 @@ void BuildPerksScreen(RectTransform& workArea, PreGameUpdateManager& preGame) {
         A::MiddleCenter, kSoftText);
   for (int i = 0; i < PerksPanelManager::kMaxPicks; ++i) {
     RectTransform& rt = Tile("PickSlot" + std::to_string(i), &panel,
-                             At(0.5f, 1, (static_cast<float>(i) - 1.0f) * 130.0f, -32, 112, 90, {0.5f, 1}), kTile,
-                             "Menu/Perks/Slot");
+                             At(0.5f, 1, (static_cast<float>(i) - 1.0f) * 150.0f, -32, 136, 90, {0.5f, 1}), kTile, "");
     auto& slot = rt.gameObject().AddComponent<PickPerkPlate>();
     slot.button = ButtonOn(rt);
-    slot.perkImage = Picture(Node("Icon", &rt, Fill(10, 8, 10, 8)), Color::white());
+    Label("Empty", &rt, Fill(), "Empty", 20, A::MiddleCenter, kSoftText);
+    RectTransform& icon = Node("Icon", &rt, Fill(6, 6, 6, 6));
+    slot.perkImage = Picture(icon, kPicked);
+    slot.titleText = Label("Title", &icon, Fill(4, 2, 4, 2), "", 17, A::MiddleCenter, Color::black());
     manager.pickPerkPlates.emplace_back(slot);
   }
 
@@ -215,13 +219,17 @@ void BuildPerksScreen(RectTransform& workArea, PreGameUpdateManager& preGame) {
     toggle.onColor = kTabOn;
     toggle.offColor = kTile;
     plate.toggleButton = button;
-    plate.perkImage = Picture(Node("Icon", &rt, At(0.5f, 1, 0, -6, 96, 56, {0.5f, 1})), Color::white());
+    // The count comes first: it is the caption the toggle darkens on the light "on" tile.
+    plate.countText = Label("Count", &rt, At(1, 0, -6, 2, 60, 26, {1, 0}), "0", 20, A::MiddleRight);
+    RectTransform& icon = Node("Icon", &rt, At(0.5f, 1, 0, -5, 100, 60, {0.5f, 1}));
+    plate.perkImage = Picture(icon, Color::white());
+    plate.titleText = Label("Title", &icon, Fill(3, 1, 3, 1), "", 14, A::MiddleCenter, Color::black());
     plate.normalColor = Color::white();
     plate.pickedColor = kPicked;
-    plate.countText = Label("Count", &rt, At(1, 0, -6, 2, 60, 26, {1, 0}), "0", 20, A::MiddleRight);
-    RectTransform& cover = Tile("Locked", &rt, Fill(), kLock, "Menu/Perks/PlateLock");
+    RectTransform& cover = Tile("Locked", &rt, Fill(), kLock, "");
     cover.gameObject().GetComponent<host::Image>()->SetRaycastTarget(false);  // the plate takes the tap
-    Picture(Node("LockIcon", &cover, At(0.5f, 0.5f, 0, 0, 40, 40)), Color::white(), "Menu/Icons/Lock");
+    Picture(Node("LockIcon", &cover, At(0.5f, 1, 0, -10, 40, 40, {0.5f, 1})), Color::white(), "Menu/Icons/Lock");
+    plate.lockStageText = Label("LockStage", &cover, At(0.5f, 0, 0, 6, 100, 28, {0.5f, 0}), "", 18, A::MiddleCenter, kSoftText);
     plate.disableImage = cover.gameObject();
     manager.perkPlates.emplace_back(plate);
     group.buttons.emplace_back(button);

@@ -152,10 +152,21 @@ TEST_F(GameRunnerTest, DamagedShippedDocumentFailsWithItsName) {
   EXPECT_NE(err_.str().find("GameData/GameData"), std::string::npos) << err_.str();
 }
 
+TEST(CommandLineTest, TapsNameAWidgetAndAFrame) {
+  const ParseResult parsed = ParseCommandLine({"--screenshot", "a.png", "--tap", "PlayButton@40", "--tap", "A@B@7"});
+  ASSERT_TRUE(parsed.line.has_value()) << parsed.error;
+  ASSERT_EQ(parsed.line->taps.size(), 2u);
+  EXPECT_EQ(parsed.line->taps[0].object, "PlayButton");
+  EXPECT_EQ(parsed.line->taps[0].frame, 40);
+  EXPECT_EQ(parsed.line->taps[1].object, "A@B") << "the frame follows the last @";
+  EXPECT_EQ(parsed.line->taps[1].frame, 7);
+}
+
 TEST(CommandLineTest, RefusesBadOptions) {
   for (const auto& args : std::vector<std::vector<std::string>>{
            {"--frames"}, {"--frames", "-3"}, {"--frames", "ten"}, {"--seed", "1x"}, {"--bogus"}, {"--data-dir"},
-           {"--backend-url", "localhost:8080"}, {"--backend-url", "ftp://example.org/"}}) {
+           {"--backend-url", "localhost:8080"}, {"--backend-url", "ftp://example.org/"}, {"--tap"}, {"--tap", "Play"},
+           {"--tap", "Play@0"}, {"--tap", "@5"}, {"--tap", "Play@5x"}}) {
     ParseResult parsed = ParseCommandLine(args);
     EXPECT_FALSE(parsed.line.has_value()) << args[0];
     EXPECT_FALSE(parsed.error.empty());
