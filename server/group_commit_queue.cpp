@@ -18,10 +18,12 @@ GroupCommitQueue::~GroupCommitQueue() {
   writer_.join();
 }
 
-void GroupCommitQueue::Run(const std::function<void()>& job, const std::function<void()>& committed) {
+void GroupCommitQueue::Run(const std::function<void()>& job, const std::function<void()>& committed,
+                           const std::function<void()>& kept) {
   Pending pending;
   pending.job = &job;
   pending.committed = committed ? &committed : nullptr;
+  pending.kept = kept ? &kept : nullptr;
   std::unique_lock lock(mutex_);
   queue_.push_back(&pending);
   work_.notify_one();
@@ -104,10 +106,13 @@ void GroupCommitQueue::RunBatch(std::deque<Pending*>& batch) {
       } catch (...) {
         failed = std::current_exception();
       }
+      continue;
     }
+    if (p->kept) (*p->kept)();
   }
   if (!failed) {
     try {
+      if (steps_.beforeCommit) steps_.beforeCommit();
       steps_.commit();
     } catch (...) {
       failed = std::current_exception();

@@ -21,6 +21,9 @@ class GroupCommitQueue {
   struct Steps {
     std::function<void()> begin, commit, rollback;
     std::function<void()> savepoint, release, rollbackToSavepoint;
+    // Runs after the last job of a transaction, before its commit (work the jobs left for the
+    // transaction as a whole); a failure fails every job in it.
+    std::function<void()> beforeCommit;
     // Background work between transactions, at most once per `interval`; its faults are the
     // caller's to log.
     std::function<void()> maintain;
@@ -34,9 +37,11 @@ class GroupCommitQueue {
   GroupCommitQueue& operator=(const GroupCommitQueue&) = delete;
 
   // Runs `job` on the writer thread and returns once its transaction committed, after
-  // `committed` ran there (in commit order). Rethrows the job's exception (its changes undone),
-  // or the transaction's, when the commit failed.
-  void Run(const std::function<void()>& job, const std::function<void()>& committed = {});
+  // `committed` ran there (in commit order). `kept` runs on the writer as soon as the job's
+  // changes are kept in the transaction (its savepoint released), before the next job starts.
+  // Rethrows the job's exception (its changes undone), or the transaction's, when the commit failed.
+  void Run(const std::function<void()>& job, const std::function<void()>& committed = {},
+           const std::function<void()>& kept = {});
 
   // Runs the background work on the writer thread before the next transaction and waits for it.
   void MaintainNow();
@@ -45,6 +50,7 @@ class GroupCommitQueue {
   struct Pending {
     const std::function<void()>* job = nullptr;
     const std::function<void()>* committed = nullptr;
+    const std::function<void()>* kept = nullptr;
     std::exception_ptr error;
     bool done = false;
     std::condition_variable wake;

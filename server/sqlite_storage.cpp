@@ -18,7 +18,7 @@ constexpr TotalsSql::Dialect kLite = TotalsSql::Dialect::Sqlite;
 // behind a long transaction.
 constexpr std::size_t kMaxBatch = 256;
 
-// All of a post's bucket changes in one statement: [[stat, bucket, players], …] as JSON.
+// All bucket changes of a transaction in one statement: [[stat, bucket, players], …] as JSON.
 constexpr const char* kMoveBucketsSql =
     "INSERT INTO rank_buckets(stat, bucket, players) "
     "SELECT json_extract(value, '$[0]'), json_extract(value, '$[1]'), json_extract(value, '$[2]') "
@@ -67,7 +67,22 @@ SqliteStorage::SqliteStorage(const std::filesystem::path& file, StorageOptions o
   GroupCommitQueue::Steps steps;
   steps.begin = [this] { writer_.Exec("BEGIN IMMEDIATE"); };
   steps.commit = [this] { writer_.Exec("COMMIT"); };
-  steps.rollback = [this] { writer_.Exec("ROLLBACK"); };
+  steps.rollback = [this] {
+    transactionMoves_.clear();
+    writer_.Exec("ROLLBACK");
+  };
+  // The posts of one transaction often move players through the same buckets; their moves are
+  // summed and written once, in one statement.
+  steps.beforeCommit = [this] {
+    std::vector<RankBuckets::Move> moves;
+    for (const auto& [key, players] : transactionMoves_) {
+      if (players != 0) moves.push_back({key.first, key.second, players});
+    }
+    transactionMoves_.clear();
+    if (moves.empty()) return;
+    Statement move(writer_, kMoveBucketsSql);
+    move.Bind(1, std::string_view(MovesJson(moves))).Step();
+  };
   steps.savepoint = [this] { writer_.Exec("SAVEPOINT post"); };
   steps.release = [this] { writer_.Exec("RELEASE post"); };
   steps.rollbackToSavepoint = [this] { writer_.Exec("ROLLBACK TO post"); };
@@ -95,8 +110,9 @@ SqliteConnection& SqliteStorage::Reader() {
   return *slot;
 }
 
-void SqliteStorage::Write(const std::function<void()>& job, const std::function<void()>& committed) {
-  queue_->Run(job, committed);
+void SqliteStorage::Write(const std::function<void()>& job, const std::function<void()>& committed,
+                          const std::function<void()>& kept) {
+  queue_->Run(job, committed, kept);
 }
 
 void SqliteStorage::CreateSchema() {
@@ -231,15 +247,14 @@ Stats::Totals SqliteStorage::AddStatistics(int64_t userId, const Stats::Values& 
         const Stats::Totals before = totals;
         Stats::Apply(record, totals);
         moves = RankBuckets::Moves(known ? &before : nullptr, totals);
-        if (!moves.empty()) {
-          Statement move(writer_, kMoveBucketsSql);
-          move.Bind(1, std::string_view(MovesJson(moves))).Step();
-        }
         Statement upsert(writer_, UpsertTotalsSql());
         BindTotals(upsert, userId, totals);
         upsert.Step();
       },
-      [&] { buckets_.Apply(moves); });
+      [&] { buckets_.Apply(moves); },
+      [&] {
+        for (const auto& m : moves) transactionMoves_[{m.stat, m.bucket}] += m.players;
+      });
   return totals;
 }
 

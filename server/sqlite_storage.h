@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -50,12 +51,16 @@ class SqliteStorage : public Storage {
   void CreateSchema();
   void LoadBuckets();
   void RunMaintenance();
-  void Write(const std::function<void()>& job, const std::function<void()>& committed = {});
+  void Write(const std::function<void()>& job, const std::function<void()>& committed = {},
+             const std::function<void()>& kept = {});
 
   std::filesystem::path file_;
   StorageOptions options_;
   SqliteConnection writer_;  // used by the writer thread only, once the queue runs
   RankBuckets buckets_;
+  // The bucket moves of the posts kept in the writer's open transaction, written together just
+  // before it commits (writer thread only).
+  std::map<std::pair<std::size_t, int64_t>, int64_t> transactionMoves_;
   std::mutex readersMutex_;
   std::unordered_map<std::thread::id, std::unique_ptr<SqliteConnection>> readers_;
   std::unique_ptr<GroupCommitQueue> queue_;

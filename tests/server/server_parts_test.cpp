@@ -1,6 +1,10 @@
 // The server's small pieces where a table of cases says more than a round trip: secret codes,
 // the form reader, the look-up throttle and the statistics record rules.
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <latch>
+#include <thread>
 #include <random>
 #include <set>
 
@@ -8,6 +12,7 @@
 #include <sqlite3.h>
 
 #include "server/form_fields.h"
+#include "server/group_commit_queue.h"
 #include "server/leaderboard_statistics.h"
 #include "server/log_limiter.h"
 #include "server/lookup_throttle.h"
@@ -283,6 +288,76 @@ TEST(SqliteStorageTest, TheLogIsTruncatedOnceNoReaderHoldsAnOldSnapshot) {
     EXPECT_EQ(storage.Rank(storage.AddStatistics(first, record)).rankedPlayers, 201);
   }
   std::filesystem::remove_all(dir);
+}
+
+// The writer's transactions seen through a fake connection that records each step: the writes
+// that queued while one transaction ran share the next one, a failing write is undone alone and
+// only its caller hears of it, and a failed commit reaches every caller of that transaction.
+TEST(GroupCommitQueueTest, WritesShareTransactionsAndFailAlone) {
+  std::mutex m;
+  std::vector<std::string> steps;
+  bool failCommit = false;
+  auto record = [&](const char* step) {
+    return [&, step] {
+      std::lock_guard lock(m);
+      steps.push_back(step);
+      if (failCommit && std::string(step) == "commit") throw std::runtime_error("disk full");
+    };
+  };
+  GroupCommitQueue::Steps hooks;
+  hooks.begin = record("begin");
+  hooks.commit = record("commit");
+  hooks.rollback = record("rollback");
+  hooks.savepoint = record("savepoint");
+  hooks.release = record("release");
+  hooks.rollbackToSavepoint = record("undo");
+  std::latch firstStarted(1), release(1);
+  std::atomic<int> committed{0};
+  {
+    GroupCommitQueue queue(hooks, 16);
+    // The first write holds the writer until the others have queued behind it.
+    std::thread first([&] {
+      queue.Run([&] {
+        firstStarted.count_down();
+        release.wait();
+      });
+    });
+    firstStarted.wait();
+    std::vector<std::thread> others;
+    std::atomic<int> refused{0};
+    for (int i = 0; i < 4; ++i) {
+      others.emplace_back([&, i] {
+        try {
+          queue.Run([i] { if (i == 2) throw std::invalid_argument("bad write"); }, [&] { ++committed; });
+        } catch (const std::invalid_argument&) {
+          ++refused;
+        }
+      });
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    release.count_down();
+    first.join();
+    for (auto& t : others) t.join();
+    EXPECT_EQ(refused, 1);
+    EXPECT_EQ(committed, 3);
+    {
+      std::lock_guard lock(m);
+      // Two transactions: the first write alone, then the four that waited, one of them undone.
+      EXPECT_EQ(std::count(steps.begin(), steps.end(), "begin"), 2);
+      EXPECT_EQ(std::count(steps.begin(), steps.end(), "commit"), 2);
+      EXPECT_EQ(std::count(steps.begin(), steps.end(), "undo"), 1);
+      steps.clear();
+      failCommit = true;
+    }
+    try {
+      queue.Run([] {});
+      ADD_FAILURE() << "a write whose commit failed was acknowledged";
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ(e.what(), "disk full");
+    }
+    std::lock_guard lock(m);
+    EXPECT_EQ(steps.back(), "rollback");
+  }
 }
 
 }  // namespace
