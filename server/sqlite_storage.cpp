@@ -89,9 +89,35 @@ SqliteStorage::SqliteStorage(const std::filesystem::path& file, StorageOptions o
   steps.maintain = [this] { RunMaintenance(); };
   steps.interval = options_.maintenanceInterval;
   queue_ = std::make_unique<GroupCommitQueue>(std::move(steps), kMaxBatch);
+  if (options_.maintenanceInterval > std::chrono::milliseconds::zero()) {
+    // Copying the log into the file is background work, never a commit's.
+    writer_.Exec("PRAGMA wal_autocheckpoint = 0");
+    const auto every = std::max(std::chrono::milliseconds(10), options_.maintenanceInterval / 20);
+    copier_ = std::thread([this, every] {
+      std::unique_ptr<SqliteConnection> own;
+      std::unique_lock lock(copierMutex_);
+      while (!copierWake_.wait_for(lock, every, [this] { return copierStop_; })) {
+        lock.unlock();
+        try {
+          if (!own) own = std::make_unique<SqliteConnection>(file_, SqliteConnection::Role::Reader);
+          // Never waits: copies what no reader still needs and leaves the rest for next time.
+          sqlite3_wal_checkpoint_v2(own->handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        } catch (const std::exception&) {
+          own.reset();  // opened again next round
+        }
+        lock.lock();
+      }
+    });
+  }
 }
 
 SqliteStorage::~SqliteStorage() {
+  {
+    std::lock_guard lock(copierMutex_);
+    copierStop_ = true;
+  }
+  copierWake_.notify_all();
+  if (copier_.joinable()) copier_.join();
   queue_.reset();
   std::lock_guard lock(readersMutex_);
   readers_.clear();

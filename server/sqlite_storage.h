@@ -4,6 +4,7 @@
 // in parallel with the writer; the bucket counts of the ranks are answered from memory.
 #pragma once
 
+#include <condition_variable>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -64,6 +65,12 @@ class SqliteStorage : public Storage {
   std::mutex readersMutex_;
   std::unordered_map<std::thread::id, std::unique_ptr<SqliteConnection>> readers_;
   std::unique_ptr<GroupCommitQueue> queue_;
+  // Copies the log into the file in the background, beside the writer, so that the writer's own
+  // truncation once a maintenance interval finds little left to copy.
+  std::thread copier_;
+  std::mutex copierMutex_;
+  std::condition_variable copierWake_;
+  bool copierStop_ = false;
 };
 
 }  // namespace vexa::server
