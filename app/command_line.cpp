@@ -29,6 +29,8 @@ std::string UsageText() {
          "        --autoplay lets the scripted player fight it, hitting the reload hot zone with probability P;\n"
          "        its taps land PX pixels off (standard deviation, on a 1280-pixel-high screen), S seconds after\n"
          "        a new target shows, at most N a second; 0 is a perfect aim)\n"
+         "  any game mode: [--record-audio FILE.wav] writes the game's sound, 48 kHz 16-bit stereo, in step\n"
+         "       with the frames (800 samples a 1/60 s frame), the same for the same seed\n"
          "  vexa --dump-parameters [--data-dir DIR] [--resources DIR]\n"
          "  vexa profile show FILE\n"
          "  vexa profile write [--partial] JSON FILE\n"
@@ -88,6 +90,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       line.stage = stage;
     } else if (a == "--report") {
       if (!value(line.reportFile) || line.reportFile.empty()) return fail("--report needs a file");
+    } else if (a == "--record-audio") {
+      if (!value(line.recordAudioFile) || line.recordAudioFile.empty()) return fail("--record-audio needs a file");
     } else if (a == "--autoplay") {
       line.autoplay = true;
     } else if (a == "--skill") {

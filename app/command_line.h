@@ -36,6 +36,8 @@ struct CommandLine {
   bool skipMenu = false;
   std::optional<int> stage;
   std::string reportFile;
+  // The game's mix written to a WAV file in step with the frames (--record-audio FILE).
+  std::string recordAudioFile;
   // The scripted player plays the stage (--autoplay), timing reload taps in the hot zone with the
   // probability --skill P (0..1).
   bool autoplay = false;

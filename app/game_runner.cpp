@@ -20,6 +20,8 @@
 #include "frontend/sdl_window_context.h"
 #include "host/engine.h"
 #include "host/files.h"
+#include "host/media_system.h"
+#include "host/wav_recorder.h"
 #include "net/network_manager.h"
 #include "net/network_settings.h"
 #include "profile/profile_manager.h"
@@ -117,6 +119,16 @@ int RunGame(const CommandLine& line, std::ostream& out, std::ostream& err, const
                                                  .reaction = line.reaction,
                                                  .tapRate = line.tapRate});
   }
+  std::shared_ptr<host::WavRecorder> recorder;
+  if (!line.recordAudioFile.empty()) {
+    try {
+      recorder = std::make_shared<host::WavRecorder>(line.recordAudioFile);
+    } catch (const std::exception& e) {
+      err << "vexa: " << e.what() << "\n";
+      return 1;
+    }
+    host::MediaSystem::Of(engine).AddAudioSink(recorder);
+  }
   engine.scenes().LoadScene(kSplashSceneIndex);
 
   const auto wallStart = std::chrono::steady_clock::now();
@@ -124,6 +136,15 @@ int RunGame(const CommandLine& line, std::ostream& out, std::ostream& err, const
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
   if (stop.signal() != 0) out << "vexa: " << (stop.signal() == SIGINT ? "SIGINT" : "SIGTERM") << ": stopping\n";
+  if (recorder) {
+    host::MediaSystem::Of(engine).RemoveAudioSink(recorder.get());
+    if (!recorder->Close(&error)) {
+      err << "vexa: " << error << "\n";
+      engine.Shutdown();
+      return 1;
+    }
+    out << "vexa: recorded " << recorder->framesWritten() << " samples of sound to " << line.recordAudioFile << "\n";
+  }
   if (!line.reportFile.empty()) {
     if (!WriteLevelReport(line.reportFile, engine, &error)) {
       err << "vexa: could not write the report " << line.reportFile << ": " << error << "\n";

@@ -2,26 +2,25 @@
 
 namespace vexa {
 
-// Silent until the clips are wired.
-void MenuSoundController::ButtonClick() {}
-void MenuSoundController::StageStartClick() {}
-void MenuSoundController::FanfaresPopUp() {}
-void MenuSoundController::UpgradePurchase() {}
-void MenuSoundController::BonusAvailable() {}
-void MenuSoundController::BonusSelection() {}
-void MenuSoundController::AbilityAvailable() {}
-void MenuSoundController::WeaponPanelOpen() {}
-void MenuSoundController::BatteryUse() {}
-void MenuSoundController::LevelComplete() {}
-void MenuSoundController::LevelCompleteBoss() {}
-void MenuSoundController::LevelFailed() {}
-void MenuSoundController::DeniedAction() {}
-void MenuSoundController::ResourcePopup() {}
-void MenuSoundController::LevelBarFill() {}
-void MenuSoundController::LevelUp() {}
-void MenuSoundController::FinishScreenCountUp() {}
-void MenuSoundController::FinishScreenCountBattery() {}
-void MenuSoundController::FinishScreenBonusPopup() {}
-void MenuSoundController::FinishScreenButtonPopup() {}
+void MenuSoundController::ButtonClick() { PlayClip(buttonClickAudioClip); }
+void MenuSoundController::StageStartClick() { PlayClip(stageStartAudioClip); }
+void MenuSoundController::FanfaresPopUp() { PlayClip(fanfaresPopUpAudioClip); }
+void MenuSoundController::UpgradePurchase() { PlayClip(upgradePurchaseAudioClip); }
+void MenuSoundController::BonusAvailable() { PlayClip(bonusAvailableAudioClip); }
+void MenuSoundController::BonusSelection() { PlayClip(bonusSelectionAudioClip); }
+void MenuSoundController::AbilityAvailable() { PlayClip(abilityAvailableAudioClip); }
+void MenuSoundController::WeaponPanelOpen() { PlayClip(weaponPanelButtonClip); }
+void MenuSoundController::BatteryUse() { PlayClip(batteryUseClip); }
+void MenuSoundController::LevelComplete() { PlayClip(levelCompleteAudioClip); }
+void MenuSoundController::LevelCompleteBoss() { PlayClip(levelCompleteBossAudioClip); }
+void MenuSoundController::LevelFailed() { PlayClip(levelFailedAudioClip); }
+void MenuSoundController::DeniedAction() { PlayClip(deniedActionAudioClip); }
+void MenuSoundController::ResourcePopup() { PlayClip(resourcePopupAudioClip); }
+void MenuSoundController::LevelBarFill() { PlayClip(levelBarFillAudioClip); }
+void MenuSoundController::LevelUp() { PlayClip(levelUpAudioClip); }
+void MenuSoundController::FinishScreenCountUp() { PlayClip(finishScreenCountUpAudioClip); }
+void MenuSoundController::FinishScreenCountBattery() { PlayClip(finishScreenCountBatteryAudioClip); }
+void MenuSoundController::FinishScreenBonusPopup() { PlayClip(finishScreenBonusPopupAudioClip); }
+void MenuSoundController::FinishScreenButtonPopup() { PlayClip(finishScreenButtonPopupAudioClip); }
 
 }  // namespace vexa

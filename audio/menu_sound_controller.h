@@ -1,5 +1,5 @@
-// The interface's one-clip sounds: buttons, purchases, bonuses and the finish screen.
-// Silent until its clips are wired: the operations' bodies are in menu_sound_controller.cpp.
+// The interface's one-clip sounds: buttons, purchases, bonuses and the finish screen. Each operation
+// plays its clip once, centred, in the controller's category; an unset clip is skipped.
 #pragma once
 
 #include "audio/sound_controller_base.h"
@@ -8,6 +8,27 @@ namespace vexa {
 
 class MenuSoundController : public SoundControllerBase {
  public:
+  host::ClipHandle buttonClickAudioClip;
+  host::ClipHandle stageStartAudioClip;
+  host::ClipHandle fanfaresPopUpAudioClip;
+  host::ClipHandle upgradePurchaseAudioClip;
+  host::ClipHandle bonusAvailableAudioClip;
+  host::ClipHandle bonusSelectionAudioClip;
+  host::ClipHandle abilityAvailableAudioClip;
+  host::ClipHandle weaponPanelButtonClip;
+  host::ClipHandle batteryUseClip;
+  host::ClipHandle levelCompleteAudioClip;
+  host::ClipHandle levelCompleteBossAudioClip;
+  host::ClipHandle levelFailedAudioClip;
+  host::ClipHandle deniedActionAudioClip;
+  host::ClipHandle resourcePopupAudioClip;
+  host::ClipHandle levelBarFillAudioClip;
+  host::ClipHandle levelUpAudioClip;
+  host::ClipHandle finishScreenCountUpAudioClip;
+  host::ClipHandle finishScreenCountBatteryAudioClip;
+  host::ClipHandle finishScreenBonusPopupAudioClip;
+  host::ClipHandle finishScreenButtonPopupAudioClip;
+
   void ButtonClick();
   void StageStartClick();
   void FanfaresPopUp();

@@ -1,10 +1,18 @@
 #include "audio/player_sound_controller.h"
 
+#include "host/engine.h"
+
 namespace vexa {
 
-// Silent until the clips are wired.
-void PlayerSoundController::TokensPickup() {}
-void PlayerSoundController::ExperiencePickup() {}
-void PlayerSoundController::HotReload() {}
+void PlayerSoundController::Start() { rng_ = host::Random(host::Engine::Current().config().seed, 0x2545f4914f6cdd1dULL); }
+
+void PlayerSoundController::TokensPickup() {
+  if (coinPickupAudioClips.empty()) return;
+  PlayClip(coinPickupAudioClips[static_cast<size_t>(rng_.Range(0, static_cast<int>(coinPickupAudioClips.size())))]);
+}
+
+void PlayerSoundController::ExperiencePickup() { PlayClip(experiencePickupAudioClip); }
+
+void PlayerSoundController::HotReload() { PlayClip(hotReloadAudioClip); }
 
 }  // namespace vexa

@@ -1,14 +1,27 @@
 // The one owner of the game's sound effects, kept across scene loads, and the way to every sound
-// controller on its object. Until the audio sources are wired it plays nothing: every operation below
-// is the silent form, in one place (sound_manager.cpp), so the battle and the menus can already call it.
+// controller on its object. Each category plays on its own fixed pool of audio sources, set in the
+// scene: a sound takes the first idle source of its category, a full pool drops it, a looped clip
+// runs at most once per category, and the effects switch off stops every category at once. Music is
+// the music controller's, on sources of its own, and the effects switch leaves it alone.
 #pragma once
 
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "audio/sound_category.h"
+#include "host/audio_source.h"
+#include "host/ref.h"
 #include "host/resources.h"
 #include "host/singleton.h"
 #include "host/vec3.h"
+
+namespace vexa::host {
+class AudioMixer;
+}
 
 namespace vexa {
 
@@ -23,6 +36,22 @@ class SpeechSoundController;
 class SoundManager : public host::Singleton<SoundManager> {
  public:
   static constexpr std::string_view kTypeName = "VEXA.SoundManager";
+  using Sources = std::vector<host::Ref<host::AudioSource>>;
+
+  // The mixer whose exposed parameters the adrenaline sound drives; set in the scene.
+  std::shared_ptr<host::AudioMixer> audioMixer;
+  Sources menuSources;
+  Sources playerSources;
+  Sources weaponSources;
+  Sources adrenalineSources;
+  Sources speechSources;
+  Sources ambientSources;
+  Sources enemySources;
+  Sources reloadSources;
+  Sources shockGunsSources;
+  Sources droneSources;
+  Sources dialogueSources;
+  Sources bossSources;
 
   void Awake() override;
   void Start() override;
@@ -35,9 +64,17 @@ class SoundManager : public host::Singleton<SoundManager> {
   void Stop(SoundCategory category);
   void SetVolume(float volume, SoundCategory category);
   void SetPitch(float pitch, SoundCategory category);
+  // The sample position of the last playing source of the category, in list order; 0 when none plays.
   int PlayPosition(const host::ClipHandle& clip, SoundCategory category) const;
   void SetPosition(const host::ClipHandle& clip, int position, SoundCategory category);
   void Pause(bool pause, SoundCategory category);
+
+  // The player's two sound settings, kept in the profile (neither setter saves it). Music only
+  // stores its value; effects off also stops every category.
+  bool MusicEnabled() const;
+  void SetMusicEnabled(bool enabled);
+  bool SFXEnabled() const;
+  void SetSFXEnabled(bool enabled);
 
   // The controllers on this object (added on creation when the scene did not put them there).
   BarrierSoundController& barrierSoundController() const { return *barrier_; }
@@ -51,6 +88,14 @@ class SoundManager : public host::Singleton<SoundManager> {
  private:
   template <class T>
   T* Own();
+  // The category's pool; Undefined (or an unknown value) has none.
+  const Sources* SourcesOf(SoundCategory category) const;
+  static bool Has(const host::AudioSource& source, const host::ClipHandle& clip);
+  std::shared_ptr<const host::AudioClip> ClipFor(const host::ClipHandle& clip);
+  // Clips named by a handle with no file (headless content): they keep time and sound of nothing.
+  std::map<std::string, std::shared_ptr<const host::AudioClip>, std::less<>> timingClips_;
+  bool musicEnabled_ = true;  // without a profile manager
+  bool sfxEnabled_ = true;
 
   BarrierSoundController* barrier_ = nullptr;
   EnemySoundController* enemy_ = nullptr;

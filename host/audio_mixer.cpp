@@ -64,6 +64,47 @@ bool AudioMixer::ClearFloat(std::string_view name) {
   return true;
 }
 
+float AudioMixer::DecibelsToAmplitude(float decibels) {
+  if (!(decibels > -80.0f)) return 0.0f;
+  return std::pow(10.0f, decibels / 20.0f);
+}
+
+float AudioMixer::AmplitudeToDecibels(float amplitude) {
+  if (!(amplitude > 1e-4f)) return -80.0f;
+  return 20.0f * std::log10(amplitude);
+}
+
+AudioMixer& AudioMixer::AddGroup(std::string name, std::string volumeParameter, std::string sendParameter) {
+  for (const std::string* p : {&volumeParameter, &sendParameter})
+    if (!p->empty() && !HasParameter(*p))
+      throw std::invalid_argument("mixer \"" + name_ + "\" has no parameter \"" + *p + "\"");
+  for (auto& g : groups_) {
+    if (g.name == name) {
+      g.volumeParameter = std::move(volumeParameter);
+      g.sendParameter = std::move(sendParameter);
+      return *this;
+    }
+  }
+  groups_.push_back({std::move(name), std::move(volumeParameter), std::move(sendParameter)});
+  return *this;
+}
+
+const AudioMixer::Group* AudioMixer::FindGroup(std::string_view name) const {
+  for (const auto& g : groups_)
+    if (g.name == name) return &g;
+  return nullptr;
+}
+
+float AudioMixer::GroupGain(const Group& group) const {
+  if (group.volumeParameter.empty()) return 1.0f;
+  return DecibelsToAmplitude(GetFloat(group.volumeParameter).value_or(0.0f));
+}
+
+float AudioMixer::GroupSend(const Group& group) const {
+  if (group.sendParameter.empty()) return 0.0f;
+  return DecibelsToAmplitude(GetFloat(group.sendParameter).value_or(-80.0f));
+}
+
 AudioMixerSnapshot& AudioMixer::AddSnapshot(std::string name) {
   if (AudioMixerSnapshot* s = FindSnapshot(name)) return *s;
   snapshots_.push_back(AudioMixerSnapshot(*this, std::move(name)));
@@ -110,7 +151,10 @@ void AudioMixer::Advance(float realDt) {
   float t = done ? 1.0f : 1.0f - transitionLeft_ / transitionLength_;
   for (auto& [name, p] : parameters_) {
     if (!p.moving) continue;
-    p.value = p.from + (p.to - p.from) * t;
+    // In amplitude: halfway through a crossfade both sides are at half amplitude, not at half their
+    // decibels, which would leave one nearly silent and dip the sum.
+    const float a = DecibelsToAmplitude(p.from), b = DecibelsToAmplitude(p.to);
+    p.value = done ? p.to : AmplitudeToDecibels(a + (b - a) * t);
     if (done) p.moving = false;
   }
   if (done) transitionLeft_ = 0;

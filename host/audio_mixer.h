@@ -1,7 +1,10 @@
 // The mixer: named float parameters in decibels ("MenuSoundsVolume", "GameSoundsVolume") and
 // snapshots that move the parameters they list to their values over TransitionTo(seconds) of real
-// time, in frame step 8. A parameter set with SetFloat is the game's from then on: snapshots leave
-// it alone until ClearFloat hands it back. Unknown names are refused (false), never created.
+// time, in frame step 8. A transition moves the amplitude in a straight line, so a crossfade keeps
+// its loudness all the way through. A parameter set with SetFloat is the game's from then on:
+// snapshots leave it alone until ClearFloat hands it back. Unknown names are refused (false), never
+// created. Groups are what sources play into: each takes its gain from a volume parameter and may
+// send to the room reverb through a send parameter.
 #pragma once
 
 #include <deque>
@@ -51,6 +54,24 @@ class AudioMixer {
   // Hands a parameter back to the snapshots (it takes the current snapshot's value, if it has one).
   bool ClearFloat(std::string_view name);
 
+  // Decibels to amplitude and back; -80 dB and below is silence.
+  static float DecibelsToAmplitude(float decibels);
+  static float AmplitudeToDecibels(float amplitude);
+
+  // A group sources play into (AudioSource::SetOutputGroup). An empty parameter name means unity
+  // gain, and no send; a named one must have been declared (std::invalid_argument).
+  struct Group {
+    std::string name;
+    std::string volumeParameter;
+    std::string sendParameter;
+  };
+  AudioMixer& AddGroup(std::string name, std::string volumeParameter = {}, std::string sendParameter = {});
+  const Group* FindGroup(std::string_view name) const;
+  const std::vector<Group>& groups() const { return groups_; }
+  // The group's gain and reverb send now, as amplitudes.
+  float GroupGain(const Group& group) const;
+  float GroupSend(const Group& group) const;
+
   AudioMixerSnapshot& AddSnapshot(std::string name);
   AudioMixerSnapshot* FindSnapshot(std::string_view name);
   // The snapshot last transitioned to (empty before the first), and whether a transition runs.
@@ -75,6 +96,7 @@ class AudioMixer {
   std::string name_;
   std::map<std::string, Parameter, std::less<>> parameters_;
   std::deque<AudioMixerSnapshot> snapshots_;
+  std::vector<Group> groups_;
   std::string current_;
   float transitionLength_ = 0.0f;
   float transitionLeft_ = 0.0f;

@@ -102,11 +102,13 @@ void AudioSource::Play() {
   startClock_ = Now();
   playing_ = true;
   paused_ = false;
+  ++generation_;
   ++playCount_;
   lastPlayed_ = clip_;
 }
 
 void AudioSource::Stop() {
+  ++generation_;
   playing_ = false;
   paused_ = false;
   position_ = 0.0;
@@ -128,9 +130,10 @@ void AudioSource::UnPause() {
   paused_ = false;
   playing_ = true;
   startClock_ = Now();
+  ++generation_;
 }
 
-void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float /*volumeScale*/) {
+void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScaleIn) {
   if (!clip) {
     LogWarning("AudioSource on \"" + gameObject().name() + "\": PlayOneShot without a clip");
     return;
@@ -139,7 +142,8 @@ void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float /*vol
   double end = p > 0 ? Now() + clip->length() / p : std::numeric_limits<double>::infinity();
   lastPlayed_ = clip;
   ++playCount_;
-  oneShots_.push_back({std::move(clip), end});
+  float volumeScale = std::isfinite(volumeScaleIn) ? std::clamp(volumeScaleIn, 0.0f, 1.0f) : 1.0f;
+  oneShots_.push_back({std::move(clip), end, Now(), pitch_, volumeScale});
 }
 
 const std::string& AudioSource::lastPlayedClip() const {
@@ -182,6 +186,7 @@ void AudioSource::SetTimeSamples(int samples) {
   position_ = static_cast<double>(std::clamp(samples, 0, clip_->samples())) / clip_->frequency();
   startClock_ = Now();
   seek_ = true;
+  ++generation_;
 }
 
 float AudioSource::time() const { return static_cast<float>(Position()); }
@@ -191,6 +196,7 @@ void AudioSource::SetTime(float seconds) {
   position_ = std::clamp(static_cast<double>(seconds), 0.0, static_cast<double>(clip_->length()));
   startClock_ = Now();
   seek_ = true;
+  ++generation_;
 }
 
 void AudioSource::Advance(float /*realDt*/) {
@@ -203,6 +209,97 @@ void AudioSource::Advance(float /*realDt*/) {
   } else if (loop_) {
     Rebase();  // keeps the unwrapped position small
   }
+}
+
+}  // namespace vexa::host
+
+namespace vexa::host {
+
+namespace {
+
+// Adds samples of `pcm` from clip frame `x` stepping `dx` per output frame, for output frames
+// [first, last), into `out`; looping wraps, otherwise it stops at either end. Answers the position
+// reached.
+double RenderVoice(const AudioPcm& pcm, float* out, int first, int last, double x, double dx, bool loop, float left,
+                   float right) {
+  const int n = pcm.frames();
+  if (n <= 0) return x;
+  const int16_t* s = pcm.samples.data();
+  const bool stereo = pcm.channels >= 2;
+  const int ch = pcm.channels;
+  constexpr float kScale = 1.0f / 32768.0f;
+  for (int k = first; k < last; ++k, x += dx) {
+    if (loop) {
+      if (x >= n) x -= n * std::floor(x / n);
+      if (x < 0) x += n * std::ceil(-x / n);
+      if (x >= n) x = 0;
+    } else if (x < 0 || x >= n) {
+      break;
+    }
+    const int i = static_cast<int>(x);
+    const float f = static_cast<float>(x - i);
+    int j = i + 1;
+    if (j >= n) j = loop ? 0 : i;
+    const int16_t* a = s + static_cast<ptrdiff_t>(i) * ch;
+    const int16_t* b = s + static_cast<ptrdiff_t>(j) * ch;
+    const float l = (a[0] + (b[0] - a[0]) * f) * kScale;
+    const float r = stereo ? (a[1] + (b[1] - a[1]) * f) * kScale : l;
+    out[2 * k] += l * left;
+    out[2 * k + 1] += r * right;
+  }
+  return x;
+}
+
+}  // namespace
+
+void AudioSource::Render(float* stereo, int frames, double fromClock, double toClock, float gain) {
+  if (frames <= 0 || !(toClock > fromClock)) return;
+  const double span = toClock - fromClock;
+  // Balance: the centre keeps both sides at full level, a side pan lowers the other one.
+  const float level = mute_ ? 0.0f : volume_ * gain;
+  const float left = level * std::min(1.0f, 1.0f - pan_), right = level * std::min(1.0f, 1.0f + pan_);
+  auto firstFrame = [&](double start) {
+    return static_cast<int>(std::clamp<double>(std::llround((start - fromClock) / span * frames), 0, frames));
+  };
+
+  for (const OneShot& shot : oneShots_) {
+    const AudioPcm* pcm = shot.clip->pcm();
+    if (!pcm || shot.startClock >= toClock || shot.endClock <= fromClock) continue;
+    const int first = firstFrame(shot.startClock);
+    const double rate = pcm->frequency;
+    const double x = std::max(0.0, fromClock - shot.startClock) * shot.pitch * rate;
+    const double dx = span * shot.pitch * rate / frames;
+    RenderVoice(*pcm, stereo, first, frames, shot.pitch < 0 ? pcm->frames() - 1 + x : x, dx, false,
+                left * shot.volumeScale, right * shot.volumeScale);
+  }
+
+  if (!playing_ || !clip_) {
+    renderGeneration_ = generation_;
+    return;
+  }
+  const double length = clip_->length();
+  double start = renderPos_;
+  int first = 0;
+  if (renderGeneration_ != generation_) {
+    renderGeneration_ = generation_;
+    first = firstFrame(startClock_);
+    start = position_ + std::max(0.0, fromClock - startClock_) * pitch_;
+  }
+  const double end = position_ + (toClock - startClock_) * pitch_;
+  renderPos_ = end;
+  if (first >= frames) return;
+  double travel = end - start;
+  if (loop_ && length > 0) {
+    // A loop re-bases its clock at the wrap: take the travel that matches the pitch.
+    const double expected = pitch_ * (toClock - std::max(fromClock, startClock_));
+    travel += length * std::round((expected - travel) / length);
+    renderPos_ = std::fmod(end, length);
+    if (renderPos_ < 0) renderPos_ += length;
+  }
+  const AudioPcm* pcm = clip_->pcm();
+  if (!pcm) return;
+  const double rate = pcm->frequency;
+  RenderVoice(*pcm, stereo, first, frames, start * rate, travel * rate / (frames - first), loop_, left, right);
 }
 
 }  // namespace vexa::host

@@ -3,7 +3,9 @@
 // playing source follows the frame's real clock (advanced in step 1), so everything in a frame
 // reads the same position, and a clip of length L at pitch p has ended for all readers in the
 // first frame with L / p seconds of real time since its start: a sequence that waits L / p of
-// real time never finds it still playing. Step 8 settles ends and loops.
+// real time never finds it still playing. Step 8 settles ends and loops. When something listens to
+// the mix, the source also renders its samples there, at exactly the positions the clock gives: the
+// sound heard at a clock time is the clip at the position read at that time.
 #pragma once
 
 #include <memory>
@@ -70,11 +72,18 @@ class AudioSource : public Behaviour {
   void OnDisable() override;  // a disabled or deactivated source stops
   // Frame step 8 (called by MediaSystem): a clip that played out stops, a loop is re-based.
   void Advance(float realDt);
+  // Adds this source's sound over the real-clock interval [fromClock, toClock] into `stereo`
+  // (`frames` interleaved left/right pairs), resampled by linear interpolation, scaled by its volume
+  // and `gain` and panned. Called by the mix before Advance in step 8.
+  void Render(float* stereo, int frames, double fromClock, double toClock, float gain);
 
  private:
   struct OneShot {
     std::shared_ptr<const AudioClip> clip;
     double endClock;  // real clock at which it has played out, at the pitch it started with
+    double startClock;
+    float pitch;
+    float volumeScale;
   };
   static double Now();
   double Raw() const;  // position now, unwrapped (may lie past either end)
@@ -96,6 +105,11 @@ class AudioSource : public Behaviour {
   bool playOnAwake_ = false;
   std::string outputGroup_;
   std::vector<OneShot> oneShots_;
+  // Rendering: where the last rendered block ended (clip seconds), and the start or seek it belongs
+  // to; a new Play, Stop, seek or UnPause starts the next block afresh from the clock.
+  double renderPos_ = 0.0;
+  unsigned generation_ = 0;
+  unsigned renderGeneration_ = 0;
   int playCount_ = 0;
   std::shared_ptr<const AudioClip> lastPlayed_;  // kept as the clip so playing never allocates
 };

@@ -1,6 +1,10 @@
 #include "host/media_system.h"
 
+#include <cmath>
+
 #include "host/animator.h"
+#include "host/audio_mix.h"
+#include "host/audio_sink.h"
 #include "host/audio_mixer.h"
 #include "host/audio_source.h"
 #include "host/clip_player.h"
@@ -16,6 +20,21 @@ MediaSystem::MediaSystem(Engine& engine) : engine_(engine) {
 }
 
 MediaSystem::~MediaSystem() = default;
+
+void MediaSystem::AddAudioSink(std::shared_ptr<AudioSink> sink) {
+  if (!sink) return;
+  if (!mix_) {
+    mix_ = std::make_unique<AudioMix>(engine_);
+    const double now = engine_.time().unscaledTime();
+    mix_->StartAt(now);
+    renderedFrames_ = std::llround(now * AudioMix::kSampleRate);
+  }
+  sinks_.push_back(std::move(sink));
+}
+
+void MediaSystem::RemoveAudioSink(const AudioSink* sink) {
+  std::erase_if(sinks_, [sink](const std::shared_ptr<AudioSink>& s) { return s.get() == sink; });
+}
 
 MediaSystem& MediaSystem::Of(Engine& engine) {
   if (MediaSystem* m = engine.services().Find<MediaSystem>()) return *m;
@@ -55,6 +74,16 @@ void MediaSystem::Update(float gameDt, float realDt) {
   clipPlayers_ = world.ComponentsOf<ClipPlayer>();
   for (ClipPlayer* p : clipPlayers_)
     if (!p->destroyed()) p->Advance(gameDt, realDt);
+  if (!sinks_.empty()) {
+    // Whole samples follow the clock, so the recording never drifts from the game's time.
+    const long long target = std::llround(engine_.time().unscaledTime() * AudioMix::kSampleRate);
+    const int frames = static_cast<int>(std::max<long long>(0, target - renderedFrames_));
+    renderedFrames_ += frames;
+    block_.resize(static_cast<size_t>(frames) * 2);
+    std::erase_if(mixers_, [](const std::weak_ptr<AudioMixer>& m) { return m.expired(); });
+    mix_->Render(block_.data(), frames, mixers_);
+    for (size_t i = 0; i < sinks_.size(); ++i) sinks_[i]->WriteAudio(block_.data(), frames);
+  }
   sources_ = world.ComponentsOf<AudioSource>();
   for (AudioSource* s : sources_)
     if (!s->destroyed()) s->Advance(realDt);

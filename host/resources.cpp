@@ -3,52 +3,18 @@
 #include <cstdint>
 #include <cstring>
 
+#include "host/audio_clip.h"
 #include "host/files.h"
 
 namespace vexa::host {
 
 namespace {
 
-uint32_t Le32(const std::string& s, size_t at) {
-  return static_cast<uint32_t>(static_cast<unsigned char>(s[at])) |
-         static_cast<uint32_t>(static_cast<unsigned char>(s[at + 1])) << 8 |
-         static_cast<uint32_t>(static_cast<unsigned char>(s[at + 2])) << 16 |
-         static_cast<uint32_t>(static_cast<unsigned char>(s[at + 3])) << 24;
-}
-uint16_t Le16(const std::string& s, size_t at) {
-  return static_cast<uint16_t>(static_cast<unsigned char>(s[at]) | static_cast<unsigned char>(s[at + 1]) << 8);
-}
-
-// Reads the length of a PCM WAV file from its "fmt " and "data" chunks; nullopt if malformed.
-std::optional<ClipHandle> ReadWav(const std::string& bytes, std::string path) {
-  if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0) return std::nullopt;
-  uint32_t rate = 0, byteRate = 0;
-  size_t at = 12;
-  while (at + 8 <= bytes.size()) {
-    uint32_t size = Le32(bytes, at + 4);
-    std::string id = bytes.substr(at, 4);
-    size_t body = at + 8;
-    if (id == "fmt " && size >= 16 && body + 16 <= bytes.size()) {
-      rate = Le32(bytes, body + 4);
-      byteRate = Le32(bytes, body + 8);
-      (void)Le16(bytes, body);
-    } else if (id == "data") {
-      if (rate == 0 || byteRate == 0) return std::nullopt;
-      uint64_t dataSize = std::min<uint64_t>(size, bytes.size() - body);
-      ClipHandle clip;
-      clip.path = std::move(path);
-      clip.frequency = static_cast<int>(rate);
-      clip.length = static_cast<float>(static_cast<double>(dataSize) / byteRate);
-      return clip;
-    }
-    at = body + size + (size & 1u);
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 Resources::Resources(std::filesystem::path root) : root_(std::move(root)) {}
+
+Resources::~Resources() = default;
 
 bool Resources::IsSafePath(std::string_view p) {
   if (p.empty() || p.front() == '/' || p.front() == '\\') return false;
@@ -86,17 +52,42 @@ SpriteHandle Resources::Sprite(std::string_view resourcePath) const {
   return {};
 }
 
+const Resources::FoundClip& Resources::FindClip(std::string_view resourcePath) const {
+  if (auto it = clipCache_.find(resourcePath); it != clipCache_.end()) return it->second;
+  FoundClip found;
+  {
+    for (const char* ext : {".ogg", ".wav"}) {
+      std::filesystem::path file = root_ / std::string(resourcePath);
+      file += ext;
+      int frequency = 0, channels = 0;
+      long long frames = 0;
+      if (!FileExists(file) || !AudioClip::Probe(file, frequency, channels, frames)) continue;
+      found.handle.path = std::string(resourcePath);
+      found.handle.frequency = frequency;
+      found.handle.length = static_cast<float>(static_cast<double>(frames) / frequency);
+      found.file = file;
+      return clipCache_.emplace(std::string(resourcePath), std::move(found)).first->second;
+    }
+  }
+  return clipCache_.emplace(std::string(resourcePath), std::move(found)).first->second;
+}
+
 ClipHandle Resources::Clip(std::string_view resourcePath) const {
   if (!IsSafePath(resourcePath)) return {};
   if (auto it = registeredClips_.find(resourcePath); it != registeredClips_.end()) return it->second;
-  if (auto it = clipCache_.find(resourcePath); it != clipCache_.end()) return it->second;
-  std::filesystem::path file = root_ / std::string(resourcePath);
-  file += ".wav";
-  ClipHandle clip;
-  if (auto bytes = ReadFile(file)) {
-    if (auto parsed = ReadWav(*bytes, std::string(resourcePath))) clip = *parsed;
-  }
-  clipCache_.emplace(std::string(resourcePath), clip);
+  return FindClip(resourcePath).handle;
+}
+
+std::shared_ptr<const AudioClip> Resources::LoadClip(std::string_view resourcePath) const {
+  if (auto it = loadedClips_.find(resourcePath); it != loadedClips_.end()) return it->second;
+  ClipHandle h = Clip(resourcePath);
+  if (!h || h.frequency <= 0) return nullptr;
+  std::string name = h.path;
+  if (auto slash = name.rfind('/'); slash != std::string::npos) name = name.substr(slash + 1);
+  std::filesystem::path file;
+  if (!registeredClips_.count(resourcePath)) file = FindClip(resourcePath).file;
+  auto clip = std::make_shared<const AudioClip>(std::move(name), h.length, h.frequency, h.path, std::move(file));
+  loadedClips_.emplace(std::string(resourcePath), clip);
   return clip;
 }
 
@@ -105,8 +96,12 @@ void Resources::RegisterSprite(std::string_view resourcePath) { registeredSprite
 void Resources::RegisterClip(std::string_view resourcePath, float lengthSeconds, int frequency) {
   ClipHandle clip{std::string(resourcePath), lengthSeconds, frequency};
   registeredClips_[std::string(resourcePath)] = clip;
+  loadedClips_.erase(std::string(resourcePath));
 }
 
-void Resources::Purge() { clipCache_.clear(); }
+void Resources::Purge() {
+  clipCache_.clear();
+  loadedClips_.clear();
+}
 
 }  // namespace vexa::host

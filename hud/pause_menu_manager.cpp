@@ -58,7 +58,12 @@ void PauseMenuManager::MusicButtonPressed(bool on) {
 
 void PauseMenuManager::SfxButtonPressed(bool on) {
   ProfileManager& profiles = ProfileManager::Instance();
-  profiles.Profile().SFXEnabled = on;
+  // Through the sound manager, so switching effects off silences what is playing at once.
+  if (SoundManager* sound = SoundManager::TryInstance()) {
+    sound->SetSFXEnabled(on);
+  } else {
+    profiles.Profile().SFXEnabled = on;
+  }
   profiles.SaveProfile();
   ShowToggleStates();
 }

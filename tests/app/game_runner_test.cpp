@@ -135,6 +135,43 @@ TEST_F(GameRunnerTest, HeadlessRunStepsTheRequestedFrames) {
   EXPECT_NE(out_.str().find("ran 30 frames"), std::string::npos) << out_.str();
 }
 
+// A recorded stage: 48 kHz 16-bit stereo, 800 samples a frame, the same bytes for the same seed,
+// and the same stage as a run that records nothing.
+TEST_F(GameRunnerTest, RecordingTheSoundIsDeterministicAndChangesNothingInTheGame) {
+  auto run = [this](const std::string& name, bool record) {
+    const fs::path data = dir_ / name;
+    fs::create_directories(dir_);
+    std::vector<std::string> args = {"--headless", "--skip-splash", "--skip-menu", "--stage", "1", "--autoplay",
+                                     "--frames", "720", "--seed", "3", "--data-dir", data.string(),
+                                     "--report", (dir_ / (name + ".json")).string()};
+    if (record) {
+      args.push_back("--record-audio");
+      args.push_back((dir_ / (name + ".wav")).string());
+    }
+    EXPECT_EQ(RunArgs(args), 0) << err_.str();
+    return Bytes(dir_ / (name + ".json"));
+  };
+  const std::string silent = run("silent", false);
+  const std::string first = run("first", true);
+  const std::string second = run("second", true);
+  EXPECT_EQ(first, silent) << "recording changed the stage";
+  EXPECT_EQ(second, silent);
+  const std::string wav = Bytes(dir_ / "first.wav");
+  ASSERT_EQ(wav.size(), 44u + 720u * 800u * 4u);
+  EXPECT_EQ(wav.compare(0, 4, "RIFF"), 0);
+  auto le = [&wav](size_t at, int bytes) {
+    uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i) v |= static_cast<uint32_t>(static_cast<unsigned char>(wav[at + i])) << (8 * i);
+    return v;
+  };
+  EXPECT_EQ(le(22, 2), 2u);
+  EXPECT_EQ(le(24, 4), 48000u);
+  EXPECT_EQ(le(34, 2), 16u);
+  EXPECT_EQ(le(40, 4), 720u * 800u * 4u);
+  EXPECT_EQ(wav, Bytes(dir_ / "second.wav")) << "two recordings of the same seed differ";
+  EXPECT_NE(wav.find_first_not_of('\0', 44), std::string::npos) << "the stage was silent";
+}
+
 TEST_F(GameRunnerTest, DumpWritesOneLinePerDerivedValue) {
   ASSERT_EQ(RunArgs({"--dump-parameters", "--data-dir", dir_.string()}), 0) << err_.str();
   std::ifstream in(dir_ / "GameDataParameters.csv");

@@ -205,8 +205,10 @@ TEST(AudioMixerTest, SnapshotsMoveTheirParametersOverRealTimeAndAGameSetParamete
   mixer->FindSnapshot("boss")->TransitionTo(1.0f);
   EXPECT_EQ(mixer->currentSnapshot(), "boss");
   host.Frames(30);
-  EXPECT_NEAR(*mixer->GetFloat("GameSoundsVolume"), -45.0f, 0.01f);
-  EXPECT_NEAR(*mixer->GetFloat("SoundGroup1SendReverb"), -40.0f, 0.01f);
+  // Halfway the amplitude is halfway: -80 to -10 dB is 0 to 0.316, so 0.158 (-16 dB); -80 to 0 dB
+  // is half amplitude (-6 dB). Halfway in decibels (-45, -40) would be a loudness hole.
+  EXPECT_NEAR(*mixer->GetFloat("GameSoundsVolume"), -16.02f, 0.05f);
+  EXPECT_NEAR(*mixer->GetFloat("SoundGroup1SendReverb"), -6.02f, 0.05f);
   // The settings screen sets a volume: from then on snapshots leave it alone.
   EXPECT_TRUE(mixer->SetFloat("GameSoundsVolume", -20.0f));
   host.Frames(30);

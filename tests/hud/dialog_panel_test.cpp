@@ -6,6 +6,7 @@
 #include <set>
 
 #include "hud/dialog_data_manager.h"
+#include "hud/dialog_panel.h"
 #include "hud/speech_text_controller.h"
 
 namespace vexa {
@@ -81,8 +82,12 @@ TEST_F(DialogPanelTest, StageOneOpensWithTheStoryAndClosesOnce) {
   EXPECT_TRUE(Shows("Jack"));
   EXPECT_TRUE(Shows("Matt"));
 
-  // Without a voice clip a line stays 0.3 s + 3.5 s; then the next line shows.
-  host_.Seconds(3.9);
+  // A line stays 0.3 s, its voice and 0.5 s; then the next line shows.
+  const host::ClipHandle voice = host_.resources().Clip(std::string(DialogPanel::kVoiceFolder) + lines[0].audioSource);
+  ASSERT_TRUE(voice) << lines[0].audioSource;
+  host_.Seconds(DialogPanel::kLineLead + voice.length + DialogPanel::kLineTail - 0.1);
+  EXPECT_EQ(panel->text->text(), lines[0].speech) << "the line ends before its voice";
+  host_.Seconds(0.2);
   EXPECT_EQ(panel->text->text(), lines[1].speech);
   EXPECT_EQ(panel->namePerson->text(), lines[1].character + ":");
   // One press skips one line; a tap on the talk itself (the line, a portrait) does the same.
