@@ -35,6 +35,7 @@ void BuildMenu() { BuildMenuScene(); }
 }  // namespace
 
 void RegisterGameScenes(host::Engine& engine, GameOptions options) {
+  engine.resources().SetMissingClipsAreErrors(options.missingClipsAreErrors);
   engine.scenes().RegisterScene(kSplashSceneIndex, "Splash", [options] { BuildSplash(options); });
   engine.scenes().RegisterScene(kMenuSceneIndex, "Menu", BuildMenu);
   engine.scenes().RegisterScene(kLevelSceneIndex, "Level", BuildLevelScene);

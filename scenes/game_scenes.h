@@ -21,6 +21,8 @@ struct GameOptions {
   bool skipMenu = false;
   // Development start: the profile's stage is set to this once the profile has loaded.
   std::optional<int> stage;
+  // A sound clip the scenes name with no file is an error in the log (tests), not a warning.
+  bool missingClipsAreErrors = false;
 };
 
 void RegisterGameScenes(host::Engine& engine, GameOptions options = {});

@@ -16,6 +16,7 @@
 #include "host/mesh_renderer.h"
 #include "host/particle_effect.h"
 #include "scenes/level_templates.h"
+#include "scenes/sound_setup.h"
 
 namespace vexa::scenes {
 
@@ -107,7 +108,8 @@ void CommonParts(GameObject& root, BossController& boss, Vec3 size, const BossNu
   boss.damage = numbers.damage;
 }
 
-host::ClipHandle Clip(const std::string& name, float length) { return {"Audio/Bosses/" + name, length, 44100}; }
+// The clips' lengths come from their files; the animations are timed to the same lengths.
+host::ClipHandle Clip(const std::string& name, float /*animationLength*/) { return SceneClip("Audio/Bosses/" + name); }
 
 }  // namespace
 

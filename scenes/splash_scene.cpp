@@ -12,6 +12,7 @@
 #include "host/video_player.h"
 #include "hud/hints_data_manager.h"
 #include "scenes/development_start.h"
+#include "scenes/sound_setup.h"
 #include "switching/vexa_scenes_manager.h"
 
 namespace vexa::scenes {
@@ -107,7 +108,7 @@ void BuildSplashScene(const SplashOptions& options) {
   };
   BuildLoadingScreen(scenes);
   GameObject::Create("HintsDataManager").AddComponent<HintsDataManager>();
-  GameObject::Create("SoundManager").AddComponent<SoundManager>();
+  BuildSoundManager();
   if (options.stage) GameObject::Create("DevelopmentStart").AddComponent<DevelopmentStart>().stage = options.stage;
 
   GameObject& playerObject = GameObject::Create("SplashPlayer");

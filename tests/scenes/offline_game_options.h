@@ -15,6 +15,7 @@ inline scenes::GameOptions OfflineGameOptions(bool skipSplash, bool skipMenu, st
   options.skipSplash = skipSplash;
   options.skipMenu = skipMenu;
   options.stage = stage;
+  options.missingClipsAreErrors = true;
   return options;
 }
 
