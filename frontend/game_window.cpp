@@ -3,14 +3,17 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <iostream>
 #include <thread>
 
 #include "frontend/frame_clock.h"
 #include "frontend/frame_renderer.h"
 #include "frontend/input_bridge.h"
+#include "frontend/sdl_audio_output.h"
 #include "frontend/sdl_window_context.h"
 #include "host/engine.h"
 #include "host/hook_handle.h"
+#include "host/media_system.h"
 
 namespace vexa::frontend {
 
@@ -28,6 +31,9 @@ GameWindow::GameWindow(host::Engine& engine, WindowOptions options)
     : state_(std::make_unique<State>()), engine_(engine), options_(std::move(options)) {
   context_ = std::make_unique<SdlWindowContext>(options_.title, options_.logicalSize);
   context_->MakeCurrent();
+  // The speakers: the mix of every frame from now on; without a device the game goes on silent.
+  audio_ = std::make_shared<SdlAudioOutput>(std::cerr);
+  if (audio_->opened()) host::MediaSystem::Of(engine_).AddAudioSink(audio_);
   state_->renderer = std::make_unique<FrameRenderer>();
   const PixelSize size = context_->size();
   engine_.display().SetScreenSize(size.width, size.height);
@@ -51,6 +57,7 @@ GameWindow::GameWindow(host::Engine& engine, WindowOptions options)
 }
 
 GameWindow::~GameWindow() {
+  if (audio_ && audio_->opened()) host::MediaSystem::Of(engine_).RemoveAudioSink(audio_.get());
   state_->drawHook.Cancel();
   context_->MakeCurrent();
   state_->renderer.reset();

@@ -1,7 +1,8 @@
 // The desktop game loop: opens the window, draws every frame in the host's Draw step, feeds the
 // window's events to the host and steps the engine with the measured, clamped frame time at the
 // display settings' target rate. In the background it keeps stepping slowly (the inbox, timers and
-// network go on, as on a phone) without drawing. F3 shows a debug line (frame time, counts).
+// network go on, as on a phone) without drawing. F3 shows a debug line (frame time, counts). The
+// frames' mix plays through the audio device (SdlAudioOutput).
 #pragma once
 
 #include <functional>
@@ -19,6 +20,7 @@ class Engine;
 namespace vexa::frontend {
 
 class FrameRenderer;
+class SdlAudioOutput;
 class SdlWindowContext;
 
 struct WindowOptions {
@@ -49,6 +51,7 @@ class GameWindow {
   host::Engine& engine_;
   WindowOptions options_;
   std::unique_ptr<SdlWindowContext> context_;
+  std::shared_ptr<SdlAudioOutput> audio_;
   int frames_ = 0;
 };
 
