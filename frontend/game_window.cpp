@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <cstdio>
-#include <iostream>
 #include <thread>
 
 #include "frontend/frame_clock.h"
@@ -32,8 +31,12 @@ GameWindow::GameWindow(host::Engine& engine, WindowOptions options)
   context_ = std::make_unique<SdlWindowContext>(options_.title, options_.logicalSize);
   context_->MakeCurrent();
   // The speakers: the mix of every frame from now on; without a device the game goes on silent.
-  audio_ = std::make_shared<SdlAudioOutput>(std::cerr);
-  if (audio_->opened()) host::MediaSystem::Of(engine_).AddAudioSink(audio_);
+  audio_ = std::make_shared<SdlAudioOutput>();
+  if (audio_->opened()) {
+    host::MediaSystem::Of(engine_).AddAudioSink(audio_);
+  } else {
+    engine_.log().Warning("no audio device (" + audio_->error() + "): the game runs silent");
+  }
   state_->renderer = std::make_unique<FrameRenderer>();
   const PixelSize size = context_->size();
   engine_.display().SetScreenSize(size.width, size.height);

@@ -14,10 +14,10 @@ constexpr size_t kRingFrames = 8192;
 constexpr int kMaxQueuedFrames = kRate * 40 / 1000;  // 40 ms ahead of the device at most
 }  // namespace
 
-SdlAudioOutput::SdlAudioOutput(std::ostream& log) : ring_(kRingFrames * 2, 0.0f), mask_(kRingFrames - 1) {
+SdlAudioOutput::SdlAudioOutput() : ring_(kRingFrames * 2, 0.0f), mask_(kRingFrames - 1) {
   maxQueued_ = kMaxQueuedFrames;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    log << "vexa: no audio device (" << SDL_GetError() << "); the game runs silent\n";
+    error_ = SDL_GetError();
     return;
   }
   SDL_AudioSpec want{}, have{};
@@ -29,7 +29,7 @@ SdlAudioOutput::SdlAudioOutput(std::ostream& log) : ring_(kRingFrames * 2, 0.0f)
   want.userdata = this;
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (device_ == 0) {
-    log << "vexa: no audio device (" << SDL_GetError() << "); the game runs silent\n";
+    error_ = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 }

@@ -6,7 +6,7 @@
 
 #include <atomic>
 #include <memory>
-#include <ostream>
+#include <string>
 #include <vector>
 
 #include "host/audio_sink.h"
@@ -15,13 +15,14 @@ namespace vexa::frontend {
 
 class SdlAudioOutput : public host::AudioSink {
  public:
-  // Opens the default device; opened() is false (and the reason written to `log`) without one.
-  explicit SdlAudioOutput(std::ostream& log);
+  // Opens the default device; without one opened() is false and error() says why.
+  SdlAudioOutput();
   ~SdlAudioOutput() override;
   SdlAudioOutput(const SdlAudioOutput&) = delete;
   SdlAudioOutput& operator=(const SdlAudioOutput&) = delete;
 
   bool opened() const { return device_ != 0; }
+  const std::string& error() const { return error_; }
   void WriteAudio(const float* stereo, int frames) override;
   // Frames waiting in the ring, and those dropped or missed so far (for the debug line).
   int queuedFrames() const;
@@ -33,6 +34,7 @@ class SdlAudioOutput : public host::AudioSink {
   void Fill(float* out, int frames);
 
   unsigned device_ = 0;
+  std::string error_;
   bool started_ = false;
   std::vector<float> ring_;   // interleaved stereo, capacity a power of two of frames
   size_t mask_ = 0;           // frames - 1
