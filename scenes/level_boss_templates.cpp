@@ -237,6 +237,7 @@ host::ObjectTemplate DefenderTemplate() {
                                         0.6f, 0.5f, 1.2f);
 
     auto& sound = root.AddComponent<DefenderSoundController>();
+    sound.soundCategory = SoundCategory::Boss;
     sound.idleAudioClip = Clip("DefenderIdle", 1.2f);
     sound.walkAudioClip = Clip("DefenderWalkStart", 0.8f);
     sound.shootingAudioClip = Clip("DefenderShot", 0.5f);
@@ -279,6 +280,7 @@ host::ObjectTemplate HoverbotTemplate() {
                                            1.2f, 0.9f, 3.0f);
 
     auto& sound = root.AddComponent<HoverbotSoundController>();
+    sound.soundCategory = SoundCategory::Boss;
     sound.idleAudioClip = Clip("HoverbotIdle", 1.0f);
     sound.walkAudioClip = Clip("HoverbotWalkStart", 0.6f);
     sound.shootingAudioClip = Clip("HoverbotShot", 0.4f);
@@ -324,6 +326,7 @@ host::ObjectTemplate ResurrectorTemplate() {
     }
 
     auto& sound = root.AddComponent<ResurrectorSoundController>();
+    sound.soundCategory = SoundCategory::Boss;
     sound.idleAudioClip = Clip("ResurrectorIdle", 1.0f);
     sound.walkAudioClip = Clip("ResurrectorWalk", 1.0f);
     sound.shootingAudioClip = Clip("ResurrectorShot", 0.4f);
