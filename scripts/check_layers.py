@@ -17,7 +17,7 @@ RULES = {
     "profile": {"host", "config", "services"},
     "net": {"host", "config", "services", "profile"},
     "switching": {"host", "config", "services", "profile"},
-    "audio": {"host"},
+    "audio": {"host", "config", "services", "profile"},
     "fx": {"host", "config", "services"},
     # The battle: its events header and sub-folders, over the platform layers, sound and effects.
     "battle": {"host", "config", "battle/level"},
