@@ -12,6 +12,7 @@
 #include "host/game_object.h"
 #include "host/line_renderer.h"
 #include "host/material.h"
+#include "host/material_properties.h"
 #include "host/mesh_renderer.h"
 #include "host/physics.h"
 #include "host/particle_effect.h"
@@ -214,12 +215,12 @@ void SceneRenderer::Draw(host::Engine& engine, const CameraView& view, QuadBatch
   for (auto& bin : mirrored_)
     for (auto& shape : bin)
       for (bool& m : shape) m = false;
-  static const int kColor = host::Material::PropertyToID("_Color");
-  static const int kBase = host::Material::PropertyToID("_BaseColor");
-  static const int kMask = host::Material::PropertyToID("_MaskColor");
-  static const int kFlash = host::Material::PropertyToID("_LuminanceColor");
-  static const int kLevel = host::Material::PropertyToID("_Level");
-  static const int kEdge = host::Material::PropertyToID("_EdgeColour2");
+  static const int kColor = host::MaterialProperty::kColorId;
+  static const int kBase = host::MaterialProperty::kBaseColorId;
+  static const int kMask = host::MaterialProperty::kMaskColorId;
+  static const int kFlash = host::MaterialProperty::kLuminanceColorId;
+  static const int kLevel = host::MaterialProperty::kLevelId;
+  static const int kEdge = host::MaterialProperty::kEdgeColour2Id;
   for (host::MeshRenderer* r : engine.world().ComponentsOf<host::MeshRenderer>()) {
     if (!r->isVisible() || !view.Draws(r->gameObject().layer())) continue;
     const host::Transform& t = r->gameObject().transform();
@@ -244,7 +245,7 @@ void SceneRenderer::Draw(host::Engine& engine, const CameraView& view, QuadBatch
         }
         if (m->HasProperty(kMask)) mask = m->GetColor(kMask);
         if (m->HasProperty(kEdge)) edge = m->GetColor(kEdge);
-        unlit = Contains(m->shader(), "unlit") || Contains(m->shader(), "emissive");
+        unlit = m->kind() == host::MaterialKind::Unlit;
         first = false;
       }
       if (m->HasProperty(kFlash)) {

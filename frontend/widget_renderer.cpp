@@ -10,6 +10,7 @@
 #include "host/game_object.h"
 #include "host/image.h"
 #include "host/material.h"
+#include "host/material_properties.h"
 #include "host/rect_mask.h"
 #include "host/rect_transform.h"
 #include "host/rich_text.h"
@@ -19,12 +20,6 @@ namespace vexa::frontend {
 namespace {
 
 PixelRect ToPixels(const host::Rect& r) { return {r.x, r.y, r.width, r.height}; }
-
-bool Has(const std::string& text, const char* word) {
-  std::string lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-  return lower.find(word) != std::string::npos;
-}
 
 // Decodes one UTF-8 code point; a broken sequence reads as U+FFFD and moves on by one byte.
 char32_t NextCodePoint(const std::string& s, size_t& i) {
@@ -168,18 +163,16 @@ void WidgetRenderer::DrawImage(host::Image& image, const PixelRect& full, QuadBa
   if (colour.a <= 0.002f || full.w <= 0 || full.h <= 0) return;
   ++stats_.images;
   const auto& material = image.material();
-  const bool desaturate = material && (Has(material->shader(), "desat") || Has(material->shader(), "gray") ||
-                                       Has(material->shader(), "grey") || Has(material->name(), "desat") ||
-                                       Has(material->name(), "gray") || Has(material->name(), "grey"));
+  const bool desaturate = material && material->kind() == host::MaterialKind::Desaturated;
   batch.SetDesaturate(desaturate);
   PixelRect rect = full;
-  if (material && material->HasProperty("_Intensity")) {
+  if (material && material->HasProperty(host::MaterialProperty::kIntensity)) {
     // The distortion: the picture jumps sideways and splits its colour by the material's offsets.
-    const float intensity = material->GetFloat("_Intensity");
-    const float shift = (material->GetFloat("_OffsetDistortion") + material->GetFloat("_OffsetNoiseX")) * intensity * scale_ * 20.0f;
+    const float intensity = material->GetFloat(host::MaterialProperty::kIntensity);
+    const float shift = (material->GetFloat(host::MaterialProperty::kOffsetDistortion) + material->GetFloat(host::MaterialProperty::kOffsetNoiseX)) * intensity * scale_ * 20.0f;
     rect.x += shift;
-    rect.y += material->GetFloat("_OffsetPosY") * intensity * scale_ * 20.0f;
-    const float split = material->GetFloat("_OffsetColor") * intensity * scale_ * 20.0f;
+    rect.y += material->GetFloat(host::MaterialProperty::kOffsetPosY) * intensity * scale_ * 20.0f;
+    const float split = material->GetFloat(host::MaterialProperty::kOffsetColor) * intensity * scale_ * 20.0f;
     if (std::fabs(split) > 0.5f) {
       batch.Rect({rect.x - split, rect.y, rect.w, rect.h}, host::Color(1, 0.1f, 0.1f, colour.a * 0.35f));
       batch.Rect({rect.x + split, rect.y, rect.w, rect.h}, host::Color(0.1f, 0.9f, 1, colour.a * 0.35f));
@@ -334,8 +327,7 @@ void WidgetRenderer::DrawText(host::Text& text, const PixelRect& rect, QuadBatch
   if (group <= 0.002f) return;
   ++stats_.texts;
   const auto& material = text.material();
-  batch.SetDesaturate(material && (Has(material->shader(), "desat") || Has(material->shader(), "gray") ||
-                                   Has(material->shader(), "grey")));
+  batch.SetDesaturate(material && material->kind() == host::MaterialKind::Desaturated);
   DrawLines(text.lines(), rect, text.alignment(), scale_, group, batch);
   batch.SetDesaturate(false);
 }

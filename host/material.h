@@ -1,7 +1,8 @@
-// A material instance: a shader name and named colour and float properties addressed by
-// precomputed ids (`Material::PropertyToID("_MaskColor")`, the same as NameHash). Renderers and
+// A material instance: a shader name, a kind the window draws it by, and colour and float properties
+// of the shared vocabulary (host/material_properties.h) addressed by precomputed ids. Renderers and
 // widgets hold instances through shared_ptr: the game tints, dissolves and flashes them, and the
-// window reads them. Reading a property that was never set answers the given fallback.
+// window reads them. Reading a property that was never set answers the given fallback; setting one
+// outside the vocabulary is refused, with one error in the log for each such name.
 #pragma once
 
 #include <memory>
@@ -10,9 +11,13 @@
 #include <vector>
 
 #include "host/color.h"
+#include "host/material_properties.h"
 #include "host/name_hash.h"
 
 namespace vexa::host {
+
+// How the window draws a material: lit by the sun, flat in its own colours, or in greys.
+enum class MaterialKind { Lit, Unlit, Desaturated };
 
 class Material {
  public:
@@ -26,6 +31,8 @@ class Material {
   const std::string& shader() const { return shader_; }
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
+  MaterialKind kind() const { return kind_; }
+  void SetKind(MaterialKind kind) { kind_ = kind; }
 
   // The name form records the name so the window and error messages can show it; the id form
   // works for a property whose name was declared before (Declare*, or a name-form set).
@@ -56,10 +63,12 @@ class Material {
  private:
   Property* Find(int id, PropertyType type);
   const Property* Find(int id, PropertyType type) const;
-  Property& Slot(int id, std::string_view name, PropertyType type);
+  // The property's slot, or nullptr (and the error, once) for a property outside the vocabulary.
+  Property* Slot(int id, std::string_view name, PropertyType type);
 
   std::string shader_;
   std::string name_;
+  MaterialKind kind_ = MaterialKind::Lit;
   std::vector<Property> properties_;
 };
 

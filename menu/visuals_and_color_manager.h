@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "host/color.h"
+#include "host/keyed_curve.h"
 #include "host/singleton.h"
-#include "menu/menu_alpha_curve.h"
 
 namespace vexa {
 
@@ -22,9 +22,9 @@ class VisualsAndColorManager : public host::Singleton<VisualsAndColorManager> {
   host::Color strongTextColor = host::Color::white();
   host::Color kiwiColor = host::Color::green();
   host::Color lightAquamarineColor = host::Color::white();
-  MenuAlphaCurve triangleAlphaCurve;
-  MenuAlphaCurve lockPanelAlphaCurve;
-  MenuAlphaCurve internalLockPanelAlphaCurve;
+  host::KeyedCurve triangleAlphaCurve;
+  host::KeyedCurve lockPanelAlphaCurve;
+  host::KeyedCurve internalLockPanelAlphaCurve;
 };
 
 }  // namespace vexa

@@ -13,6 +13,7 @@
 #include "host/game_object.h"
 #include "host/layer_mask.h"
 #include "host/material.h"
+#include "host/material_properties.h"
 #include "host/mesh_renderer.h"
 #include "host/particle_effect.h"
 #include "scenes/level_templates.h"
@@ -50,11 +51,11 @@ host::SkinnedMeshRenderer& Skinned(GameObject& object, PrimitiveShape shape, Vec
   skin.SetMeshName(meshName);
   host::Material& m = skin.material();
   m.SetName("BossBody");
-  m.DeclareColor("_BaseColor", armour);
-  m.DeclareColor("_MaskColor", armour);
-  m.DeclareColor("_LuminanceColor", Color::black());
-  m.DeclareColor("_Color", Color::white());
-  m.DeclareFloat("_Level", 0.0f);
+  m.DeclareColor(host::MaterialProperty::kBaseColor, armour);
+  m.DeclareColor(host::MaterialProperty::kMaskColor, armour);
+  m.DeclareColor(host::MaterialProperty::kLuminanceColor, Color::black());
+  m.DeclareColor(host::MaterialProperty::kColor, Color::white());
+  m.DeclareFloat(host::MaterialProperty::kLevel, 0.0f);
   return skin;
 }
 

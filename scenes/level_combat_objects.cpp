@@ -74,7 +74,7 @@ RectTransform& Widget(const std::string& name, RectTransform& parent, Vec2 ancho
 }
 
 // The labels blink by this curve: a soft pulse between full and a third, once a second.
-AlphaCurve BlinkCurve() { return AlphaCurve({{0.0f, 1.0f}, {0.5f, 0.35f}, {1.0f, 1.0f}}, true); }
+host::KeyedCurve BlinkCurve() { return host::KeyedCurve({{0.0f, 1.0f}, {0.5f, 0.35f}, {1.0f, 1.0f}}, true); }
 
 ReloadTextFXController& Label(RectTransform& rect, int size) {
   auto& text = widgets::Words(rect, "", size, host::Text::Alignment::MiddleCenter);
@@ -123,7 +123,7 @@ void BuildReloadButton(RectTransform& panel) {
   label.whiteColor = {0.04f, 0.16f, 0.07f};
   label.redColor = {0.62f, 0.0f, 0.0f};
   // On the pale bar a blink down to a third washes the caption out: it pulses, but stays legible.
-  label.textAlphaCurve = AlphaCurve({{0.0f, 1.0f}, {0.5f, 0.65f}, {1.0f, 1.0f}}, true);
+  label.textAlphaCurve = host::KeyedCurve({{0.0f, 1.0f}, {0.5f, 0.65f}, {1.0f, 1.0f}}, true);
   RectTransform& topRect = Widget("TopReloadText", root, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 0.0f}, {0.0f, 8.0f},
                                   {400.0f, 44.0f});
   auto& top = Label(topRect, 32);
@@ -253,7 +253,7 @@ void BuildAbilities(const LevelInterface& places, UniverseManager& universe) {
     auto& cooldown = button.AddComponent<AbilityCooldownController>();
     cooldown.ability = slot.ability;
     cooldown.buttonSprite = sprite;
-    cooldown.noEnergyAlphaCurve = AlphaCurve({{0.0f, 0.55f}, {0.5f, 0.2f}, {1.0f, 0.55f}}, true);
+    cooldown.noEnergyAlphaCurve = host::KeyedCurve({{0.0f, 0.55f}, {0.5f, 0.2f}, {1.0f, 0.55f}}, true);
     if (slot.ability != Ability::grenade) {
       RectTransform& overlay = Widget("NoEnergy", *rt, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {}, {0.0f, 0.0f});
       auto& image = widgets::Picture(overlay, {0.85f, 0.15f, 0.1f, 0.5f}, {}, true);

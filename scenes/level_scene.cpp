@@ -25,6 +25,7 @@
 #include "host/layer_mask.h"
 #include "host/line_renderer.h"
 #include "host/material.h"
+#include "host/material_properties.h"
 #include "host/mesh_renderer.h"
 #include "host/particle_effect.h"
 #include "host/post_process_volume.h"
@@ -138,7 +139,7 @@ GameObject& BuildFence() {
   for (int i = 0; i < 3; ++i) {
     GameObject& block = Object("FenceBlock" + std::to_string(i + 1), {0.3f, 0.0f, blockZ[i]}, &fence);
     host::MeshRenderer& mesh = ShapeMesh(block, PrimitiveShape::Box, {0.6f, 2.0f, 4.2f}, {0.55f, 0.6f, 0.66f}, "fence_block");
-    mesh.material().DeclareFloat("_Level", 0.0f);
+    mesh.material().DeclareFloat(host::MaterialProperty::kLevel, 0.0f);
   }
   return fence;
 }
@@ -149,7 +150,7 @@ void BuildHero(UniverseManager& universe) {
   GameObject& body = Object("Body", {0.0f, 0.9f, 0.0f}, &hero);
   auto& skin = body.AddComponent<host::SkinnedMeshRenderer>(PrimitiveShape::Capsule, Vec3{0.55f, 1.6f, 0.55f});
   skin.SetMeshName("hero");
-  skin.material().SetColor("_Color", {0.2f, 0.45f, 0.85f});
+  skin.material().SetColor(host::MaterialProperty::kColor, {0.2f, 0.45f, 0.85f});
   GameObject& head = Object("Head", {0.0f, 1.65f, 0.0f}, &hero);
   ShapeMesh(head, PrimitiveShape::Sphere, {0.38f, 0.38f, 0.38f}, {0.9f, 0.75f, 0.6f}, "hero_head");
   GameObject& right = Object("RightHand", {0.38f, 1.05f, 0.25f}, &hero);
@@ -181,7 +182,7 @@ void BuildHero(UniverseManager& universe) {
 void BuildEquipment(UniverseManager& universe) {
   GameObject& generator = Object("Generator", {6.8f, kDeckHeight + 0.5f, -4.0f});
   ShapeMesh(generator, PrimitiveShape::Box, {1.0f, 1.0f, 1.0f}, {0.3f, 0.3f, 0.3f}, "generator").material().DeclareColor(
-      "_MaskColor", {0.2f, 0.9f, 0.4f});
+      host::MaterialProperty::kMaskColor, {0.2f, 0.9f, 0.4f});
   universe.generator = generator;
   GameObject& wires = Object("EnergyWires", {});
   Wire(wires, {{6.8f, kDeckHeight + 0.1f, -4.0f}, {kFenceX + 0.6f, 1.9f, -4.0f}, {kFenceX + 0.6f, 1.9f, 4.0f}},

@@ -13,6 +13,7 @@
 #include "host/game_object.h"
 #include "host/layer_mask.h"
 #include "host/material.h"
+#include "host/material_properties.h"
 #include "host/mesh_renderer.h"
 #include "host/particle_effect.h"
 
@@ -126,12 +127,12 @@ host::ObjectTemplate EnemyTemplate(EnemyWeight weight, int variant,
     skin.SetMeshName(variant == 1 ? "enemy_body_a" : "enemy_body_b");
     host::Material& m = skin.material();
     m.SetName("EnemyBody");
-    m.DeclareColor("_BaseColor", look.armour);
-    m.DeclareColor("_MaskColor", Color::white());
-    m.DeclareColor("_EdgeColour2", Color::white());
-    m.DeclareColor("_LuminanceColor", Color::black());
-    m.DeclareColor("_Color", Color::white());
-    m.DeclareFloat("_Level", 0.0f);
+    m.DeclareColor(host::MaterialProperty::kBaseColor, look.armour);
+    m.DeclareColor(host::MaterialProperty::kMaskColor, Color::white());
+    m.DeclareColor(host::MaterialProperty::kEdgeColour2, Color::white());
+    m.DeclareColor(host::MaterialProperty::kLuminanceColor, Color::black());
+    m.DeclareColor(host::MaterialProperty::kColor, Color::white());
+    m.DeclareFloat(host::MaterialProperty::kLevel, 0.0f);
     // The second look wears a visor band across the head.
     GameObject& head = ChildObject(root, "Head", {0.0f, s.y * 0.88f, variant == 1 ? 0.0f : s.z * 0.15f});
     ShapeMesh(head, variant == 1 ? PrimitiveShape::Sphere : PrimitiveShape::Box,
@@ -265,7 +266,7 @@ GameObject& ChildObject(GameObject& parent, const std::string& name, Vec3 localP
 host::MeshRenderer& ShapeMesh(GameObject& object, PrimitiveShape shape, Vec3 size, Color color, const char* meshName) {
   auto& mesh = object.AddComponent<host::MeshRenderer>(shape, size);
   mesh.SetMeshName(meshName);
-  mesh.material().SetColor("_Color", color);
+  mesh.material().SetColor(host::MaterialProperty::kColor, color);
   return mesh;
 }
 

@@ -187,9 +187,9 @@ void BuildPalette() {
   palette.strongTextColor = kAccent;
   palette.kiwiColor = Color{0.55f, 0.85f, 0.25f, 1.0f};
   palette.lightAquamarineColor = Color{0.5f, 0.95f, 0.85f, 1.0f};
-  palette.triangleAlphaCurve = MenuAlphaCurve({{0.0f, 1.0f}, {0.5f, 0.25f}, {1.0f, 1.0f}});
-  palette.lockPanelAlphaCurve = MenuAlphaCurve({{0.0f, 0.95f}, {1.0f, 0.75f}, {2.0f, 0.95f}});
-  palette.internalLockPanelAlphaCurve = MenuAlphaCurve({{0.0f, 0.92f}, {0.8f, 0.7f}, {1.6f, 0.92f}});
+  palette.triangleAlphaCurve = host::KeyedCurve({{0.0f, 1.0f}, {0.5f, 0.25f}, {1.0f, 1.0f}}, true);
+  palette.lockPanelAlphaCurve = host::KeyedCurve({{0.0f, 0.95f}, {1.0f, 0.75f}, {2.0f, 0.95f}}, true);
+  palette.internalLockPanelAlphaCurve = host::KeyedCurve({{0.0f, 0.92f}, {0.8f, 0.7f}, {1.6f, 0.92f}}, true);
 }
 
 // --- the scenery behind the menus ---

@@ -6,9 +6,9 @@
 #pragma once
 
 #include "battle/combat/ability_button_control.h"
-#include "battle/combat/alpha_curve.h"
 #include "battle/level/ability.h"
 #include "host/behaviour.h"
+#include "host/keyed_curve.h"
 #include "host/ref.h"
 
 namespace vexa::host {
@@ -29,7 +29,7 @@ class AbilityCooldownController : public host::Behaviour, public AbilityButtonCo
   Ability ability = Ability::ram;
   host::Ref<host::Image> noEnergyImage;
   host::Ref<DisableButton> buttonSprite;
-  AlphaCurve noEnergyAlphaCurve;
+  host::KeyedCurve noEnergyAlphaCurve;
 
   void Awake() override;
   void Start() override;

@@ -4,13 +4,14 @@
 
 #include "battle/combat/color_gradient.h"
 #include "host/behaviour.h"
+#include "host/material_properties.h"
 #include "host/name_hash.h"
 
 namespace vexa {
 
 class GeneratorController : public host::Behaviour {
  public:
-  static constexpr int kMaskColor = host::NameHash("_MaskColor");
+  static constexpr int kMaskColor = host::MaterialProperty::kMaskColorId;
 
   ColorGradient colorOverEnergy;
   ColorGradient criticalColor;

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "battle/combat/alpha_curve.h"
 #include "host/behaviour.h"
 #include "host/color.h"
+#include "host/keyed_curve.h"
 #include "host/ref.h"
 
 namespace vexa::host {
@@ -18,7 +18,7 @@ namespace vexa {
 
 class ReloadTextFXController : public host::Behaviour {
  public:
-  AlphaCurve textAlphaCurve;
+  host::KeyedCurve textAlphaCurve;
   host::Color whiteColor = host::Color::white();
   host::Color redColor{1.0f, 0.2f, 0.2f};
   float countDownFrom = 0.0f;

@@ -9,6 +9,7 @@
 #include "battle/enemies/enemy_object_controller.h"
 #include "host/animator.h"
 #include "host/game_object.h"
+#include "host/material_properties.h"
 #include "host/name_hash.h"
 #include "host/ref.h"
 #include "host/routine.h"
@@ -28,8 +29,8 @@ class BossController : public EnemyObjectController {
  public:
   // After the universe (-50) and the spawner (-40), with the ordinary enemies.
   static constexpr int kExecutionOrder = -20;
-  static constexpr int Level = host::NameHash("_Level");
-  static constexpr int kLuminanceColor = host::NameHash("_LuminanceColor");
+  static constexpr int Level = host::MaterialProperty::kLevelId;
+  static constexpr int kLuminanceColor = host::MaterialProperty::kLuminanceColorId;
 
   // Template values: units per second (strides per second for the resurrector), attacks per second.
   float speedEnemy = 1.0f;

@@ -16,6 +16,7 @@
 #include "host/box_collider.h"
 #include "host/engine.h"
 #include "host/game_object.h"
+#include "host/material_properties.h"
 #include "host/mesh_renderer.h"
 
 namespace vexa {
@@ -77,7 +78,7 @@ void EnemyController::Start() {
   if (rocketBullet) rocketBullet->SetActive(false);
   if (indicator) {
     if (auto* marker = indicator->GetComponentInChildren<host::MeshRenderer>(true)) {
-      marker->material().SetColor("_Color", colorMesh);
+      marker->material().SetColor(host::MaterialProperty::kColor, colorMesh);
     }
   }
   currentMode = CharacterMode::walking;

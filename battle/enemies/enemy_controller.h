@@ -9,6 +9,7 @@
 #include "config/enemy_class.h"
 #include "config/enemy_data.h"
 #include "host/color.h"
+#include "host/material_properties.h"
 #include "host/name_hash.h"
 #include "host/routine.h"
 #include "host/transform.h"
@@ -35,11 +36,11 @@ class EnemyController : public EnemyObjectController {
   static constexpr int kWalkSpeedFloat = host::NameHash("WalkSpeed");
   static constexpr int kDisableBool = host::NameHash("Disable");
   // Material properties of the body.
-  static constexpr int kLuminanceColor = host::NameHash("_LuminanceColor");
-  static constexpr int kLevel = host::NameHash("_Level");
-  static constexpr int kColor = host::NameHash("_Color");
-  static constexpr int kMaskColor = host::NameHash("_MaskColor");
-  static constexpr int kEdgeColour2 = host::NameHash("_EdgeColour2");
+  static constexpr int kLuminanceColor = host::MaterialProperty::kLuminanceColorId;
+  static constexpr int kLevel = host::MaterialProperty::kLevelId;
+  static constexpr int kColor = host::MaterialProperty::kColorId;
+  static constexpr int kMaskColor = host::MaterialProperty::kMaskColorId;
+  static constexpr int kEdgeColour2 = host::MaterialProperty::kEdgeColour2Id;
 
   EnemyClass eClass = EnemyClass::weakWalker;
   WeaponClass weaponClass = WeaponClass::none;

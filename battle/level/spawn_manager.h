@@ -13,6 +13,7 @@
 #include "config/enemy_class.h"
 #include "config/enemy_data.h"
 #include "host/color.h"
+#include "host/material_properties.h"
 #include "host/name_hash.h"
 #include "host/object_template.h"
 #include "host/ref.h"
@@ -59,8 +60,8 @@ class SpawnManager : public host::Singleton<SpawnManager> {
   std::array<float, kClassCount> enemiesProbCoeff{9.0f, 5.0f, 3.3f, 2.5f, 2.0f, 1.65f,
                                                   1.42f, 1.25f, 1.1f, 1.0f, 0.9f, 0.8f};
   static constexpr int walkSpeedFloatAnimHash = host::NameHash("WalkSpeed");
-  static constexpr int MaskColor = host::NameHash("_MaskColor");
-  static constexpr int EdgeColour2 = host::NameHash("_EdgeColour2");
+  static constexpr int MaskColor = host::MaterialProperty::kMaskColorId;
+  static constexpr int EdgeColour2 = host::MaterialProperty::kEdgeColour2Id;
 
   void Start() override;
   void Update() override;

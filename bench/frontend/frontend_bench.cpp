@@ -24,6 +24,7 @@
 #include "host/image.h"
 #include "host/line_renderer.h"
 #include "host/material.h"
+#include "host/material_properties.h"
 #include "host/mesh_renderer.h"
 #include "host/particle_effect.h"
 #include "host/post_process_volume.h"
@@ -85,18 +86,18 @@ void BuildBattle(int post) {
   profile.colorGrading.enabled = true;
   profile.colorGrading.lift = post == 2 ? host::Vec4{0.0f, 0.0f, 0.0f, 0.6f} : host::Vec4{1.1f, 1.0f, 1.0f, 0.0f};
   host::GameObject& ground = host::GameObject::Create("Ground");
-  ground.AddComponent<host::MeshRenderer>(host::PrimitiveShape::Box, Vec3{40, 0.2f, 80}).material().SetColor("_Color", Color(0.4f, 0.42f, 0.38f));
+  ground.AddComponent<host::MeshRenderer>(host::PrimitiveShape::Box, Vec3{40, 0.2f, 80}).material().SetColor(host::MaterialProperty::kColor, Color(0.4f, 0.42f, 0.38f));
   ground.transform().SetPosition({0, -0.1f, 30});
   host::GameObject& fence = host::GameObject::Create("Barrier");
-  fence.AddComponent<host::MeshRenderer>(host::PrimitiveShape::Box, Vec3{14, 1.4f, 0.5f}).material().SetFloat("_Level", 0.3f);
+  fence.AddComponent<host::MeshRenderer>(host::PrimitiveShape::Box, Vec3{14, 1.4f, 0.5f}).material().SetFloat(host::MaterialProperty::kLevel, 0.3f);
   for (int i = 0; i < 60; ++i) {
     host::GameObject& enemy = host::GameObject::Create("Enemy");
     enemy.transform().SetPosition({-6.0f + (i % 10) * 1.3f, 0, 4.0f + (i / 10) * 3.0f});
     auto& body = enemy.AddComponent<host::SkinnedMeshRenderer>(host::PrimitiveShape::Capsule, Vec3{0.8f, 1.8f, 0.8f});
     body.SetCenter({0, 0.9f, 0});
-    body.material().SetColor("_MaskColor", Color((i % 3) == 0, (i % 3) == 1, (i % 3) == 2));
-    body.material().SetColor("_LuminanceColor", i % 7 == 0 ? Color(0.5f, 0.5f, 0.5f) : Color::black());
-    body.material().SetFloat("_Level", i % 11 == 0 ? 0.4f : 0.0f);
+    body.material().SetColor(host::MaterialProperty::kMaskColor, Color((i % 3) == 0, (i % 3) == 1, (i % 3) == 2));
+    body.material().SetColor(host::MaterialProperty::kLuminanceColor, i % 7 == 0 ? Color(0.5f, 0.5f, 0.5f) : Color::black());
+    body.material().SetFloat(host::MaterialProperty::kLevel, i % 11 == 0 ? 0.4f : 0.0f);
     host::GameObject& head = host::GameObject::Create("Head");
     head.transform().SetParent(&enemy.transform(), false);
     head.transform().SetLocalPosition({0, 2.0f, 0});
@@ -104,7 +105,7 @@ void BuildBattle(int post) {
     host::GameObject& gun = host::GameObject::Create("Gun");
     gun.transform().SetParent(&enemy.transform(), false);
     gun.transform().SetLocalPosition({0.4f, 1.1f, -0.3f});
-    gun.AddComponent<host::MeshRenderer>(host::PrimitiveShape::Box, Vec3{0.12f, 0.15f, 0.8f}).material().SetColor("_Color", Color(0.2f, 0.2f, 0.22f));
+    gun.AddComponent<host::MeshRenderer>(host::PrimitiveShape::Box, Vec3{0.12f, 0.15f, 0.8f}).material().SetColor(host::MaterialProperty::kColor, Color(0.2f, 0.2f, 0.22f));
     host::RectTransform& bar = host::RectTransform::Create("Bar");
     bar.gameObject().AddComponent<host::Canvas>().SetRenderMode(host::Canvas::RenderMode::WorldSpace);
     bar.gameObject().transform().SetParent(&enemy.transform(), false);

@@ -3,10 +3,16 @@
 #include <limits>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "host/game_object.h"
+#include "host/keyed_curve.h"
 #include "host/line_renderer.h"
+#include "host/log.h"
 #include "host/material.h"
+#include "host/material_properties.h"
 #include "host/mesh_renderer.h"
 #include "host/particle_effect.h"
 #include "host/post_process_volume.h"
@@ -43,6 +49,48 @@ TEST(MaterialTest, PropertiesSetByNameAreReadByIdColoursAndFloatsApartAndUnsetOn
   auto clone = m->Clone();
   clone->SetFloat(kLevel, 1.0f);
   EXPECT_FLOAT_EQ(m->GetFloat(kLevel), 0.25f);
+}
+
+TEST(MaterialTest, APropertyOutsideTheVocabularyIsRefusedAndReportedOnceAndTheKindIsAFlag) {
+  TestHost host;
+  std::vector<std::string> errors;
+  host.log().SetSink([&](LogLevel level, std::string_view message) {
+    if (level == LogLevel::Error) errors.emplace_back(message);
+  });
+  auto m = Material::Create("Standard", "barrier");
+  m->SetColor("_MaskColour", Color::red());  // misspelt
+  m->SetColor("_MaskColour", Color::blue());
+  m->SetFloat(NameHash("_Levle"), 0.5f);
+  EXPECT_FALSE(m->HasProperty("_MaskColour"));
+  EXPECT_FALSE(m->HasProperty(NameHash("_Levle")));
+  EXPECT_TRUE(m->properties().empty()) << "nothing is created for a name nobody reads";
+  ASSERT_EQ(errors.size(), 2u) << "one error per misspelt name, however often it is set";
+  EXPECT_NE(errors[0].find("\"_MaskColour\""), std::string::npos) << errors[0];
+  for (std::string_view name : MaterialProperty::kAll) {
+    m->SetFloat(name, 1.0f);
+    EXPECT_TRUE(m->HasProperty(name)) << name;
+  }
+  EXPECT_EQ(errors.size(), 2u);
+
+  EXPECT_EQ(m->kind(), MaterialKind::Lit) << "a material says its kind; its name does not decide it";
+  auto grey = Material::Create("Standard", "plain");
+  grey->SetKind(MaterialKind::Desaturated);
+  EXPECT_EQ(grey->Clone()->kind(), MaterialKind::Desaturated);
+}
+
+TEST(KeyedCurveTest, HoldsBeforeAndAfterItsKeysLoopsOnItsLastKeyAndReadsOneWhenEmpty) {
+  EXPECT_FLOAT_EQ(KeyedCurve().Evaluate(3.0), 1.0f);
+  const KeyedCurve once({{1.0f, 0.5f}, {0.0f, 1.0f}, {2.0f, 0.0f}}, false);  // keys given out of order
+  const KeyedCurve looped({{0.0f, 1.0f}, {1.0f, 0.5f}, {2.0f, 0.0f}}, true);
+  struct Case {
+    double t;
+    float once, looped;
+  } cases[] = {{-1.0, 1.0f, 0.5f}, {0.0, 1.0f, 1.0f}, {0.5, 0.75f, 0.75f}, {1.5, 0.25f, 0.25f},
+               {2.0, 0.0f, 1.0f}, {2.5, 0.0f, 0.75f}, {7.0, 0.0f, 0.5f}};
+  for (const Case& c : cases) {
+    EXPECT_FLOAT_EQ(once.Evaluate(c.t), c.once) << c.t;
+    EXPECT_FLOAT_EQ(looped.Evaluate(c.t), c.looped) << c.t;
+  }
 }
 
 TEST(RendererTest, ACopyOwnsItsMaterialInstancesAndEveryMaterialCanBeSetAtOnce) {
