@@ -1,12 +1,65 @@
 #include "fx/camera_controller.h"
 
+#include <cmath>
+
+#include "battle/level/level_play_manager.h"
 #include "host/clip_player.h"
+#include "host/engine.h"
 #include "host/game_object.h"
+#include "host/mathf.h"
+#include "host/transform.h"
 
 namespace vexa {
 
-void CameraController::Shake(float /*amount*/, float /*duration*/, int /*options*/) {
-  // Silent shape: the camera does not shake yet.
+void CameraController::Awake() { rnd_ = host::Engine::Current().random().Fork(); }
+
+void CameraController::Start() {
+  startMovementPos_ = transform().localPosition();
+  initialPos_ = startMovementPos_;
+}
+
+float CameraController::Envelope(float remaining, float duration, int options) {
+  const float half = duration * 0.5f;
+  if (!(half > 0.0f)) return 1.0f;
+  const bool firstHalf = remaining > half;
+  const bool eased = (options & (firstHalf ? ShakeTransitionIn : ShakeTransitionOut)) != 0;
+  if (!eased) return 1.0f;
+  return host::Mathf::Clamp01(1.0f - std::fabs((half - remaining) / half));
+}
+
+void CameraController::Shake(float amount, float duration, int options) {
+  // The running shake's rest position stays: taking the displaced position instead would leave the
+  // camera off centre once the overlapping shakes are over.
+  if (!shake_) initialPos_ = transform().localPosition();
+  shakeOptions_ = options;
+  shakeAmount = amount;
+  shake_ = true;
+  shakeTime_ = duration;
+  shakeTime2_ = duration * 0.5f;
+}
+
+void CameraController::Update() {
+  host::Engine& engine = host::Engine::Current();
+  host::Transform& t = transform();
+  if (bounceMovement && bounceTime > 0.0f) {
+    const float phase = static_cast<float>(engine.time().time()) / bounceTime;
+    auto bob = [phase](float delta) { return host::Mathf::Approximately(delta, 0.0f) ? 0.0f : host::Mathf::PingPong(phase, std::fabs(delta)); };
+    const host::Vec3 p{bob(movementDelta.x), bob(movementDelta.y), bob(movementDelta.z)};
+    t.SetLocalPosition({startMovementPos_.x - p.x, startMovementPos_.y + p.y, startMovementPos_.z - p.z});
+  }
+  if (!shake_) return;
+  const LevelPlayManager* flow = LevelPlayManager::TryInstance();
+  if (flow != nullptr && flow->currentState == LevelPlayState::noupdate) return;
+  const float step = engine.time().fixedDeltaTime();
+  // A thousandth of a step of rounding left over is no step: 0.6 s lasts 30 steps, not 31.
+  if (shakeTime_ <= step * 1e-3f) {
+    shake_ = false;
+    t.SetLocalPosition(initialPos_);
+    return;
+  }
+  const float e = Envelope(shakeTime_, shakeTime2_ * 2.0f, shakeOptions_);
+  t.SetLocalPosition(initialPos_ + rnd_.insideUnitSphere() * (shakeAmount * e));
+  shakeTime_ -= step;
 }
 
 void CameraController::LevelStartAnimation() {
