@@ -260,6 +260,9 @@ void SceneRenderer::Draw(host::Engine& engine, const CameraView& view, QuadBatch
     // soft disc, not a dark square.
     const bool quad = r->shape() == host::PrimitiveShape::Quad;
     const bool shadow = quad && Contains(r->meshName(), "shadow");
+    // A quad named as a glow (a lamp's halo, the pool of light it casts) is a soft disc of light:
+    // it adds to what is behind it, so the ground under a lamp brightens and goes dark with it.
+    const bool glow = quad && Contains(r->meshName(), "glow");
     if (quad) unlit = true;
     Put(inst.base, base);
     if (mask.a > 0) mask.a = 1;
@@ -271,8 +274,8 @@ void SceneRenderer::Draw(host::Engine& engine, const CameraView& view, QuadBatch
     Put(inst.edge, edge);
     const int shape = static_cast<int>(r->shape());
     const float distance = (t.position() - view.eye).sqrMagnitude();
-    if (shadow) inst.params[3] = 1;
-    const Bin bin = (base.a < 0.999f || shadow) ? kSeeThrough : level > 0 ? kCut : kSolid;
+    if (shadow || glow) inst.params[3] = 1;
+    const Bin bin = glow ? kGlow : (base.a < 0.999f || shadow) ? kSeeThrough : level > 0 ? kCut : kSolid;
     // Only solid bodies change their mesh with their size on screen: the crack and dissolve
     // patterns follow the mesh's interpolated local position, and must not jump when a body
     // crosses from one level to the next.
@@ -306,6 +309,9 @@ void SceneRenderer::Draw(host::Engine& engine, const CameraView& view, QuadBatch
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   DrawInstances(view, kSeeThrough);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+  DrawInstances(view, kGlow);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_TRUE);
   DrawBillboards(engine, view, batch, sprites);
 }
@@ -331,7 +337,7 @@ void SceneRenderer::DrawInstances(const CameraView& view, Bin bin) {
     for (int detail = 0; detail < MeshLibrary::kLevels; ++detail) {
       auto& list = lists[static_cast<int>(shape)][detail];
       if (list.empty()) continue;
-      if (bin == kSeeThrough) {
+      if (bin == kSeeThrough || bin == kGlow) {
         std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
       } else {
         std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -38,7 +38,8 @@ class SceneRenderer {
   const SceneStats& stats() const { return stats_; }
 
  private:
-  enum Bin { kSolid, kCut, kSeeThrough, kBins };  // no discard / dissolving or damaged / blended
+  // no discard / dissolving or damaged / blended / light added to what is behind it
+  enum Bin { kSolid, kCut, kSeeThrough, kGlow, kBins };
   void DrawInstances(const CameraView& view, Bin bin);
   void DrawBillboards(host::Engine& engine, const CameraView& view, QuadBatch& batch, SpriteCache& sprites);
 

@@ -4,8 +4,8 @@
 #include "audio/music_controller.h"
 #include "audio/sound_manager.h"
 #include "battle/level/universe_manager.h"
+#include "fx/toggle_controller.h"
 #include "host/game_object.h"
-#include "host/text.h"
 #include "host/toggle.h"
 #include "profile/profile_manager.h"
 #include "services/analytics.h"
@@ -28,16 +28,14 @@ void PauseMenuManager::SetToggles() {
   if (musicToggle) musicToggle->SetIsOnWithoutNotify(profile.musicEnabled);
   if (sfxToggle) sfxToggle->SetIsOnWithoutNotify(profile.SFXEnabled);
   if (quitGamePopUp) quitGamePopUp->SetActive(false);
-  ShowToggleStates();
+  ShowToggleLooks();
 }
 
-void PauseMenuManager::ShowToggleStates() {
-  auto show = [](const host::Ref<host::Toggle>& toggle, const host::Ref<host::Text>& text) {
-    if (!toggle || !text) return;
-    text->SetText(toggle->isOn() ? "On" : "Off");
-  };
-  show(musicToggle, musicStateText);
-  show(sfxToggle, sfxStateText);
+void PauseMenuManager::ShowToggleLooks() {
+  for (const host::Ref<host::Toggle>& toggle : {musicToggle, sfxToggle}) {
+    if (!toggle) continue;
+    if (auto* look = toggle->gameObject().GetComponent<ToggleController>()) look->ChangeToggle(toggle->isOn());
+  }
 }
 
 void PauseMenuManager::MusicButtonPressed(bool on) {
@@ -53,7 +51,6 @@ void PauseMenuManager::MusicButtonPressed(bool on) {
   ProfileManager& profiles = ProfileManager::Instance();
   profiles.Profile().musicEnabled = on;
   profiles.SaveProfile();
-  ShowToggleStates();
 }
 
 void PauseMenuManager::SfxButtonPressed(bool on) {
@@ -65,7 +62,6 @@ void PauseMenuManager::SfxButtonPressed(bool on) {
     profiles.Profile().SFXEnabled = on;
   }
   profiles.SaveProfile();
-  ShowToggleStates();
 }
 
 void PauseMenuManager::ClosePausePanel() {

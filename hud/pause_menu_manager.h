@@ -8,7 +8,6 @@
 
 namespace vexa::host {
 class GameObject;
-class Text;
 class Toggle;
 }  // namespace vexa::host
 
@@ -19,9 +18,6 @@ class PauseMenuManager : public host::Behaviour {
   host::Ref<host::Toggle> musicToggle;
   host::Ref<host::Toggle> sfxToggle;
   host::Ref<host::GameObject> quitGamePopUp;
-  // "On" / "Off" beside each switch, so its state reads without knowing what the box means.
-  host::Ref<host::Text> musicStateText;
-  host::Ref<host::Text> sfxStateText;
 
   void Awake() override;
 
@@ -37,7 +33,9 @@ class PauseMenuManager : public host::Behaviour {
 
  private:
   void Click();
-  void ShowToggleStates();
+  // Each switch's look (its ToggleController) follows its changes by itself; a value set without
+  // notice, as from the profile, needs telling.
+  void ShowToggleLooks();
   bool bound_ = false;
 };
 

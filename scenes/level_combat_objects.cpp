@@ -25,6 +25,7 @@
 #include "battle/combat/weapon_controller.h"
 #include "battle/enemies/enemy_weapon_controller.h"
 #include "battle/level/universe_manager.h"
+#include "fx/object_scaler_controller.h"
 #include "host/box_collider.h"
 #include "host/button.h"
 #include "host/game_object.h"
@@ -130,6 +131,7 @@ void BuildReloadButton(RectTransform& panel) {
   top.whiteColor = {1.0f, 0.85f, 0.2f};
 
   auto& controller = root.gameObject().AddComponent<ReloadButtonController>();
+  root.gameObject().AddComponent<ObjectScalerController>();
   controller.topReloadText = top;
   controller.reloadText = label;
   controller.remainingBullets = stock;
@@ -291,6 +293,7 @@ void BuildMeshMode(const LevelInterface& places) {
     widgets::Words(Widget("MeshButtonCaption", buttonRect, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {}, {0.0f, 0.0f}), "MESH",
            24, host::Text::Alignment::MiddleCenter);
     mesh->meshButton = buttonRect.gameObject().AddComponent<host::Button>();
+    buttonRect.gameObject().AddComponent<ObjectScalerController>();
     mesh->meshModeBorder = ringImage;
   }
   // One line per mesh-network colour, in the colours' order.

@@ -13,6 +13,7 @@
 #include "host/rect_transform.h"
 #include "host/text.h"
 #include "host/toggle.h"
+#include "fx/toggle_controller.h"
 #include "hud/button_text.h"
 #include "hud/dialog_panel.h"
 #include "hud/finish_screen_manager.h"
@@ -333,25 +334,35 @@ void BuildPauseMenu(HUDManager& hud, RectTransform& canvas) {
   Picture(card, kCard);
   Label("PauseTitle", &card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -30}, {0, 70}}, "PAUSED", 54, Align::MiddleCenter, kAccent);
   auto& pause = panel.gameObject().AddComponent<PauseMenuManager>();
-  // A switch: an outlined box that holds an amber check mark while on, its caption, and "On"/"Off"
-  // at the row's end, so off reads as off and not as a missing picture.
-  auto toggle = [&](const std::string& name, const std::string& caption, float y,
-                    host::Ref<host::Text>& stateText) -> host::Toggle& {
-    RectTransform& row = Node(name, &card, At(0.5f, 1, 0, y, 440, 80));
+  // A switch: a track holding "ON" and "OFF" under a knob that slides over the caption not meant;
+  // its look (the track's picture, the dark caption, the knob's place) follows the toggle.
+  auto toggle = [&](const std::string& name, const std::string& caption, float y) -> host::Toggle& {
+    RectTransform& row = Node(name, &card, At(0.5f, 1, 0, y, 480, 80));
     row.SetPivot({0.5f, 1});
-    host::Image& box = Picture(Node(name + "Box", &row, At(0, 0.5f, 0, 0, 70, 70)), kSoft, {}, true);
-    Plate(name + "BoxInside", &RectTransform::Of(box.gameObject()), Fill(5, 5, 5, 5), kTrack);
-    host::Text& check = Label(name + "Check", &RectTransform::Of(box.gameObject()), Fill(), "\u2713", 52,
-                              Align::MiddleCenter, kAccent);
-    Label(name + "Caption", &row, At(0, 0.5f, 96, 0, 250, 70), caption, 34, Align::MiddleLeft);
-    stateText = Label(name + "State", &row, At(1, 0.5f, 0, 0, 90, 70), "On", 32, Align::MiddleRight, kSoft);
-    auto& t = box.gameObject().AddComponent<host::Toggle>();
+    RectTransform& track = Node(name + "Track", &row, At(0, 0.5f, 0, 0, 220, 72));
+    host::Image& trackImage = Picture(track, Color::white(), {}, true);
+    host::Text& on = Label(name + "On", &track, At(0, 0.5f, 14, 0, 92, 60), "ON", 28, Align::MiddleCenter);
+    host::Text& off = Label(name + "Off", &track, At(1, 0.5f, -14, 0, 92, 60), "OFF", 28, Align::MiddleCenter);
+    RectTransform& knob = Node(name + "Knob", &track, At(0, 1, 6, -6, 60, 60));
+    Picture(knob, kCard);
+    host::Text& check = Label(name + "Check", &knob, Fill(), "\u2713", 40, Align::MiddleCenter, kAccent);
+    Label(name + "Caption", &row, At(0, 0.5f, 244, 0, 236, 70), caption, 32, Align::MiddleLeft);
+    auto& t = track.gameObject().AddComponent<host::Toggle>();
     t.SetGraphic(&check);
     t.SetIsOnWithoutNotify(true);
+    auto& look = track.gameObject().AddComponent<ToggleController>();
+    look.checkMark = knob.gameObject();
+    look.background = trackImage.gameObject();
+    look.textOn = on.gameObject();
+    look.textOff = off.gameObject();
+    look.backgroundOn = "UI/Toggle/TrackOn";
+    look.backgroundOff = "UI/Toggle/TrackOff";
+    look.backgroundOnColor = kAccent;
+    look.backgroundOffColor = kSoft;
     return t;
   };
-  pause.musicToggle = toggle("MusicToggle", "Music", -130, pause.musicStateText);
-  pause.sfxToggle = toggle("SfxToggle", "Sound effects", -230, pause.sfxStateText);
+  pause.musicToggle = toggle("MusicToggle", "Music", -130);
+  pause.sfxToggle = toggle("SfxToggle", "Sound effects", -230);
   host::Button& resume = MakeButton("ResumeButton", &card, At(0.5f, 0, 0, 150, 440, 96), "RESUME", kAccent, 38);
   resume.onClick.AddListener(pause, [&pause] { pause.ClosePausePanel(); });
   host::Button& quit = MakeButton("QuitButton", &card, At(0.5f, 0, 0, 36, 440, 90), "QUIT STAGE", kButton, 32);

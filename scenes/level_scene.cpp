@@ -37,6 +37,7 @@
 #include "hud/speech_text_controller.h"
 #include "scenes/level_boss_templates.h"
 #include "scenes/level_combat_objects.h"
+#include "scenes/level_effects.h"
 #include "scenes/level_interface.h"
 #include "scenes/level_templates.h"
 
@@ -133,14 +134,18 @@ GameObject& BuildFence() {
   GameObject& fence = Object("Fence", {kFenceX, 1.0f, 0.0f});
   fence.SetLayer(host::LayerMask::kEnvironment);
   Collider(fence, {0.3f, 0.0f, 0.0f}, {0.6f, 2.0f, 12.8f});
-  fence.AddComponent<FenceShakeController>();
+  auto& wobble = fence.AddComponent<FenceShakeController>();
   fence.AddComponent<ShockGunsManager>().SetEnabled(false);
   const float blockZ[] = {4.27f, 0.0f, -4.27f};
+  host::Ref<GameObject>* blocks[] = {&wobble.fenceBlock1, &wobble.fenceBlock2, &wobble.fenceBlock3};
   for (int i = 0; i < 3; ++i) {
     GameObject& block = Object("FenceBlock" + std::to_string(i + 1), {0.3f, 0.0f, blockZ[i]}, &fence);
     host::MeshRenderer& mesh = ShapeMesh(block, PrimitiveShape::Box, {0.6f, 2.0f, 4.2f}, {0.55f, 0.6f, 0.66f}, "fence_block");
     mesh.material().DeclareFloat(host::MaterialProperty::kLevel, 0.0f);
+    *blocks[i] = block;
   }
+  // A block struck leans back and forth a few degrees, twice a second at the slowest.
+  wobble.fence1Movement = AlphaCurve({{0.0f, 0.0f}, {0.12f, 3.0f}, {0.25f, 0.0f}, {0.37f, -2.0f}, {0.5f, 0.0f}}, true);
   return fence;
 }
 
@@ -227,6 +232,7 @@ LevelInterface BuildInterfaceManagers() {
 void BuildLevelScene() {
   BuildCamera();
   BuildGround();
+  BuildLevelEffects();
   GameObject& fence = BuildFence();
 
   GameObject& universeObject = Object("Universe", {kFenceX, 0.0f, 0.0f});

@@ -4,6 +4,8 @@
 #include "battle/level/universe_manager.h"
 #include "config/game_data.h"
 #include "fx/camera_controller.h"
+#include "fx/fan_animation.h"
+#include "fx/level_lamps_controller.h"
 #include "host/engine.h"
 #include "host/game_object.h"
 #include "host/particle_effect.h"
@@ -29,6 +31,8 @@ void EMPFieldController::StartEnergyField(host::Vec3 target) {
     universe->FreezeEnemies(fieldRadius_, damageRatio, PlayerDamageType::abilityempfield, target, effectDuration);
     if (universe->mainCameraController) universe->mainCameraController->Shake(0.15f, 0.4f, 3);
   }
+  if (LevelLampsController* lamps = LevelLampsController::TryInstance()) lamps->HellMode(effectDuration - 1.0f);
+  if (FanAnimation* fan = FanAnimation::TryInstance()) fan->HellMode(100.0f, 0.5f);
 }
 
 void EMPFieldController::Update() {

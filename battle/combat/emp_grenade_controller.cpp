@@ -3,6 +3,8 @@
 #include "battle/level/universe_manager.h"
 #include "config/game_data.h"
 #include "fx/camera_controller.h"
+#include "fx/fan_animation.h"
+#include "fx/level_lamps_controller.h"
 #include "host/game_object.h"
 #include "host/particle_effect.h"
 
@@ -26,6 +28,8 @@ bool EMPGrenadeController::Land() {
     universe->FreezeEnemies(radius, damageRatio, PlayerDamageType::abilityempgrenade, at, stopTime);
     if (universe->mainCameraController) universe->mainCameraController->Shake(0.2f, 0.4f, 3);
   }
+  if (LevelLampsController* lamps = LevelLampsController::TryInstance()) lamps->HellMode(stopTime - 1.0f);
+  if (FanAnimation* fan = FanAnimation::TryInstance()) fan->HellMode(100.0f, 0.5f);
   return true;
 }
 

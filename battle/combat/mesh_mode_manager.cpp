@@ -9,6 +9,7 @@
 #include "battle/level/level_play_manager.h"
 #include "battle/level/universe_manager.h"
 #include "config/game_data.h"
+#include "fx/object_scaler_controller.h"
 #include "host/button.h"
 #include "host/camera.h"
 #include "host/engine.h"
@@ -85,11 +86,7 @@ void MeshModeManager::Update() {
       currentState = MeshModeState::off;
       if (host::Button* button = meshButton.get()) {
         button->SetInteractable(true);
-        host::Transform& t = button->transform();
-        host::TweenManager& tweens = host::Engine::Current().tweens();
-        const host::Vec3 scale = t.localScale();
-        host::Sequence pulse = tweens.CreateSequence();
-        pulse.Append(tweens.Scale(t, scale * 1.1f, 0.1f)).Append(tweens.Scale(t, scale, 0.2f));
+        if (auto* pulse = button->gameObject().GetComponent<ObjectScalerController>()) pulse->ForceScaleFX(0.1f, 0.2f, 1.08f, 1.1f);
       }
       if (SoundManager* sound = SoundManager::TryInstance()) sound->menuSoundController().AbilityAvailable();
       SetRingFill(1.0f);

@@ -6,6 +6,8 @@
 #include "battle/level/universe_manager.h"
 #include "config/game_data.h"
 #include "fx/camera_controller.h"
+#include "fx/fan_animation.h"
+#include "fx/level_lamps_controller.h"
 #include "host/box_collider.h"
 #include "host/engine.h"
 #include "host/game_object.h"
@@ -36,6 +38,8 @@ void RamController::StartRam(host::Vec3 target) {
   gameObject().SetActive(true);
   UniverseManager* universe = UniverseManager::TryInstance();
   if (universe != nullptr && universe->mainCameraController) universe->mainCameraController->Shake(0.1f, 0.3f, 3);
+  if (LevelLampsController* lamps = LevelLampsController::TryInstance()) lamps->HellMode(1.0f);
+  if (FanAnimation* fan = FanAnimation::TryInstance()) fan->HellMode(100.0f, 0.5f);
   isPushBack_ = true;
   duration_ = 0.0f;
   shownFor_ = kShownSeconds;

@@ -7,6 +7,7 @@
 #include "battle/combat/weapon_controller.h"
 #include "battle/level/level_play_manager.h"
 #include "config/game_data.h"
+#include "fx/object_scaler_controller.h"
 #include "host/button.h"
 #include "host/engine.h"
 #include "host/game_object.h"
@@ -178,11 +179,7 @@ void ReloadButtonController::ReloadButtonTap() {
   if (hot) {
     if (host::Image* fill = fillImage.get()) fill->SetFillAmount(1.0f);
     if (hero != nullptr) hero->ReloadComplete(ReloadResult::hot);
-    host::Transform& t = transform();
-    host::TweenManager& tweens = host::Engine::Current().tweens();
-    const host::Vec3 scale = t.localScale();
-    host::Sequence pulse = tweens.CreateSequence();
-    pulse.Append(tweens.Scale(t, scale * 1.08f, 0.1f)).Append(tweens.Scale(t, scale, 0.2f));
+    if (auto* pulse = gameObject().GetComponent<ObjectScalerController>()) pulse->ForceScaleFX(0.1f, 0.2f, 1.08f, 1.1f);
     FlashColors({0.0f, 1.0f, 0.0f}, {0.16f, 0.83f, 0.0f});
   } else {
     if (host::Button* b = button()) b->SetInteractable(false);

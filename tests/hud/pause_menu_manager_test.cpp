@@ -3,6 +3,9 @@
 // in the profile, and quits as a lost stage through the one game over with "game_quit".
 #include "tests/hud/level_interface_fixture.h"
 
+#include "fx/toggle_controller.h"
+#include "host/rect_transform.h"
+#include "host/text.h"
 #include "host/toggle.h"
 #include "host/image.h"
 #include "hud/level_text_manager.h"
@@ -90,27 +93,36 @@ TEST_F(PauseMenuTest, ThePanelOpensOnlyWhileTheBattlePlays) {
   EXPECT_FALSE(Hud().pauseMenuPanel->activeSelf()) << "a finished stage does not pause";
 }
 
-TEST_F(PauseMenuTest, SwitchesAreKeptInTheProfile) {
+TEST_F(PauseMenuTest, SwitchesAreKeptInTheProfileAndShowTheirState) {
   Boot(2);
   UntilPlaying();
+  // The knob covers the caption not meant and the one meant is dark.
+  auto showsOn = [](const host::Toggle& toggle) {
+    const auto* look = toggle.gameObject().GetComponent<ToggleController>();
+    const host::Vec2 knob = host::RectTransform::Of(*look->checkMark).anchoredPosition();
+    const host::Color on = look->textOn->GetComponent<host::Text>()->color();
+    const host::Color off = look->textOff->GetComponent<host::Text>()->color();
+    EXPECT_EQ(on == host::Color::black(), off == host::Color::white());
+    return knob.x > 100.0f && on == host::Color::black();
+  };
   host_.TapWidget(*Hud().pauseButton);
   ASSERT_TRUE(Pause().musicToggle->isOn());
-  EXPECT_EQ(Pause().musicStateText->text(), "On");
+  EXPECT_TRUE(showsOn(*Pause().musicToggle));
   host_.TapWidget(*Pause().musicToggle);
   EXPECT_FALSE(PlayerProfile().musicEnabled);
-  EXPECT_EQ(Pause().musicStateText->text(), "Off") << "the switch says what it is";
+  EXPECT_FALSE(showsOn(*Pause().musicToggle)) << "the switch shows what it is";
   EXPECT_FALSE(Pause().musicToggle->graphic()->enabled());
-  EXPECT_EQ(Pause().sfxStateText->text(), "On");
+  EXPECT_TRUE(showsOn(*Pause().sfxToggle));
   host_.TapWidget(*Pause().sfxToggle);
   EXPECT_FALSE(PlayerProfile().SFXEnabled);
-  EXPECT_EQ(Pause().sfxStateText->text(), "Off");
+  EXPECT_FALSE(showsOn(*Pause().sfxToggle));
   host_.TapWidget(ChildButton("ResumeButton"));
   PlayerProfile().musicEnabled = true;  // changed elsewhere while the menu was closed
   host_.TapWidget(*Hud().pauseButton);
   EXPECT_TRUE(Pause().musicToggle->isOn()) << "opening again shows the profile's switches";
-  EXPECT_EQ(Pause().musicStateText->text(), "On");
+  EXPECT_TRUE(showsOn(*Pause().musicToggle));
   EXPECT_FALSE(Pause().sfxToggle->isOn());
-  EXPECT_EQ(Pause().sfxStateText->text(), "Off");
+  EXPECT_FALSE(showsOn(*Pause().sfxToggle));
 }
 
 TEST_F(PauseMenuTest, QuittingLosesTheStageKeepingWhatWasCollected) {
