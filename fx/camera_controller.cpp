@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "battle/level/level_play_manager.h"
+#include "fx/effect_random.h"
 #include "host/clip_player.h"
 #include "host/engine.h"
 #include "host/game_object.h"
@@ -11,9 +12,14 @@
 
 namespace vexa {
 
-void CameraController::Awake() { rnd_ = host::Engine::Current().random().Fork(); }
+void CameraController::Awake() { rnd_ = EffectRandom(*this); }
 
-void CameraController::Start() {
+void CameraController::Start() { TakeRest(); }
+
+void CameraController::TakeRest() {
+  // The level flow may start the opening move before this camera's own Start.
+  if (restTaken_) return;
+  restTaken_ = true;
   startMovementPos_ = transform().localPosition();
   initialPos_ = startMovementPos_;
 }
@@ -30,7 +36,7 @@ float CameraController::Envelope(float remaining, float duration, int options) {
 void CameraController::Shake(float amount, float duration, int options) {
   // The running shake's rest position stays: taking the displaced position instead would leave the
   // camera off centre once the overlapping shakes are over.
-  if (!shake_) initialPos_ = transform().localPosition();
+  if (!shake_) initialPos_ = startMoving_ ? startMovementPos_ : transform().localPosition();
   shakeOptions_ = options;
   shakeAmount = amount;
   shake_ = true;
@@ -41,6 +47,19 @@ void CameraController::Shake(float amount, float duration, int options) {
 void CameraController::Update() {
   host::Engine& engine = host::Engine::Current();
   host::Transform& t = transform();
+  const auto* player = gameObject().GetComponent<host::ClipPlayer>();
+  if (startMoving_ && player && player->IsPlaying(kStartClip)) {
+    const float length = GetStartAnimationDuration();
+    const float k = length > 0.0f ? host::Mathf::Clamp01(player->time() / length) : 1.0f;
+    // Ease out: a swift start that settles gently at rest.
+    const float left = (1.0f - k) * (1.0f - k);
+    t.SetLocalPosition(startMovementPos_ + startAnimationOffset * left);
+    return;
+  }
+  if (startMoving_) {
+    startMoving_ = false;
+    t.SetLocalPosition(startMovementPos_);
+  }
   if (bounceMovement && bounceTime > 0.0f) {
     const float phase = static_cast<float>(engine.time().time()) / bounceTime;
     auto bob = [phase](float delta) { return host::Mathf::Approximately(delta, 0.0f) ? 0.0f : host::Mathf::PingPong(phase, std::fabs(delta)); };
@@ -64,7 +83,10 @@ void CameraController::Update() {
 
 void CameraController::LevelStartAnimation() {
   if (auto* player = gameObject().GetComponent<host::ClipPlayer>(); player && player->HasClip(kStartClip)) {
+    TakeRest();
     player->Play(kStartClip);
+    startMoving_ = startAnimationOffset != host::Vec3();
+    if (startMoving_) transform().SetLocalPosition(startMovementPos_ + startAnimationOffset);
   }
 }
 

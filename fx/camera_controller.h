@@ -21,6 +21,9 @@ class CameraController : public host::Behaviour {
   bool bounceMovement = false;
   float bounceTime = 1.0f;
   host::Vec3 movementDelta;
+  // Where the start clip begins, relative to the rest position: the camera eases from there to
+  // rest over the clip's length. Zero keeps it still.
+  host::Vec3 startAnimationOffset;
 
   void Awake() override;
   void Start() override;
@@ -42,12 +45,16 @@ class CameraController : public host::Behaviour {
   static float Envelope(float remaining, float duration, int options);
 
  private:
+  void TakeRest();
+
   float shakeTime_ = 0.0f;
   float shakeTime2_ = 0.0f;
   host::Vec3 initialPos_;
   bool shake_ = false;
   int shakeOptions_ = ShakeTransitionNone;
   host::Vec3 startMovementPos_;
+  bool restTaken_ = false;
+  bool startMoving_ = false;  // the start move is under way and must end exactly at rest
   host::Random rnd_;
 };
 

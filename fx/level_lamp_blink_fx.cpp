@@ -2,13 +2,14 @@
 
 #include <cmath>
 
+#include "fx/effect_random.h"
 #include "host/engine.h"
 #include "host/game_object.h"
 #include "host/renderer.h"
 
 namespace vexa {
 
-void LevelLampBlinkFX::Awake() { rnd_ = host::Engine::Current().random().Fork(); }
+void LevelLampBlinkFX::Awake() { rnd_ = EffectRandom(*this); }
 
 float LevelLampBlinkFX::Hundredths(float min, float max) {
   return static_cast<float>(rnd_.Range(static_cast<int>(std::lround(min * 100.0f)), static_cast<int>(std::lround(max * 100.0f)))) /

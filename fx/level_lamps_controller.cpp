@@ -4,12 +4,13 @@
 
 #include "battle/level/level_play_manager.h"
 #include "fx/level_lamp_blink_fx.h"
+#include "fx/effect_random.h"
 #include "host/engine.h"
 #include "host/game_object.h"
 
 namespace vexa {
 
-void LevelLampsController::Awake() { rnd_ = host::Engine::Current().random().Fork(); }
+void LevelLampsController::Awake() { rnd_ = EffectRandom(*this); }
 
 void LevelLampsController::HellMode(float seconds) { hellTime_ = seconds; }
 

@@ -1,5 +1,6 @@
 #include "fx/plane_distortion_fx.h"
 
+#include "fx/effect_random.h"
 #include "host/engine.h"
 #include "host/game_object.h"
 #include "host/image.h"
@@ -18,7 +19,7 @@ std::shared_ptr<host::Material> PlaneDistortionFX::CreateMaterial() {
   return m;
 }
 
-void PlaneDistortionFX::Awake() { rnd_ = host::Engine::Current().random().Fork(); }
+void PlaneDistortionFX::Awake() { rnd_ = EffectRandom(*this); }
 
 void PlaneDistortionFX::SetActive(bool value) {
   active_ = value;

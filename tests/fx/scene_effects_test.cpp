@@ -14,6 +14,7 @@
 #include "fx/object_scaler_controller.h"
 #include "fx/plane_distortion_fx.h"
 #include "fx/toggle_controller.h"
+#include "host/clip_player.h"
 #include "host/game_object.h"
 #include "host/image.h"
 #include "host/material.h"
@@ -141,6 +142,27 @@ TEST(CameraShakeTest, IdleBobbingMovesOnlyTheAxesWithARange) {
   EXPECT_NEAR(furthest, 0.1f, 0.01f);
 }
 
+TEST(CameraStartTest, TheOpeningMoveComesDownIntoPlaceOverTheClipAndEndsExactlyAtRest) {
+  TestHost host;
+  CameraController& camera = MakeCamera();
+  camera.gameObject().AddComponent<host::ClipPlayer>().AddClip(CameraController::kStartClip, 2.0f);
+  camera.startAnimationOffset = {5.0f, 7.0f, 0.0f};
+  EXPECT_FLOAT_EQ(camera.GetStartAnimationDuration(), 2.0f);
+  camera.LevelStartAnimation();  // before the camera's own Start, as the level flow does
+  EXPECT_EQ(camera.transform().localPosition(), kRest + camera.startAnimationOffset);
+  float lastHeight = 1e9f;
+  for (int f = 0; f < 110; ++f) {
+    host.Frames(1);
+    const float y = camera.transform().localPosition().y;
+    ASSERT_LE(y, lastHeight);
+    ASSERT_GT(y, kRest.y) << "still coming down at frame " << f;
+    lastHeight = y;
+  }
+  camera.Shake(0.3f, 0.2f, kInOut);  // during the move: the shake rests where the move ends
+  host.Frames(40);
+  EXPECT_EQ(camera.transform().localPosition(), kRest);
+}
+
 TEST(FenceShakeTest, BlocksByZAndTheDamageLevel) {
   struct Block {
     float z;
@@ -185,13 +207,13 @@ struct Lamps {
 
 TEST(LevelLampsTest, HellModePicksALampEveryFrameAndOnlyThen) {
   TestHost host;
-  Lamps lamps = Lamps::Make(40);
+  Lamps lamps = Lamps::Make(100);
   lamps.controller->blinkProbability = -1;  // no flicker of its own
   host.Seconds(3);
   EXPECT_EQ(lamps.Blinking(), 0);
   lamps.controller->HellMode(10 * TestHost::kFrame + 0.001f);
   host.Frames(10);
-  EXPECT_GE(lamps.Blinking(), 8) << "ten picks of forty lamps";
+  EXPECT_GE(lamps.Blinking(), 8) << "ten picks of a hundred lamps";
   host.Seconds(4);  // every flicker is over by now
   EXPECT_EQ(lamps.Blinking(), 0);
   EXPECT_FALSE(lamps.controller->inHellMode());
