@@ -166,17 +166,10 @@ void WidgetRenderer::DrawImage(host::Image& image, const PixelRect& full, QuadBa
   const bool desaturate = material && material->kind() == host::MaterialKind::Desaturated;
   batch.SetDesaturate(desaturate);
   PixelRect rect = full;
-  if (material && material->HasProperty(host::MaterialProperty::kIntensity)) {
-    // The distortion: the picture jumps sideways and splits its colour by the material's offsets.
-    const float intensity = material->GetFloat(host::MaterialProperty::kIntensity);
-    const float shift = (material->GetFloat(host::MaterialProperty::kOffsetDistortion) + material->GetFloat(host::MaterialProperty::kOffsetNoiseX)) * intensity * scale_ * 20.0f;
-    rect.x += shift;
-    rect.y += material->GetFloat(host::MaterialProperty::kOffsetPosY) * intensity * scale_ * 20.0f;
-    const float split = material->GetFloat(host::MaterialProperty::kOffsetColor) * intensity * scale_ * 20.0f;
-    if (std::fabs(split) > 0.5f) {
-      batch.Rect({rect.x - split, rect.y, rect.w, rect.h}, host::Color(1, 0.1f, 0.1f, colour.a * 0.35f));
-      batch.Rect({rect.x + split, rect.y, rect.w, rect.h}, host::Color(0.1f, 0.9f, 1, colour.a * 0.35f));
-    }
+  if (material && material->HasProperty(host::MaterialProperty::kIntensityId)) {
+    DrawDistorted(image, rect, colour, *material, batch);
+    batch.SetDesaturate(false);
+    return;
   }
   const SpriteCache::Entry& picture = sprites_.Get(*engine_, image.sprite());
   const bool placeholder = !image.sprite().empty() && !picture.texture;
@@ -271,6 +264,59 @@ void WidgetRenderer::DrawImage(host::Image& image, const PixelRect& full, QuadBa
     DrawPlaceholder(image, rect, colour, batch);
   }
   batch.SetDesaturate(false);
+}
+
+// The distortion material: the picture tears into bands that jump sideways whenever
+// "_OffsetDistortion" falls below its resting 480 (the lower, the more bands, up to 24), each band's
+// jump scaled by "_OffsetNoiseX" and drawn from "_OffsetNoiseY"; "_OffsetPosY" lifts or drops the
+// whole picture by a share of its height and "_OffsetColor" splits a red and a cyan copy off to
+// either side by a share of its width. "_Intensity" scales all of it. Its own look only: a
+// placeholder or a picture, never a label.
+void WidgetRenderer::DrawDistorted(const host::Image& image, const PixelRect& rect, host::Color colour,
+                                   const host::Material& material, QuadBatch& batch) {
+  const float intensity = material.GetFloat(host::MaterialProperty::kIntensityId, 1.0f);
+  const float density = material.GetFloat(host::MaterialProperty::kOffsetDistortionId, 480.0f);
+  const float noise = material.GetFloat(host::MaterialProperty::kOffsetNoiseXId);
+  const float seed = material.GetFloat(host::MaterialProperty::kOffsetNoiseYId);
+  PixelRect r = rect;
+  r.y += material.GetFloat(host::MaterialProperty::kOffsetPosYId) * intensity * rect.h * 0.5f;
+  const int bands = density >= 480.0f ? 1 : std::clamp(static_cast<int>(480.0f / std::max(density, 1.0f)), 2, 24);
+  const float split = material.GetFloat(host::MaterialProperty::kOffsetColorId) * intensity * rect.w;
+  const SpriteCache::Entry& picture = sprites_.Get(*engine_, image.sprite());
+  host::Color fill = colour;
+  if (!picture.texture && !image.sprite().empty() && colour.r > 0.99f && colour.g > 0.99f && colour.b > 0.99f) {
+    fill = PlaceholderColor(image.sprite());
+    fill.a = colour.a;
+  }
+  const unsigned seedBits = static_cast<unsigned>(static_cast<int>(std::floor(seed * 1000.0f)));
+  auto strips = [&](float dx, host::Color c) {
+    for (int i = 0; i < bands; ++i) {
+      const float v0 = static_cast<float>(i) / static_cast<float>(bands);
+      const float v1 = static_cast<float>(i + 1) / static_cast<float>(bands);
+      float shift = 0.0f;
+      if (bands > 1) {
+        unsigned h = (static_cast<unsigned>(i) + 1u) * 0x9E3779B1u ^ seedBits * 0x85EBCA77u;
+        h ^= h >> 15;
+        h *= 0x2C1B3C6Du;
+        h ^= h >> 12;
+        const float u = static_cast<float>(h & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
+        shift = (u - 0.5f) * noise * intensity * rect.w * 0.25f;
+      }
+      const PixelRect band{r.x + dx + shift, r.y + r.h * v0, r.w, r.h * (v1 - v0)};
+      if (picture.texture) {
+        batch.TexturedRect(band, 0, v0, 1, v1, c, QuadStyle::Picture);
+      } else {
+        batch.Rect(band, c);
+      }
+    }
+  };
+  if (picture.texture) batch.SetTexture(picture.texture);
+  if (split > 0.5f) {
+    strips(-split, host::Color(1.0f, 0.15f, 0.15f, fill.a * 0.5f));
+    strips(split, host::Color(0.15f, 0.9f, 1.0f, fill.a * 0.5f));
+  }
+  strips(0.0f, fill);
+  if (picture.texture) batch.SetTexture(atlas_.Texture());
 }
 
 void WidgetRenderer::DrawPlaceholder(host::Image& image, const PixelRect& rect, host::Color tint, QuadBatch& batch) {

@@ -17,6 +17,7 @@
 #include "host/text.h"
 
 namespace vexa::host {
+class Material;
 class Canvas;
 class Engine;
 class GameObject;
@@ -55,6 +56,8 @@ class WidgetRenderer {
   void Walk(host::GameObject& object, const host::Canvas& canvas, std::optional<PixelRect> clip, QuadBatch& batch);
   void DrawImage(host::Image& image, const PixelRect& rect, QuadBatch& batch);
   void DrawPlaceholder(host::Image& image, const PixelRect& rect, host::Color tint, QuadBatch& batch);
+  void DrawDistorted(const host::Image& image, const PixelRect& rect, host::Color colour, const host::Material& material,
+                     QuadBatch& batch);
   void DrawText(host::Text& text, const PixelRect& rect, QuadBatch& batch);
 
   GlyphAtlas& atlas_;

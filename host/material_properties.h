@@ -22,6 +22,7 @@ inline constexpr std::string_view kOffsetColor = "_OffsetColor";      // the gli
 inline constexpr std::string_view kOffsetDistortion = "_OffsetDistortion";
 inline constexpr std::string_view kOffsetNoiseX = "_OffsetNoiseX";
 inline constexpr std::string_view kOffsetPosY = "_OffsetPosY";
+inline constexpr std::string_view kOffsetNoiseY = "_OffsetNoiseY";  // the glitch's drifting noise seed
 
 inline constexpr int kColorId = NameHash(kColor);
 inline constexpr int kBaseColorId = NameHash(kBaseColor);
@@ -34,14 +35,15 @@ inline constexpr int kOffsetColorId = NameHash(kOffsetColor);
 inline constexpr int kOffsetDistortionId = NameHash(kOffsetDistortion);
 inline constexpr int kOffsetNoiseXId = NameHash(kOffsetNoiseX);
 inline constexpr int kOffsetPosYId = NameHash(kOffsetPosY);
+inline constexpr int kOffsetNoiseYId = NameHash(kOffsetNoiseY);
 
-inline constexpr std::array<std::string_view, 11> kAll = {kColor, kBaseColor, kMaskColor, kLuminanceColor,
+inline constexpr std::array<std::string_view, 12> kAll = {kColor, kBaseColor, kMaskColor, kLuminanceColor,
                                                           kEdgeColour2, kLevel, kIntensity, kOffsetColor,
-                                                          kOffsetDistortion, kOffsetNoiseX, kOffsetPosY};
+                                                          kOffsetDistortion, kOffsetNoiseX, kOffsetPosY, kOffsetNoiseY};
 
 inline constexpr std::array<int, kAll.size()> kAllIds = {
     kColorId, kBaseColorId, kMaskColorId, kLuminanceColorId, kEdgeColour2Id, kLevelId,
-    kIntensityId, kOffsetColorId, kOffsetDistortionId, kOffsetNoiseXId, kOffsetPosYId};
+    kIntensityId, kOffsetColorId, kOffsetDistortionId, kOffsetNoiseXId, kOffsetPosYId, kOffsetNoiseYId};
 
 // The declared name of an id, or "" for an id outside the vocabulary (a few compares: materials are
 // set every frame).

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cmath>
+#include <set>
 
 #include "frontend/egl_offscreen_context.h"
 #include "frontend/frame_renderer.h"
@@ -481,6 +482,59 @@ TEST_F(Frame, TheVignetteFollowsItsCurveAtEveryPixel) {
     EXPECT_LT(At(0, 0).r, 8) << "the corners go black";
     EXPECT_NEAR(At(180, 320).r, 204, 1) << "the middle keeps its colour";
   }
+}
+
+}  // namespace
+}  // namespace vexa::frontend
+
+namespace vexa::frontend {
+namespace {
+
+// The glitch of a picture with the distortion material: at rest it stays in place with a thin colour
+// split at its sides; a jump frame tears it into bands shifted sideways; the vertical offset lifts it.
+TEST_F(Frame, TheDistortionMaterialSplitsTearsAndLiftsThePicture) {
+  host::Canvas& canvas = MakeCanvas();
+  // 400 x 300 canvas units: 200 x 150 pixels from (40, 200).
+  auto& plate = Widget("Plate", canvas.rectTransform(), {80, 400}, {400, 300}).gameObject().AddComponent<host::Image>();
+  plate.SetColor(Color(0, 1, 0));
+  auto material = host::Material::Create("UI/Distortion");
+  material->SetFloat("_OffsetPosY", 0.0f);
+  material->SetFloat("_OffsetColor", 0.05f);
+  material->SetFloat("_OffsetDistortion", 480.0f);
+  material->SetFloat("_Intensity", 0.64f);
+  material->SetFloat("_OffsetNoiseX", 0.6f);
+  material->SetFloat("_OffsetNoiseY", 0.3f);
+  plate.SetMaterial(material);
+  // Where a row's green starts, from the left.
+  auto leftEdge = [&](float y) {
+    for (float x = 0; x < kSize.width; ++x)
+      if (At(x, y).g > 200 && At(x, y).r < 100) return static_cast<int>(x);
+    return -1;
+  };
+  host_.Frames(1);
+  Render();
+  const Rgb bg{20, 23, 31};
+  EXPECT_TRUE(Near(At(140, 275), {0, 255, 0}, 2)) << "at rest the picture stays where it is";
+  // A split of 0.05 x 0.64 of 200 pixels: about six pixels of red to the left, cyan to the right.
+  const Rgb left = At(37, 275), right = At(243, 275);
+  EXPECT_GT(left.r, left.g + 40);
+  EXPECT_GT(right.b, right.r + 40);
+  EXPECT_TRUE(Near(At(30, 275), bg, 3));
+  for (float y : {205.0f, 250.0f, 300.0f, 345.0f}) EXPECT_EQ(leftEdge(y), 40) << "no tearing at rest, row " << y;
+
+  material->SetFloat("_OffsetDistortion", 20.0f);  // a jump: 24 bands
+  Render();
+  std::set<int> edges;
+  for (float y = 202; y < 348; y += 6.25f) edges.insert(leftEdge(y));
+  EXPECT_GE(edges.size(), 6u) << "the bands jump each their own way";
+  for (int e : edges) EXPECT_LE(std::abs(e - 40), 10) << "by at most an eighth of 0.6 x 0.64 of the width";
+
+  material->SetFloat("_OffsetDistortion", 480.0f);
+  material->SetFloat("_OffsetPosY", 0.2f);
+  Render();
+  // Lifted by 0.2 x 0.64 of half its height: about ten pixels.
+  EXPECT_TRUE(Near(At(140, 355), {0, 255, 0}, 2));
+  EXPECT_TRUE(Near(At(140, 205), bg, 3));
 }
 
 }  // namespace
