@@ -37,8 +37,6 @@ LevelLampBlinkFX& BuildLamp(const char* name, Vec3 ground, float height, Vec3 to
   GameObject& arm = ChildObject(post, "Arm", {reach.x * 0.5f, height, reach.z * 0.5f});
   ShapeMesh(arm, PrimitiveShape::Box, {std::abs(reach.x) + 0.1f, 0.1f, std::abs(reach.z) + 0.1f}, kPost, "lamp_arm");
   const Vec3 head{reach.x, height - 0.15f, reach.z};
-  GameObject& housing = ChildObject(post, "Housing", head + Vec3{0.0f, 0.2f, 0.0f});
-  ShapeMesh(housing, PrimitiveShape::Cylinder, {0.3f, 0.1f, 0.3f}, kPost, "lamp_housing");
   // The glass of the bulb, grey while the light is off; the lit bulb covers it.
   GameObject& glass = ChildObject(post, "Glass", head);
   ShapeMesh(glass, PrimitiveShape::Sphere, {0.38f, 0.38f, 0.38f}, {0.35f, 0.36f, 0.38f}, "lamp_glass");

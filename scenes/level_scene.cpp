@@ -99,7 +99,8 @@ void BuildCamera() {
   lens.fieldOfView = 62.0f;
   lens.backgroundColor = {0.09f, 0.1f, 0.14f, 1.0f};
   camera.AddComponent<host::ClipPlayer>().AddClip(CameraController::kStartClip, kStartCameraAnimation);
-  camera.AddComponent<CameraController>();
+  // The opening: the camera comes down into place from higher up and further back.
+  camera.AddComponent<CameraController>().startAnimationOffset = {5.0f, 7.0f, 0.0f};
   camera.AddComponent<host::PostProcessVolume>().SetGlobal(true);
   camera.AddComponent<host::AudioListener>();
 }

@@ -1,6 +1,8 @@
 // The window's cost per frame at 720 x 1280 through EGL (Mesa's software rasteriser on a machine
 // without a GPU): a battle-sized field of 60 animated bodies with their weapons, paint, flashes
-// and bars over them, 200 particles, mesh links, post-processing and a HUD of 40 labels and bars.
+// and bars over them, 200 particles, mesh links, six stage lamps with their glows and pools of
+// light, the turning fan, a camera shake running throughout, post-processing and a HUD of 40 labels
+// and bars.
 // Reports the median and 99th percentile of the frame time and the CPU time per frame (all threads,
 // the rasteriser's included). taskset -c 0,1 gives the figure for two cores (the renderer then
 // gives the rasteriser three threads of its own, unless LP_NUM_THREADS is set). With VEXA_BENCH_FRAMES set to a folder, each case writes its last
@@ -31,7 +33,9 @@
 #include "host/rect_transform.h"
 #include "host/test_host.h"
 #include "host/text.h"
+#include "fx/camera_controller.h"
 #include "scenes/game_scenes.h"
+#include "scenes/level_effects.h"
 #include "config/game_scene_type.h"
 
 namespace {
@@ -78,6 +82,8 @@ void BuildBattle(int post) {
   cam.transform().SetPosition({0, 6, -12});
   cam.transform().SetEulerAngles({22, 0, 0});
   cam.AddComponent<host::Camera>().fieldOfView = 55;
+  // Shaking for the whole run: every frame sees the camera somewhere else.
+  cam.AddComponent<CameraController>().Shake(0.2f, 1e6f, CameraController::ShakeTransitionNone);
   auto& volume = cam.AddComponent<host::PostProcessVolume>();
   volume.SetEnabled(post != 0);
   auto& profile = volume.EnsureProfile();
@@ -129,6 +135,11 @@ void BuildBattle(int post) {
     e.SetStartColor(Color(1, 0.6f, 0.2f));
     e.Play();
   }
+  for (int i = 0; i < 6; ++i) {
+    const float side = i % 2 == 0 ? 1.0f : -1.0f;
+    scenes::BuildLamp("Lamp", {side * 8.0f, 0, 4.0f + (i / 2) * 8.0f}, 3.4f, {-side, 0, 0});
+  }
+  scenes::BuildFan({-9.0f, 0.06f, 18.0f}, 2.4f);
   host::GameObject& links = host::GameObject::Create("Mesh links");
   auto& line = links.AddComponent<host::LineRenderer>();
   for (int i = 0; i < 10; ++i) line.SetPositions({{-6.0f + i, 1, 4}, {-6.0f + i, 1, 7}, {-5.0f + i, 1, 10}});
