@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "battle/level/level_play_manager.h"
 #include "fx/effect_random.h"
 #include "host/clip_player.h"
 #include "host/engine.h"
@@ -67,8 +66,7 @@ void CameraController::Update() {
     t.SetLocalPosition({startMovementPos_.x - p.x, startMovementPos_.y + p.y, startMovementPos_.z - p.z});
   }
   if (!shake_) return;
-  const LevelPlayManager* flow = LevelPlayManager::TryInstance();
-  if (flow != nullptr && flow->currentState == LevelPlayState::noupdate) return;
+  if (isHeld && isHeld()) return;
   const float step = engine.time().fixedDeltaTime();
   // A thousandth of a step of rounding left over is no step: 0.6 s lasts 30 steps, not 31.
   if (shakeTime_ <= step * 1e-3f) {

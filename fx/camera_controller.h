@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "host/behaviour.h"
 #include "host/random.h"
@@ -24,6 +25,8 @@ class CameraController : public host::Behaviour {
   // Where the start clip begins, relative to the rest position: the camera eases from there to
   // rest over the clip's length. Zero keeps it still.
   host::Vec3 startAnimationOffset;
+  // While this answers true (the battle paused or over) a shake holds still; unset, it never holds.
+  std::function<bool()> isHeld;
 
   void Awake() override;
   void Start() override;

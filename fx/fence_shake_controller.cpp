@@ -1,7 +1,5 @@
 #include "fx/fence_shake_controller.h"
 
-#include "battle/level/level_play_manager.h"
-#include "battle/level/universe_manager.h"
 #include "host/engine.h"
 #include "host/game_object.h"
 #include "host/material.h"
@@ -69,13 +67,10 @@ void FenceShakeController::ResetBlock(int block) {
 }
 
 void FenceShakeController::Update() {
-  const LevelPlayManager* flow = LevelPlayManager::TryInstance();
-  if (flow != nullptr && flow->currentState == LevelPlayState::noupdate) return;
+  if (isHeld && isHeld()) return;
   attackers_ = {};
-  if (flow != nullptr) {
-    for (const auto& attacker : flow->listOfEnemiesAttackingFence) {
-      if (attacker) ++attackers_[Index(BlockOf(attacker->transform().position().z))];
-    }
+  if (attackerPositions) {
+    for (const host::Vec3& at : attackerPositions()) ++attackers_[Index(BlockOf(at.z))];
   }
   const float t = static_cast<float>(host::Engine::Current().time().time());
   for (int b = 1; b <= 3; ++b) {
@@ -92,11 +87,11 @@ void FenceShakeController::Update() {
 }
 
 void FenceShakeController::DamageBarrier(host::Vec3 pos) {
-  const UniverseManager* universe = UniverseManager::TryInstance();
-  if (universe == nullptr) return;
+  if (!barrierHealth) return;
+  const host::Vec2 health = barrierHealth();
   if (dmgLevelID_ == 0) dmgLevelID_ = host::Material::PropertyToID("_Level");
   if (host::Material* material = BlockMaterial(BlockOf(pos.z))) {
-    material->SetFloat(dmgLevelID_, DamageLevel(universe->fenceHP, universe->maxFenceHP));
+    material->SetFloat(dmgLevelID_, DamageLevel(health.x, health.y));
   }
 }
 

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <vector>
 
-#include "battle/combat/alpha_curve.h"
+#include "fx/effect_curve.h"
 #include "host/behaviour.h"
 #include "host/ref.h"
 #include "host/vec2.h"
@@ -25,7 +27,12 @@ class FenceShakeController : public host::Behaviour {
   host::Ref<host::GameObject> fenceBlock2;
   host::Ref<host::GameObject> fenceBlock3;
   // The wobble angle in degrees over time; all three blocks follow it with their own pace and phase.
-  AlphaCurve fence1Movement;
+  EffectCurve fence1Movement;
+  // What the battle tells the blocks, wired by the scene: where the enemies striking the barrier
+  // stand, the barrier's health and maximum (x, y), and whether the battle is paused or over.
+  std::function<std::vector<host::Vec3>()> attackerPositions;
+  std::function<host::Vec2()> barrierHealth;
+  std::function<bool()> isHeld;
 
   void Start() override;
   void Update() override;

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "battle/level/level_play_manager.h"
 #include "fx/level_lamp_blink_fx.h"
 #include "fx/effect_random.h"
 #include "host/engine.h"
@@ -15,8 +14,7 @@ void LevelLampsController::Awake() { rnd_ = EffectRandom(*this); }
 void LevelLampsController::HellMode(float seconds) { hellTime_ = seconds; }
 
 void LevelLampsController::Update() {
-  const LevelPlayManager* flow = LevelPlayManager::TryInstance();
-  if (flow != nullptr && flow->currentState == LevelPlayState::noupdate) return;
+  if (isHeld && isHeld()) return;
   const float frame = host::Engine::Current().time().deltaTime();
   if (hellTime_ > 0.0f) hellTime_ -= frame;
   if (dt_ > 0.0f) dt_ -= frame;

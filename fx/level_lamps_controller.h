@@ -3,6 +3,7 @@
 // over; flickers already running play out.
 #pragma once
 
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -26,6 +27,9 @@ class LevelLampsController : public host::Singleton<LevelLampsController> {
   int blinkProbability = 1;
   float minDelay = 0.1f;
   float maxDelay = 5.0f;
+  // While this answers true (the battle paused or over) no lamp starts flickering and hell mode's
+  // time stands; unset, it never holds.
+  std::function<bool()> isHeld;
 
   void Awake() override;
   void Update() override;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "battle/level/level_play_manager.h"
 #include "fx/billboard_camera.h"
 #include "fx/fan_animation.h"
 #include "fx/level_lamp_blink_fx.h"
@@ -73,8 +74,14 @@ FanAnimation& BuildFan(Vec3 position, float diameter) {
   return rotor.AddComponent<FanAnimation>();
 }
 
+bool BattleHoldsEffects() {
+  const LevelPlayManager* flow = LevelPlayManager::TryInstance();
+  return flow != nullptr && flow->currentState == LevelPlayState::noupdate;
+}
+
 void BuildLevelEffects() {
   auto& lamps = GameObject::Create("LevelLamps").AddComponent<LevelLampsController>();
+  lamps.isHeld = BattleHoldsEffects;
   // Three posts a side just outside the battle band, their heads leaning over it.
   const float xs[] = {-13.0f, -7.0f, -1.0f};
   int n = 0;

@@ -24,5 +24,7 @@ LevelLampBlinkFX& BuildLamp(const char* name, host::Vec3 ground, float height, h
 FanAnimation& BuildFan(host::Vec3 position, float diameter);
 // The lamps along both sides of the battle band, their controller, and the fan.
 void BuildLevelEffects();
+// The effects hold still while the battle is paused or over (the level flow's "noupdate").
+bool BattleHoldsEffects();
 
 }  // namespace vexa::scenes

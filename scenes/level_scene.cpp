@@ -100,7 +100,9 @@ void BuildCamera() {
   lens.backgroundColor = {0.09f, 0.1f, 0.14f, 1.0f};
   camera.AddComponent<host::ClipPlayer>().AddClip(CameraController::kStartClip, kStartCameraAnimation);
   // The opening: the camera comes down into place from higher up and further back.
-  camera.AddComponent<CameraController>().startAnimationOffset = {5.0f, 7.0f, 0.0f};
+  auto& controller = camera.AddComponent<CameraController>();
+  controller.startAnimationOffset = {5.0f, 7.0f, 0.0f};
+  controller.isHeld = BattleHoldsEffects;
   camera.AddComponent<host::PostProcessVolume>().SetGlobal(true);
   camera.AddComponent<host::AudioListener>();
 }
@@ -146,7 +148,20 @@ GameObject& BuildFence() {
     *blocks[i] = block;
   }
   // A block struck leans back and forth a few degrees, twice a second at the slowest.
-  wobble.fence1Movement = AlphaCurve({{0.0f, 0.0f}, {0.12f, 3.0f}, {0.25f, 0.0f}, {0.37f, -2.0f}, {0.5f, 0.0f}}, true);
+  wobble.isHeld = BattleHoldsEffects;
+  wobble.attackerPositions = [] {
+    std::vector<Vec3> at;
+    if (const LevelPlayManager* flow = LevelPlayManager::TryInstance()) {
+      for (const auto& attacker : flow->listOfEnemiesAttackingFence)
+        if (attacker) at.push_back(attacker->transform().position());
+    }
+    return at;
+  };
+  wobble.barrierHealth = [] {
+    const UniverseManager* universe = UniverseManager::TryInstance();
+    return universe ? host::Vec2{universe->fenceHP, universe->maxFenceHP} : host::Vec2{};
+  };
+  wobble.fence1Movement = EffectCurve({{0.0f, 0.0f}, {0.12f, 3.0f}, {0.25f, 0.0f}, {0.37f, -2.0f}, {0.5f, 0.0f}}, true);
   return fence;
 }
 
