@@ -135,11 +135,12 @@ void BuildBattle(int post) {
     e.SetStartColor(Color(1, 0.6f, 0.2f));
     e.Play();
   }
+  // The lamps stand among the bodies, so their glows and pools of light are drawn over the crowd.
   for (int i = 0; i < 6; ++i) {
     const float side = i % 2 == 0 ? 1.0f : -1.0f;
-    scenes::BuildLamp("Lamp", {side * 8.0f, 0, 4.0f + (i / 2) * 8.0f}, 3.4f, {-side, 0, 0});
+    scenes::BuildLamp("Lamp", {side * 4.6f, 0, 2.5f + static_cast<float>(i / 2) * 7.0f}, 3.4f, {-side, 0, 0});
   }
-  scenes::BuildFan({-9.0f, 0.06f, 18.0f}, 2.4f);
+  scenes::BuildFan({-2.5f, 0.06f, 2.0f}, 2.4f);
   host::GameObject& links = host::GameObject::Create("Mesh links");
   auto& line = links.AddComponent<host::LineRenderer>();
   for (int i = 0; i < 10; ++i) line.SetPositions({{-6.0f + i, 1, 4}, {-6.0f + i, 1, 7}, {-5.0f + i, 1, 10}});
