@@ -3,6 +3,7 @@
 #include "host/engine.h"
 #include "host/game_object.h"
 #include "host/material.h"
+#include "host/material_properties.h"
 #include "host/mesh_renderer.h"
 #include "host/transform.h"
 
@@ -44,7 +45,7 @@ host::GameObject* FenceShakeController::Block(int block) const {
 }
 
 void FenceShakeController::Start() {
-  dmgLevelID_ = host::Material::PropertyToID("_Level");
+  dmgLevelID_ = host::MaterialProperty::kLevelId;
   treshold_ = {-2.5f, 2.5f};
   for (int b = 1; b <= 3; ++b) BlockMaterial(b);
 }
@@ -89,7 +90,7 @@ void FenceShakeController::Update() {
 void FenceShakeController::DamageBarrier(host::Vec3 pos) {
   if (!barrierHealth) return;
   const host::Vec2 health = barrierHealth();
-  if (dmgLevelID_ == 0) dmgLevelID_ = host::Material::PropertyToID("_Level");
+  if (dmgLevelID_ == 0) dmgLevelID_ = host::MaterialProperty::kLevelId;
   if (host::Material* material = BlockMaterial(BlockOf(pos.z))) {
     material->SetFloat(dmgLevelID_, DamageLevel(health.x, health.y));
   }

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "fx/effect_curve.h"
 #include "host/behaviour.h"
+#include "host/keyed_curve.h"
 #include "host/ref.h"
 #include "host/vec2.h"
 #include "host/vec3.h"
@@ -27,7 +27,7 @@ class FenceShakeController : public host::Behaviour {
   host::Ref<host::GameObject> fenceBlock2;
   host::Ref<host::GameObject> fenceBlock3;
   // The wobble angle in degrees over time; all three blocks follow it with their own pace and phase.
-  EffectCurve fence1Movement;
+  host::KeyedCurve fence1Movement;
   // What the battle tells the blocks, wired by the scene: where the enemies striking the barrier
   // stand, the barrier's health and maximum (x, y), and whether the battle is paused or over.
   std::function<std::vector<host::Vec3>()> attackerPositions;

@@ -47,8 +47,7 @@ LevelLampBlinkFX& BuildLamp(const char* name, Vec3 ground, float height, Vec3 to
   GameObject& bulb = ChildObject(lamp, "Bulb", {});
   host::MeshRenderer& filament = ShapeMesh(bulb, PrimitiveShape::Sphere, {0.42f, 0.42f, 0.42f}, kBulb, "lamp_bulb");
   // A light source is not lit by the sun: it shows its own colour.
-  filament.SetMaterial(host::Material::Create("Unlit", "lamp_bulb"));
-  filament.material().SetColor("_Color", kBulb);
+  filament.material().SetKind(host::MaterialKind::Unlit);
   GameObject& glow = ChildObject(lamp, "Glow", {});
   ShapeMesh(glow, PrimitiveShape::Quad, {1.8f, 1.8f, 1.0f}, kGlow, "lamp_glow");
   glow.AddComponent<BillboardCamera>();

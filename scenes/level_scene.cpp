@@ -161,7 +161,7 @@ GameObject& BuildFence() {
     const UniverseManager* universe = UniverseManager::TryInstance();
     return universe ? host::Vec2{universe->fenceHP, universe->maxFenceHP} : host::Vec2{};
   };
-  wobble.fence1Movement = EffectCurve({{0.0f, 0.0f}, {0.12f, 3.0f}, {0.25f, 0.0f}, {0.37f, -2.0f}, {0.5f, 0.0f}}, true);
+  wobble.fence1Movement = host::KeyedCurve({{0.0f, 0.0f}, {0.12f, 3.0f}, {0.25f, 0.0f}, {0.37f, -2.0f}, {0.5f, 0.0f}}, true);
   return fence;
 }
 

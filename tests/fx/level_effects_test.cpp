@@ -11,6 +11,7 @@
 #include "fx/level_lamp_blink_fx.h"
 #include "fx/level_lamps_controller.h"
 #include "host/material.h"
+#include "host/material_properties.h"
 #include "host/mesh_renderer.h"
 #include "tests/battle/level_fixture.h"
 
@@ -25,7 +26,7 @@ class SceneEffectsTest : public LevelSceneTest {
     return *(b == 1 ? f.fenceBlock1 : b == 2 ? f.fenceBlock2 : f.fenceBlock3);
   }
   static float Cracks(int b) {
-    return Block(b).GetComponent<host::MeshRenderer>()->material().GetFloat(host::Material::PropertyToID("_Level"));
+    return Block(b).GetComponent<host::MeshRenderer>()->material().GetFloat(host::MaterialProperty::kLevelId);
   }
   static int Blinking() {
     int n = 0;
