@@ -68,16 +68,6 @@ ProfileCheck ProfileValidator::Check(Profile& p, const ProfileLimits& limits) {
     cap(p.explosionGrenadeQuantity, std::max(0, top.explosion), "explosionGrenadeQuantity");
     cap(p.empGrenadeQuantity, std::max(0, top.emp), "empGrenadeQuantity");
   }
-  // A balance above the ceiling (a file edited by hand, or written before the ceiling) is lowered
-  // to it, so the next addition saturates instead of wrapping.
-  for (auto [field, name] : {std::pair{&p.playerExperience, "playerExperience"},
-                             std::pair{&p.totalPlayerExperience, "totalPlayerExperience"},
-                             std::pair{&p.playerTokens, "playerTokens"}, std::pair{&p.playerBatteries, "playerBatteries"}}) {
-    if (*field <= Profile::kMaxBalance) continue;
-    repairs.push_back(std::string(name) + ": " + std::to_string(*field) + " lowered to the ceiling " +
-                      std::to_string(Profile::kMaxBalance));
-    *field = Profile::kMaxBalance;
-  }
   AtLeastZero(p.courageBoxCount, "courageBoxCount", repairs);
   AtLeastZero(p.playerCourage, "playerCourage", repairs);
   if (limits.maxCourage > 0 && p.playerCourage > limits.maxCourage) {

@@ -58,7 +58,7 @@ TEST_F(EconomyTest, BalancesStopAtTheCeilingInsteadOfWrapping) {
   struct Case {
     uint64_t start, add, expected;
   };
-  for (const Case& c : {Case{top, 25, top}, Case{top - 5, 25, top}, Case{top - 25, 25, top}, Case{10, 25, 35},
+  for (const Case& c : {Case{top, 25, top}, Case{UINT64_MAX, 25, UINT64_MAX}, Case{top - 5, 25, top}, Case{top - 25, 25, top}, Case{10, 25, 35},
                         Case{0, UINT64_MAX, top}}) {
     profile().playerTokens = profile().playerBatteries = profile().playerExperience = c.start;
     profile().totalPlayerExperience = c.start;

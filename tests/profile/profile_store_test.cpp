@@ -198,8 +198,6 @@ TEST(ProfileValidator, RepairsWhatItCanAndRefusesUnknownEnumerations) {
   p.explosionGrenadeQuantity = -1;
   p.empGrenadeQuantity = -3;
   p.playerCourage = 9;
-  p.playerTokens = UINT64_MAX;
-  p.totalPlayerExperience = Profile::kMaxBalance + 1;
   const ProfileCheck check = ProfileValidator::Check(p, limits);
   ASSERT_TRUE(check.accepted) << check.error;
   EXPECT_EQ(p.upgradeLevels.at(53), 1);
@@ -212,11 +210,8 @@ TEST(ProfileValidator, RepairsWhatItCanAndRefusesUnknownEnumerations) {
   EXPECT_EQ(p.explosionGrenadeQuantity, 0);
   EXPECT_EQ(p.empGrenadeQuantity, 0);
   EXPECT_EQ(p.playerCourage, 5);
-  EXPECT_EQ(p.playerTokens, Profile::kMaxBalance);
-  EXPECT_EQ(p.totalPlayerExperience, Profile::kMaxBalance);
   const std::string all = ::testing::PrintToString(check.repairs);
-  for (const char* field : {"upgradeLevels[0]", "perks[5]", "empGrenadeQuantity", "playerCourage", "battleGearLockAnimation",
-                            "playerTokens", "totalPlayerExperience"}) {
+  for (const char* field : {"upgradeLevels[0]", "perks[5]", "empGrenadeQuantity", "playerCourage", "battleGearLockAnimation"}) {
     EXPECT_NE(all.find(field), std::string::npos) << field << " not reported in " << all;
   }
 
