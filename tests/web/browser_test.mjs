@@ -26,9 +26,10 @@ const browser = await launchBrowser(work);
 let failed = false;
 try {
   // 1. The first frames, stepped as the desktop's screenshot steps them, give the same picture.
-  const FRAME = 150;
+  const FRAME = 900;
   let page = await openPhonePage(browser, server.url + `?fixed-frames=${FRAME}`);
-  await waitFor(page, `frame ${FRAME}`, (s) => s.pageFrames > FRAME + 2, 60000);
+  await waitFor(page, `frame ${FRAME}`, (s) => s.pageFrames >= FRAME, 90000);
+  await new Promise((r) => setTimeout(r, 300));  // a few more animation frames draw the held frame
   const browserShot = path.join(out, "browser-name-screen.png");
   await page.screenshot({ path: browserShot });
   const desktopShot = path.join(out, "desktop-name-screen.png");
@@ -42,12 +43,12 @@ try {
 
   // 2. The game in real time: the name screen, a name typed and Enlist tapped.
   page = await openPhonePage(browser, server.url);
-  let s = await waitFor(page, "the name screen", (s) => widget(s, "NameInputPanel/NameField") && widget(s, "EnlistButton/Button"));
+  let s = await waitFor(page, "the name screen", (s) => widget(s, "NameInputPanel/NameField"));
   assert.ok(s.texts.includes("Enter your name"), "the name screen's title is shown");
   const field = widget(s, "NameInputPanel/NameField");
   await touch(page, [field]);
   await page.keyboard.type("Tapper7");
-  s = await waitFor(page, "the typed name", (s) => s.texts.includes("Tapper7"));
+  s = await waitFor(page, "the typed name and Enlist", (s) => s.texts.includes("Tapper7") && widget(s, "EnlistButton/Button"));
   await touch(page, [widget(s, "EnlistButton/Button")]);
   s = await waitFor(page, "the main menu", (s) => widget(s, "MainMenuPanel/StoryButton"), 30000);
   for (const text of ["Story", "Survival", "Settings", "Profile", "Credits"])
