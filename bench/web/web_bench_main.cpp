@@ -1,7 +1,8 @@
 // The frontend benchmarks' battle field (60 animated bodies, particles, post-processing, a HUD)
 // drawn in the browser at the page's size, one frame per animation frame. Each frame's time is the
-// engine's step, the drawing and glFinish (the browser's GPU process has drawn it), as the desktop
-// bench times its frames. After warming up it times 300 frames and answers their median and 99th
+// engine's step, the drawing and the read of one pixel back, which waits until the browser's GPU
+// process has drawn the whole frame (its glFinish returns before that), as the desktop bench times
+// its frames with glFinish. After warming up it times 300 frames and answers their median and 99th
 // percentile through vexa_bench_result().
 #include <GLES3/gl3.h>
 #include <emscripten.h>
@@ -45,7 +46,8 @@ void Frame() {
   const double t0 = emscripten_get_now();
   b.host->Frames(1);
   b.renderer->Render(*b.host, *b.context);
-  glFinish();
+  unsigned char pixel[4];
+  glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
   const double ms = emscripten_get_now() - t0;
   if (b.warm < kWarmFrames) {
     ++b.warm;
