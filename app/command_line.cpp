@@ -1,6 +1,10 @@
 #include "app/command_line.h"
 
+#include <unistd.h>
+
 #include <charconv>
+#include <filesystem>
+#include <system_error>
 
 #include "frontend/screenshot.h"
 
@@ -49,8 +53,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   }
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    // An option's value is the next argument unless that is an option itself: "--data-dir
+    // --skip-splash" lacks its folder, it does not name one "--skip-splash".
     auto value = [&](std::string& out) -> bool {
-      if (i + 1 >= args.size()) return false;
+      if (i + 1 >= args.size() || args[i + 1].starts_with("--")) return false;
       out = args[++i];
       return true;
     };
@@ -126,6 +132,19 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       line.requestOffset = offset;
     } else {
       return fail("unknown option: " + a);
+    }
+  }
+  // The report is written after the stage: a folder it cannot go into is refused before the
+  // stage is played and saved, not after.
+  if (!line.reportFile.empty()) {
+    const std::filesystem::path folder = std::filesystem::path(line.reportFile).parent_path();
+    const std::filesystem::path where = folder.empty() ? std::filesystem::path(".") : folder;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(where, ec)) {
+      return fail("--report " + line.reportFile + ": the folder " + where.string() + " does not exist");
+    }
+    if (::access(where.c_str(), W_OK) != 0) {
+      return fail("--report " + line.reportFile + ": the folder " + where.string() + " cannot be written");
     }
   }
   return {line, {}};

@@ -17,7 +17,7 @@ class BarrierGameData : public BaseGameObject {
   }
   void Deserialize(const RecordReader& obj) override {
     BaseGameObject::Deserialize(obj);
-    shockGunsAttackSpeed = obj.Float("shockGunsAttackSpeed");
+    shockGunsAttackSpeed = obj.Float("shockGunsAttackSpeed", 0.0f, 100.0f);
   }
 
   float BarrierDefense() const {

@@ -16,13 +16,13 @@ OrderedJson BaseEnemyGameData::Serialize() const {
 
 void BaseEnemyGameData::Deserialize(const RecordReader& obj) {
   BaseGameObject::Deserialize(obj);
-  damage = obj.Float("damage");
-  movementSpeed = obj.Float("movementSpeed");
-  attackSpeed = obj.Float("attackSpeed");
-  attackRange = obj.Float("attackRange");
-  HP = obj.Float("HP");
-  experience = obj.UInt64("experience");
-  tokens = obj.UInt64("tokens");
+  damage = obj.Float("damage", 0.0f, 1e6f);
+  movementSpeed = obj.Float("movementSpeed", 0.0f, 100.0f);
+  attackSpeed = obj.Float("attackSpeed", 0.0f, 100.0f);
+  attackRange = obj.Float("attackRange", 0.0f, 1000.0f);
+  HP = obj.Float("HP", 0.001f, 1e9f);
+  experience = obj.UInt64("experience", 1'000'000'000);
+  tokens = obj.UInt64("tokens", 1'000'000'000);
 }
 
 }  // namespace vexa

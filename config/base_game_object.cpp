@@ -10,7 +10,7 @@ OrderedJson BaseGameObject::Serialize() const {
   return obj;
 }
 
-void BaseGameObject::Deserialize(const RecordReader& obj) { availableFromStage = obj.Int("availableFromStage"); }
+void BaseGameObject::Deserialize(const RecordReader& obj) { availableFromStage = obj.Int("availableFromStage", 1, 1000000); }
 
 float BaseGameObject::P(UpgradeParameterKeys key) const { return store_->ParameterValue(key); }
 

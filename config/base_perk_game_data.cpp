@@ -5,12 +5,12 @@ namespace vexa {
 void BasePerkGameData::Deserialize(const RecordReader& obj) {
   title = obj.String("title");
   description = obj.String("description");
-  value = obj.Float("value");
-  minStage = obj.Int("minStage");
+  value = obj.Float("value", 0.0f, 100.0f);
+  minStage = obj.Int("minStage", 1, 1000000);
   perkKey = obj.Enum<ProfilePerkKeys>("perkKey");
   sprite = obj.ResourceName("sprite");
   selectedSprite = obj.ResourceName("selectedSprite");
-  bonusProbability = obj.Float("bonusProbability");
+  bonusProbability = obj.Float("bonusProbability", 0.0f, 100.0f);
 }
 
 OrderedJson BasePerkGameData::Serialize() const {

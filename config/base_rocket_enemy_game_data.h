@@ -17,7 +17,7 @@ class BaseRocketEnemyGameData : public BaseEnemyGameData {
   }
   void Deserialize(const RecordReader& obj) override {
     BaseEnemyGameData::Deserialize(obj);
-    damageRadius = obj.Float("damageRadius");
+    damageRadius = obj.Float("damageRadius", 0.0f, 100.0f);
   }
 
   float damageRadius = 0.0f;

@@ -8,7 +8,7 @@ namespace vexa {
 void BattleGearGameData::Deserialize(const RecordReader& obj) {
   title = obj.String("title");
   description = obj.String("description");
-  price = obj.Int("price");
+  price = obj.Int("price", 0, 1000000000);
   sprite = obj.ResourceName("sprite");
   selectedSprite = obj.ResourceName("selectedSprite");
   type = obj.Enum<BattleGearType>("type");

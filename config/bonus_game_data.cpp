@@ -6,8 +6,9 @@ void BonusGameData::Deserialize(const RecordReader& obj) {
   type = obj.Enum<BonusType>("type");
   title = obj.String("title");
   description = obj.String("description");
-  minValue = obj.UInt64("minValue");
-  maxValue = obj.UInt64("maxValue");
+  minValue = obj.UInt64("minValue", 1'000'000'000);
+  maxValue = obj.UInt64("maxValue", 1'000'000'000);
+  if (maxValue < minValue) obj.Fail("maxValue", "must not be below minValue");
   sprite = obj.ResourceName("sprite");
 }
 

@@ -12,7 +12,7 @@ OrderedJson Grenades::Serialize() const {
 
 void Grenades::Deserialize(const RecordReader& obj) {
   BaseGameObject::Deserialize(obj);
-  usageCooldownTime = obj.Float("usageCooldownTime");
+  usageCooldownTime = obj.Float("usageCooldownTime", 0.0f, 3600.0f);
 }
 
 bool Grenades::IsAvailable() const { return profile().PlayerStage() >= availableFromStage; }

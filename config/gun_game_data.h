@@ -17,7 +17,7 @@ class GunGameData : public PlayerWeapon {
   }
   void Deserialize(const RecordReader& obj) override {
     PlayerWeapon::Deserialize(obj);
-    damageRadius = obj.Float("damageRadius");
+    damageRadius = obj.Float("damageRadius", 0.0f, 100.0f);
   }
 
   float Damage() const {

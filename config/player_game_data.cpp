@@ -10,7 +10,7 @@ OrderedJson PlayerGameData::Serialize() const {
 
 void PlayerGameData::Deserialize(const RecordReader& obj) {
   BaseGameObject::Deserialize(obj);
-  maxCourage = obj.Int("maxCourage");
+  maxCourage = obj.Int("maxCourage", 1, 1000);
   LoadLevelExperiences(obj.texts() ? *obj.texts() : TextLoader{});
 }
 

@@ -13,9 +13,12 @@ OrderedJson PlayerWeapon::Serialize() const {
 
 void PlayerWeapon::Deserialize(const RecordReader& obj) {
   BaseGameObject::Deserialize(obj);
-  reloadTime = obj.Float("reloadTime");
-  minReloadHotZoneLocation = obj.Float("minReloadHotZoneLocation");
-  maxReloadHotZoneLocation = obj.Float("maxReloadHotZoneLocation");
+  reloadTime = obj.Float("reloadTime", 0.05f, 60.0f);
+  minReloadHotZoneLocation = obj.Float("minReloadHotZoneLocation", 0.0f, 1.0f);
+  maxReloadHotZoneLocation = obj.Float("maxReloadHotZoneLocation", 0.0f, 1.0f);
+  if (maxReloadHotZoneLocation < minReloadHotZoneLocation) {
+    obj.Fail("maxReloadHotZoneLocation", "must not lie before minReloadHotZoneLocation");
+  }
   damageType = obj.Enum<vexa::DamageType>("damageType");
 }
 

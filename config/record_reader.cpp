@@ -1,5 +1,8 @@
 #include "config/record_reader.h"
 
+#include <cmath>
+#include <sstream>
+
 #include <limits>
 
 #include "config/number_conversions.h"
@@ -52,6 +55,32 @@ float RecordReader::Float(std::string_view key) const {
 }
 
 int32_t RecordReader::Int(std::string_view key) const { return SaturatingToInt32(Float(key)); }
+
+namespace {
+
+std::string Shown(double v) {
+  std::ostringstream out;
+  out << v;
+  return out.str();
+}
+
+}  // namespace
+
+float RecordReader::Float(std::string_view key, float min, float max) const {
+  const float v = Float(key);
+  if (!std::isfinite(v)) Fail(key, "must be a finite number, not " + Shown(v));
+  if (v < min || v > max) Fail(key, "must be from " + Shown(min) + " to " + Shown(max) + ", not " + Shown(v));
+  return v;
+}
+
+int32_t RecordReader::Int(std::string_view key, int32_t min, int32_t max) const {
+  const float v = Float(key, static_cast<float>(min), static_cast<float>(max));
+  return SaturatingToInt32(v);
+}
+
+uint64_t RecordReader::UInt64(std::string_view key, uint64_t max) const {
+  return SaturatingToUInt64(Float(key, 0.0f, static_cast<float>(max)));
+}
 
 uint64_t RecordReader::UInt64(std::string_view key) const { return SaturatingToUInt64(Float(key)); }
 

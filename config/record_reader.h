@@ -41,6 +41,11 @@ class RecordReader {
   // The float truncated toward zero, saturating (NaN reads 0).
   int32_t Int(std::string_view key) const;
   uint64_t UInt64(std::string_view key) const;
+  // The same readings held to a range (both ends inclusive): a balance value far outside what the
+  // game can play (a reload of 1e308 s, a negative health) is a packaging fault, named with its key.
+  float Float(std::string_view key, float min, float max) const;
+  int32_t Int(std::string_view key, int32_t min, int32_t max) const;
+  uint64_t UInt64(std::string_view key, uint64_t max) const;
   // The exact integer form: 0 for a number written with "." or an exponent; DataError when the
   // digits exceed 64 bits. The unsigned reading refuses a negative value.
   int64_t IntegerForm(std::string_view key) const;

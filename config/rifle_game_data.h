@@ -18,8 +18,8 @@ class RifleGameData : public PlayerWeapon {
   }
   void Deserialize(const RecordReader& obj) override {
     PlayerWeapon::Deserialize(obj);
-    fireRate = obj.Float("fireRate");
-    damageRadius = obj.Float("damageRadius");
+    fireRate = obj.Float("fireRate", 0.0f, 100.0f);
+    damageRadius = obj.Float("damageRadius", 0.0f, 100.0f);
   }
 
   float Damage() const {

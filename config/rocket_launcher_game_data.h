@@ -19,7 +19,7 @@ class RocketLauncherGameData : public PlayerWeapon {
   void Deserialize(const RecordReader& obj) override {
     PlayerWeapon::Deserialize(obj);
     fireRate = obj.Float("fireRate");
-    clipSize = obj.Int("clipSize");
+    clipSize = obj.Int("clipSize", 1, 1000);
   }
 
   float Damage() const {

@@ -25,12 +25,14 @@ void UpgradeParameterGameData::LoadTable(const RecordReader& obj) {
   tableDocument_ = std::string(kTableFolder) + upgradeParameterFileName;
   if (!obj.texts()) return;
   std::optional<JsonValue> doc = RecordReader::LoadDocument(*obj.texts(), tableDocument_);
-  if (!doc) return;
+  // Every reading of the parameter needs its table: a missing or empty one stops the game at load,
+  // not at the first reading inside a stage.
+  if (!doc) throw DataError(tableDocument_, "", "", "does not exist");
   const RecordReader root(tableDocument_, "", *doc);
   std::vector<UpgradeParameter> values;
   for (const RecordReader& e : root.ObjectArray("parameters")) {
     UpgradeParameter p;
-    p.value = e.Float("value");
+    p.value = e.Float("value", 0.0f, 1e6f);
     p.currentValueDisplayString = e.String("valueStr");
     p.deltaDisplayString = e.String("deltaValueStr");
     p.stageRequirement = e.IntegerFormLow32("minStage");
@@ -40,6 +42,7 @@ void UpgradeParameterGameData::LoadTable(const RecordReader& obj) {
     p.deltaPrevValueDisplayString = e.String("deltaPrevValueStr");
     values.push_back(std::move(p));
   }
+  if (values.empty()) root.Fail("parameters", "has no levels");
   parameterValues_ = std::move(values);
 }
 

@@ -27,25 +27,6 @@ void GlContext::PrepareSoftwareRasteriser() {
   setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);  // 0: a value already set stays
 }
 
-std::vector<std::uint8_t> GlContext::ReadPixels() const {
-  const PixelSize s = size();
-  std::vector<std::uint8_t> rows(static_cast<size_t>(s.width) * s.height * 4);
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer());
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, s.width, s.height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-  // GL answers the bottom row first; pictures and tests read the top row first.
-  const size_t stride = static_cast<size_t>(s.width) * 4;
-  std::vector<std::uint8_t> line(stride);
-  for (int y = 0; y < s.height / 2; ++y) {
-    std::uint8_t* a = rows.data() + y * stride;
-    std::uint8_t* b = rows.data() + (s.height - 1 - y) * stride;
-    std::copy(a, a + stride, line.data());
-    std::copy(b, b + stride, a);
-    std::copy(line.data(), line.data() + stride, b);
-  }
-  return rows;
-}
-
 EglOffscreenContext::EglOffscreenContext(PixelSize size) : size_(size) {
   if (size.width <= 0 || size.height <= 0 || size.width > 8192 || size.height > 8192)
     throw ContextError("offscreen rendering: the size must be between 1 and 8192 pixels a side");

@@ -1,6 +1,6 @@
 #include "frontend/frame_renderer.h"
 
-#include <epoxy/gl.h>
+#include "frontend/gl_api.h"
 
 #include "host/camera.h"
 #include "host/engine.h"

@@ -1,6 +1,6 @@
 #include "frontend/mesh_library.h"
 
-#include <epoxy/gl.h>
+#include "frontend/gl_api.h"
 
 #include <cmath>
 #include <utility>

@@ -1,6 +1,6 @@
 #include "frontend/post_effects.h"
 
-#include <epoxy/gl.h>
+#include "frontend/gl_api.h"
 
 #include <algorithm>
 #include <stdexcept>

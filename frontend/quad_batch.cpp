@@ -1,6 +1,6 @@
 #include "frontend/quad_batch.h"
 
-#include <epoxy/gl.h>
+#include "frontend/gl_api.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "frontend/scene_renderer.h"
 
-#include <epoxy/gl.h>
+#include "frontend/gl_api.h"
 
 #include <algorithm>
 #include <cctype>

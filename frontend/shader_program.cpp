@@ -1,6 +1,6 @@
 #include "frontend/shader_program.h"
 
-#include <epoxy/gl.h>
+#include "frontend/gl_api.h"
 
 #include <stdexcept>
 #include <utility>
@@ -29,7 +29,11 @@ unsigned Compile(const std::string& label, GLenum kind, const std::string& body)
 
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+bool ShaderProgram::ContextIsEs() { return true; }
+#else
 bool ShaderProgram::ContextIsEs() { return !epoxy_is_desktop_gl(); }
+#endif
 
 ShaderProgram::ShaderProgram(const std::string& label, const std::string& vertexBody, const std::string& fragmentBody) {
   unsigned vs = Compile(label, GL_VERTEX_SHADER, vertexBody);

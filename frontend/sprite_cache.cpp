@@ -1,6 +1,6 @@
 #include "frontend/sprite_cache.h"
 
-#include <epoxy/gl.h>
+#include "frontend/gl_api.h"
 #include <stb_image.h>
 
 #include <filesystem>

@@ -115,7 +115,7 @@ void Engine::RunHooks(FrameStage stage) {
     if (token->cancelled) continue;
     auto it = hooks_.begin() + static_cast<std::ptrdiff_t>(std::min(index, hooks_.size()));
     if (it == hooks_.end() || it->token != token) {
-      it = std::find_if(hooks_.begin(), hooks_.end(), [&](const HookEntry& h) { return h.token == token; });
+      it = std::find_if(hooks_.begin(), hooks_.end(), [&wanted = token](const HookEntry& h) { return h.token == wanted; });
     }
     if (it == hooks_.end()) continue;
     if (it->ownerLife && !it->ownerLife->alive) {

@@ -119,7 +119,12 @@ void InputField::Backspace() {
   SetText(std::move(next));
 }
 
-void InputField::Submit() { DeactivateInputField(); }
+void InputField::Submit() {
+  if (!focused_) return;
+  DeactivateInputField();
+  std::string reported = text_;
+  onSubmit.Invoke(reported);
+}
 
 void InputField::OnPointerClick(const PointerEventData& /*event*/) {
   if (!IsInteractable()) return;

@@ -34,6 +34,9 @@ class InputField : public Selectable, public PointerClickReceiver, public Select
 
   WidgetEvent<std::string> onValueChanged;
   WidgetEvent<std::string> onEndEdit;
+  // Enter (or a typed line break) while editing: after onEndEdit, so a form can act on it as its
+  // confirm button; a press elsewhere ends the edit without it.
+  WidgetEvent<std::string> onSubmit;
 
   const std::string& text() const { return text_; }
   // Cut to characterLimit (whole UTF-8 characters); reported through onValueChanged when it changed.

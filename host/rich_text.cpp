@@ -130,24 +130,21 @@ std::vector<TextLine> RichText::Parse(std::string_view text, const TextStyle& ba
       size_t nextOpen = text.find('<', i + 1);
       if (close != std::string_view::npos && close - i - 1 <= kMaxTagLength && (nextOpen == std::string_view::npos || nextOpen > close)) {
         std::optional<Tag> tag = ParseTag(text.substr(i + 1, close - i - 1));
-        bool applied = false;
-        if (tag && !tag->closing) {
-          open.push_back({tag->kind, style});
-          switch (tag->kind) {
-            case TagKind::Color: style.color = tag->color; break;
-            case TagKind::Size: style.size = tag->size; break;
-            case TagKind::Bold: style.bold = true; break;
-            case TagKind::Italic: style.italic = true; break;
-          }
-          applied = true;
-        } else if (tag && !open.empty() && open.back().kind == tag->kind) {
-          applied = true;
-        }
+        const bool applied = tag && (!tag->closing || (!open.empty() && open.back().kind == tag->kind));
         if (applied) {
+          // The text in front of the tag keeps the style it was written in.
           flush(i);
           if (tag->closing) {
             style = open.back().before;
             open.pop_back();
+          } else {
+            open.push_back({tag->kind, style});
+            switch (tag->kind) {
+              case TagKind::Color: style.color = tag->color; break;
+              case TagKind::Size: style.size = tag->size; break;
+              case TagKind::Bold: style.bold = true; break;
+              case TagKind::Italic: style.italic = true; break;
+            }
           }
           i = close + 1;
           literalStart = i;

@@ -1,11 +1,13 @@
 #include "menu/main_menu_manager.h"
 
 #include "host/button.h"
+#include "host/engine.h"
 #include "host/game_object.h"
 #include "host/text.h"
 #include "menu/activity_panel_manager.h"
 #include "menu/credits_rolling_menu_manager.h"
 #include "menu/menu_scene_link.h"
+#include "menu/popup_panel_manager.h"
 #include "menu/pre_game_update_manager.h"
 #include "menu/profile_menu_manager.h"
 #include "menu/settings_menu_manager.h"
@@ -35,6 +37,35 @@ void MainMenuManager::OpenPreGame() {
   PreGameUpdateManager& preGame = PreGameUpdateManager::Instance();
   preGame.prevoiusPanel = currentPanel;
   preGame.OpenMenu();
+}
+
+void MainMenuManager::Update() {
+  if (!IsOpen() || !host::Engine::Current().input().GetBackKeyDown()) return;
+  PopupPanelManager* popup = PopupPanelManager::TryInstance();
+  if (popup == nullptr) return;
+  // Back again while the question shows is "stay"; another popup on top keeps its own back key.
+  if (menu_ui::IsShown(popup->currentPanel)) {
+    MenuSounds::Play(MenuSound::ButtonClick);
+    popup->ClosePopup();
+    return;
+  }
+  const InfoPopupPanelManager* info = InfoPopupPanelManager::TryInstance();
+  if (info != nullptr && info->IsShown()) return;
+  AskToQuit();
+}
+
+void MainMenuManager::AskToQuit() {
+  MenuSounds::Play(MenuSound::ButtonClick);
+  PopupPanelManager& popup = PopupPanelManager::Instance();
+  popup.Init("Quit VEXA?", "Your progress is saved on this device.", "Quit",
+             [] {
+               MenuSounds::Play(MenuSound::ButtonClick);
+               ProfileManager::Instance().SaveProfile();
+               // After this frame: it is still walking the objects the shutdown frees.
+               host::Engine::Current().Shutdown();
+             },
+             "Stay", [] { MenuSounds::Play(MenuSound::ButtonClick); });
+  popup.ShowPopup();
 }
 
 void MainMenuManager::Init() {

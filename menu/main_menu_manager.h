@@ -1,6 +1,7 @@
 // The main menu the Menu scene opens on: the greeting with the player's name, Story and Survival
 // (both lead to the pre-game screen; Story at stage 1 starts the first stage at once), and the
-// buttons of the settings, statistics, credits and story screens.
+// buttons of the settings, statistics, credits and story screens. The back key here asks whether to
+// quit, as a phone's does, and Quit ends the game with the profile saved.
 #pragma once
 
 #include <string>
@@ -29,6 +30,7 @@ class MainMenuManager : public BaseMenuManager<MainMenuManager> {
   host::Ref<host::Text> nameText;
 
   void Init() override;
+  void Update() override;
   void Reinit() override { SetPlayerName(); }
   void SetPlayerName();
 
@@ -37,6 +39,7 @@ class MainMenuManager : public BaseMenuManager<MainMenuManager> {
 
  private:
   void OpenPreGame();
+  void AskToQuit();
 };
 
 }  // namespace vexa

@@ -35,13 +35,24 @@ bool IsWordCharacter(const std::string& text, std::size_t start) {
 }  // namespace
 
 NameInputManager::NameCheck NameInputManager::CheckName(const std::string& text, int maxLength) {
+  // The whole text at once: a pasted name with a bad character anywhere is cleaned in one change,
+  // not one character per change.
   const std::vector<std::size_t> starts = CharacterStarts(text);
+  std::string kept;
   bool words = true;
-  for (std::size_t s : starts) words = words && IsWordCharacter(text, s);
-  if (!words) return {text.substr(0, starts.back()), false};  // the last character goes
-  std::string kept = text;
-  if (static_cast<int>(starts.size()) > maxLength) kept = text.substr(0, starts[static_cast<std::size_t>(maxLength)]);
-  return {kept, !kept.empty()};
+  int count = 0;
+  for (std::size_t i = 0; i < starts.size(); ++i) {
+    const std::size_t end = i + 1 < starts.size() ? starts[i + 1] : text.size();
+    if (!IsWordCharacter(text, starts[i])) {
+      words = false;
+      continue;
+    }
+    if (count == maxLength) continue;
+    kept.append(text, starts[i], end - starts[i]);
+    ++count;
+  }
+  // A cleaned text is confirmed by the rule's next run, on the text as the field then shows it.
+  return {kept, words && !kept.empty()};
 }
 
 void NameInputManager::Init() {
@@ -53,6 +64,11 @@ void NameInputManager::Init() {
     inputField->ActivateInputField();  // the keyboard comes up on the name at once
     inputField->onValueChanged.RemoveAllListeners();
     inputField->onValueChanged.AddListener(*this, [this](const std::string& text) { OnValueChanged(text); });
+    // Return in the field does what Enlist does, once the name is one Enlist would take.
+    inputField->onSubmit.RemoveAllListeners();
+    inputField->onSubmit.AddListener(*this, [this](const std::string& text) {
+      if (CheckName(text, maxNameLength).confirmVisible) Enlist();
+    });
   }
   menu_ui::Show(enlistButton, false);
   menu_ui::OnClick(menu_ui::ButtonOf(enlistButton.get()), [this] { Enlist(); });

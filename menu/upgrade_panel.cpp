@@ -74,6 +74,11 @@ void UpgradePanel::ReinitPanel() {
     menu_ui::Show(lockPanel, true);
     isLocked = true;
   }
+  // A tile is reused for the next object's parameters: its lock animation starts again from the
+  // locked state, or a slot that has played it once would keep its next lock on for good.
+  if (menu_ui::IsShown(lockPanel)) {
+    if (auto* animator = lockPanel->GetComponent<host::Animator>()) animator->Rebind();
+  }
 
   menu_ui::SetSprite(icon, p->iconPath());
   menu_ui::SetText(titleText, p->title);

@@ -128,6 +128,9 @@ void UpgradePanelManager::UpdatePanelContent() {
     menu_ui::SetInteractable(buyButton, false);
     menu_ui::SetText(caption, "Maxed Out");
     menu_ui::SetColor(caption, VisualsAndColorManager::Instance().disableColorTextButton);
+    // The line above the button still describes the pick, and says there is nothing left to buy.
+    menu_ui::SetText(paramDescription, p->description + (p->description.empty() ? "" : " ") + p->title +
+                                           " is at its top level.");
     return;
   }
   menu_ui::SetInteractable(buyButton, true);

@@ -15,6 +15,7 @@ std::string Lower(std::string_view s) {
 struct Authority {
   std::string scheme;
   std::string host;
+  std::string port;       // empty: the scheme's own
   std::string_view rest;  // path, query and fragment
 };
 
@@ -77,11 +78,26 @@ std::optional<Authority> SplitUrl(std::string_view text, std::string& error) {
     return std::nullopt;
   }
   out.host = Lower(host);
+  out.port = std::string(port);
   return out;
 }
 
-std::string TransportRule(const Authority& a) {
-  if (a.scheme == "https" || BaseUrl::IsLoopbackHost(a.host)) return {};
+std::string PortOf(const Authority& a) {
+  if (!a.port.empty()) return a.port;
+  return a.scheme == "https" ? "443" : "80";
+}
+
+// Plain HTTP to the page's own origin (the game loaded from it over plain HTTP) exposes nothing the
+// page's own delivery did not.
+bool IsPageOrigin(const Authority& a, std::string_view pageOrigin) {
+  if (pageOrigin.empty()) return false;
+  std::string error;
+  const auto page = SplitUrl(pageOrigin, error);
+  return page && page->scheme == "http" && a.scheme == "http" && page->host == a.host && PortOf(*page) == PortOf(a);
+}
+
+std::string TransportRule(const Authority& a, std::string_view pageOrigin) {
+  if (a.scheme == "https" || BaseUrl::IsLoopbackHost(a.host) || IsPageOrigin(a, pageOrigin)) return {};
   return "plain http is only allowed to a loopback host";
 }
 
@@ -110,7 +126,7 @@ bool BaseUrl::IsLoopbackHost(std::string_view rawHost) {
   return parts == 4 && first == "127";
 }
 
-std::optional<BaseUrl> BaseUrl::Parse(std::string_view text, std::string* error) {
+std::optional<BaseUrl> BaseUrl::Parse(std::string_view text, std::string* error, std::string_view pageOrigin) {
   std::string reason;
   auto fail = [&](std::string why) -> std::optional<BaseUrl> {
     if (error) *error = "base URL refused: " + why;
@@ -119,7 +135,7 @@ std::optional<BaseUrl> BaseUrl::Parse(std::string_view text, std::string* error)
   auto parts = SplitUrl(text, reason);
   if (!parts) return fail(reason);
   if (parts->rest.find_first_of("?#") != std::string_view::npos) return fail("a query or fragment is not allowed");
-  if (std::string rule = TransportRule(*parts); !rule.empty()) return fail(rule);
+  if (std::string rule = TransportRule(*parts, pageOrigin); !rule.empty()) return fail(rule);
   BaseUrl url;
   url.scheme_ = parts->scheme;
   url.host_ = parts->host;
@@ -128,11 +144,11 @@ std::optional<BaseUrl> BaseUrl::Parse(std::string_view text, std::string* error)
   return url;
 }
 
-std::string BaseUrl::CheckTarget(std::string_view url) {
+std::string BaseUrl::CheckTarget(std::string_view url, std::string_view pageOrigin) {
   std::string reason;
   auto parts = SplitUrl(url, reason);
   if (!parts) return "URL refused: " + reason;
-  return TransportRule(*parts);
+  return TransportRule(*parts, pageOrigin);
 }
 
 bool BaseUrl::IsLoopbackTarget(std::string_view url) {

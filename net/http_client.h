@@ -1,7 +1,8 @@
-// A small HTTP client on libcurl's multi interface, advanced only by Poll() so that transfers never
-// need a thread: the owner calls Poll() once per frame and completions run inside it. Certificates
-// and host names are always verified, redirects are not followed, plain HTTP goes only to loopback
-// hosts, and every transfer has a connect time-out, a total time-out and a cap on the body it reads.
+// A small HTTP client advanced only by Poll() so that transfers never need a thread: the owner
+// calls Poll() once per frame and completions run inside it. Plain HTTP goes only to loopback
+// hosts and a header that would smuggle another is refused before anything is sent; the platform's
+// transport (libcurl, or the browser's fetch) verifies certificates, follows no redirect and keeps
+// the time-outs and the cap on the body it reads.
 #pragma once
 
 #include <chrono>
@@ -13,6 +14,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "net/http_transport.h"
 
 namespace vexa::net {
 
@@ -49,7 +52,8 @@ class HttpClient {
  public:
   using Completion = std::function<void(HttpResponse)>;
 
-  explicit HttpClient(HttpClientOptions options = {});
+  explicit HttpClient(HttpClientOptions options = {},
+                      std::unique_ptr<HttpTransport> transport = HttpTransport::MakeDefault());
   ~HttpClient();  // drops every transfer without calling completions
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
@@ -64,19 +68,21 @@ class HttpClient {
   void Poll();
 
   std::size_t pendingCount() const { return transfers_.size(); }
+  std::string pageOrigin() const { return transport_ ? transport_->pageOrigin() : std::string(); }
   const HttpClientOptions& options() const { return options_; }
   void SetOptions(HttpClientOptions options) { options_ = std::move(options); }
 
  private:
-  struct Transfer;
-  struct MultiDeleter { void operator()(void* multi) const; };
-
-  static std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* user);
-  void Finish(Transfer& transfer, int curlCode);
+  struct Transfer {
+    Completion completion;
+    bool begun = false;  // handed to the transport
+    bool done = false;   // result ready, completion due in this or the next Poll()
+    HttpResponse response;
+  };
 
   HttpClientOptions options_;
-  std::unique_ptr<void, MultiDeleter> multi_;
-  std::map<int, std::unique_ptr<Transfer>> transfers_;
+  std::unique_ptr<HttpTransport> transport_;
+  std::map<int, Transfer> transfers_;
   int nextId_ = 1;
 };
 

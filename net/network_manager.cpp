@@ -98,7 +98,7 @@ void NetworkManager::ApplySettings(net::NetworkSettings settings) {
   if (client_) client_->SetOptions(settings_.transport);
   if (settings_.baseURL.empty()) return;
   std::string error;
-  baseUri_ = net::BaseUrl::Parse(settings_.baseURL, &error);
+  baseUri_ = net::BaseUrl::Parse(settings_.baseURL, &error, client_ ? client_->pageOrigin() : std::string());
   if (!baseUri_) host::LogError(error);
 }
 

@@ -10,7 +10,7 @@ namespace vexa::net {
 
 class RequestId {
  public:
-  // Lowercase hex MD5 of arbitrary bytes (RFC 1321), computed with OpenSSL's EVP interface.
+  // Lowercase hex MD5 of arbitrary bytes (RFC 1321).
   static std::string Md5Hex(std::string_view bytes);
   // MD5 of gameId + decimal(nowUnixSeconds - offsetSeconds).
   static std::string Make(std::string_view gameId, int64_t nowUnixSeconds, int64_t offsetSeconds);

@@ -27,6 +27,14 @@ namespace {
 // Balances are unsigned: a spend larger than the balance empties it instead of wrapping to a fortune.
 uint64_t SaturatingSub(uint64_t balance, uint64_t amount) { return amount >= balance ? 0 : balance - amount; }
 
+// Additions stop at the ceiling, as spends stop at 0: a full wallet stays full. A balance already
+// above it (a file written before the ceiling) gains nothing and loses nothing.
+uint64_t SaturatingAdd(uint64_t balance, uint64_t amount) {
+  const uint64_t top = Profile::kMaxBalance;
+  if (balance >= top) return balance;
+  return amount >= top - balance ? top : balance + amount;
+}
+
 int32_t SaturatingAddInt(int32_t value, int64_t delta) {
   const int64_t sum = static_cast<int64_t>(value) + delta;
   return static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
@@ -148,8 +156,8 @@ void PlayerManager::AddCourageBoxes(int courageBoxes) {
 
 void PlayerManager::AddExperience(uint64_t exp) {
   Profile& p = profile();
-  p.playerExperience += exp;
-  p.totalPlayerExperience += exp;
+  p.playerExperience = SaturatingAdd(p.playerExperience, exp);
+  p.totalPlayerExperience = SaturatingAdd(p.totalPlayerExperience, exp);
   const PlayerGameData& player = Store().gameObjects().Player();
   const int maxLevel = player.MaxLevel();
   if (p.playerLevel < maxLevel) {
@@ -161,12 +169,12 @@ void PlayerManager::AddExperience(uint64_t exp) {
 }
 
 void PlayerManager::AddTokens(uint64_t token) {
-  profile().playerTokens += token;
+  profile().playerTokens = SaturatingAdd(profile().playerTokens, token);
   Save();
 }
 
 void PlayerManager::AddBatteries(uint64_t batteries) {
-  profile().playerBatteries += batteries;
+  profile().playerBatteries = SaturatingAdd(profile().playerBatteries, batteries);
   Save();
 }
 
@@ -178,7 +186,7 @@ void PlayerManager::SpendBatteries(int quantity) {
 
 bool PlayerManager::BuyBatteries(uint64_t price) {
   Profile& p = profile();
-  p.playerBatteries += 1;
+  p.playerBatteries = SaturatingAdd(p.playerBatteries, 1);
   p.playerTokens = SaturatingSub(p.playerTokens, price);
   Save();
   Notify(Change::Resources);

@@ -36,6 +36,10 @@ struct Profile {
   std::optional<std::string> playerName;
   int32_t playerLevel = 1;
   int32_t playerStage = 1;
+  // The most any balance holds: additions stop there instead of wrapping to nothing, and the amount
+  // stays exact wherever it travels as a double (the backup text, the backend's leaderboards).
+  static constexpr uint64_t kMaxBalance = 1'000'000'000'000'000;  // 10^15
+
   uint64_t playerExperience = 0;
   uint64_t totalPlayerExperience = 0;
   uint64_t playerTokens = 0;

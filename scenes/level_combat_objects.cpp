@@ -92,18 +92,22 @@ ReloadTextFXController& Label(RectTransform& rect, int size) {
 void BuildReloadButton(RectTransform& panel) {
   RectTransform& root = Widget("ReloadButton", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -6.0f},
                                {280.0f, 70.0f});
-  auto& background = widgets::Picture(root, Color::white(), {}, true);
+  // A dark bar with an amber fill: the fill's edge shows against the bar and against the green
+  // hot zone, which lies under the fill and stands out above and below the bar, so the player sees
+  // the fill reach it (and, between reloads, how full the clip is).
+  auto& background = widgets::Picture(root, {0.07f, 0.09f, 0.12f}, {}, true);
   root.gameObject().AddComponent<host::Button>();
 
+  RectTransform& zoneRect = Widget("HotZone", root, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {}, {0.0f, 92.0f});
+  auto& zone = widgets::Picture(zoneRect, {0.15f, 0.95f, 0.3f, 1.0f}, {}, true);
+  zone.SetRaycastTarget(false);
+
   RectTransform& fillRect = Widget("Fill", root, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {}, {-8.0f, -8.0f});
-  auto& fill = widgets::Picture(fillRect, Color::white(), {}, true);
+  auto& fill = widgets::Picture(fillRect, {1.0f, 0.62f, 0.1f}, {}, true);
   fill.SetType(host::Image::Type::Filled);
   fill.SetFillMethod(host::Image::FillMethod::Horizontal);
   fill.SetFillOrigin(host::Image::FillOrigin::Left);
 
-  RectTransform& zoneRect = Widget("HotZone", root, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {}, {0.0f, 70.0f});
-  auto& zone = widgets::Picture(zoneRect, {0.2f, 1.0f, 0.3f, 0.2f}, {}, true);
-  zone.SetRaycastTarget(false);
   RectTransform& glowRect1 = Widget("Glow1", root, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {}, {16.0f, 16.0f});
   auto& glow1 = widgets::Picture(glowRect1, {0.4f, 1.0f, 0.5f, 0.1f}, {}, true);
   glow1.SetRaycastTarget(false);
@@ -119,11 +123,11 @@ void BuildReloadButton(RectTransform& panel) {
   auto& stock = widgets::Words(stockRect, "", 28, host::Text::Alignment::MiddleLeft);
   RectTransform& labelRect = Widget("ReloadText", root, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {}, {0.0f, 0.0f});
   auto& label = Label(labelRect, 26);
-  // The bar is pale (white under a green glow): its caption is dark to read on it, and the failed
-  // caption a deep red that still reads while the bar flashes red.
-  label.whiteColor = {0.04f, 0.16f, 0.07f};
-  label.redColor = {0.62f, 0.0f, 0.0f};
-  // On the pale bar a blink down to a third washes the caption out: it pulses, but stays legible.
+  // The caption lies across the dark bar and the amber fill: white, and a light red for the failed
+  // caption, read on both.
+  label.whiteColor = Color::white();
+  label.redColor = {1.0f, 0.42f, 0.36f};
+  // A blink down to a third would lose the caption over the fill: it pulses, but stays legible.
   label.textAlphaCurve = host::KeyedCurve({{0.0f, 1.0f}, {0.5f, 0.65f}, {1.0f, 1.0f}}, true);
   RectTransform& topRect = Widget("TopReloadText", root, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 0.0f}, {0.0f, 8.0f},
                                   {400.0f, 44.0f});

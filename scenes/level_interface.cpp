@@ -44,7 +44,6 @@ constexpr Color kAccent{0.96f, 0.62f, 0.12f, 1.0f};
 constexpr Color kButton{0.16f, 0.2f, 0.28f, 0.95f};
 constexpr Color kDim{0.0f, 0.0f, 0.0f, 0.72f};
 constexpr Color kCard{0.1f, 0.13f, 0.19f, 0.97f};
-constexpr Color kText = Color::white();
 constexpr Color kSoft{0.78f, 0.82f, 0.9f, 1.0f};
 
 using widgets::Fill;

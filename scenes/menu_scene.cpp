@@ -73,7 +73,6 @@ constexpr Color kAccent{0.96f, 0.62f, 0.12f, 1.0f};
 constexpr Color kDim{0.0f, 0.0f, 0.0f, 0.6f};
 constexpr Color kLock{0.05f, 0.06f, 0.09f, 0.92f};
 constexpr Color kMarker{1.0f, 0.25f, 0.2f, 1.0f};
-constexpr Color kText = Color::white();
 constexpr Color kSoftText{0.75f, 0.8f, 0.88f, 1.0f};
 constexpr Color kTabOn{0.93f, 0.95f, 0.98f, 1.0f};
 constexpr Color kSelectedTile{0.42f, 0.32f, 0.14f, 1.0f};  // the amber accent, dimmed under white text

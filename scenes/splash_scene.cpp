@@ -1,7 +1,10 @@
 #include "scenes/splash_scene.h"
 
+#include <string>
+
 #include "audio/music_controller.h"
 #include "audio/sound_manager.h"
+#include "fx/intro_film.h"
 #include "fx/splash_player.h"
 #include "host/canvas.h"
 #include "host/canvas_group.h"
@@ -85,8 +88,41 @@ void BuildTitleSequence(SplashPlayer& player) {
   Label("TagLine", title, "Hold the barrier", 32, {0.0f, -80.0f}, {600.0f, 60.0f});
   player.splashImages = {studioImage, titleImage};
 
+  // The intro clip is drawn, not decoded: a night field on which enemies march down on the barrier
+  // as it rises, then the call to hold it.
   RectTransform& video = FullScreen("IntroVideo", &root);
-  video.gameObject().AddComponent<host::Image>().SetSprite("Splash/Intro");
+  video.gameObject().AddComponent<host::Image>().SetColor({0.05f, 0.06f, 0.09f, 1.0f});
+  auto& film = video.gameObject().AddComponent<IntroFilm>();
+  film.video = player.gameObject().GetComponent<host::VideoPlayer>();
+  RectTransform& field = FullScreen("IntroField", &video);
+  field.SetAnchors({0.1f, 0.0f}, {0.9f, 1.0f});
+  field.gameObject().AddComponent<host::Image>().SetColor({0.16f, 0.15f, 0.13f, 1.0f});
+  const Color paints[] = {{0.85f, 0.25f, 0.2f}, {0.9f, 0.7f, 0.2f}, {0.3f, 0.65f, 0.9f}, {0.85f, 0.25f, 0.2f},
+                          {0.45f, 0.85f, 0.4f}, {0.9f, 0.7f, 0.2f}, {0.85f, 0.25f, 0.2f}};
+  for (int i = 0; i < 7; ++i) {
+    RectTransform& walker = RectTransform::Create("IntroWalker" + std::to_string(i), &video);
+    const float lane = 0.18f + 0.64f * static_cast<float>(i % 4) / 3.0f + (i >= 4 ? 0.1f : 0.0f);
+    walker.SetAnchors({lane, 1.0f}, {lane, 1.0f});
+    walker.SetPivot({0.5f, 0.0f});
+    walker.SetSizeDelta({56.0f, 84.0f});
+    walker.SetAnchoredPosition({0.0f, 84.0f});
+    walker.gameObject().AddComponent<host::Image>().SetColor(paints[i]);
+    film.walkers.emplace_back(walker);
+  }
+  RectTransform& barrier = RectTransform::Create("IntroBarrier", &video);
+  barrier.SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
+  barrier.SetPivot({0.5f, 1.0f});
+  barrier.SetSizeDelta({0.0f, 60.0f});
+  barrier.gameObject().AddComponent<host::Image>().SetColor({0.62f, 0.66f, 0.72f, 1.0f});
+  film.barrier = barrier;
+  RectTransform& deck = RectTransform::Create("IntroDeck", &barrier);
+  deck.SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
+  deck.SetPivot({0.5f, 1.0f});
+  deck.SetSizeDelta({0.0f, 420.0f});
+  deck.gameObject().AddComponent<host::Image>().SetColor({0.2f, 0.23f, 0.28f, 1.0f});
+  RectTransform& words = FullScreen("IntroCaption", &video);
+  film.caption = words.gameObject().AddComponent<host::CanvasGroup>();
+  Label("IntroCall", words, "HOLD THE BARRIER", 56, {0.0f, -120.0f}, {680.0f, 90.0f});
   player.videoTexture = video.gameObject();
 }
 

@@ -15,6 +15,7 @@
 #include <iostream>
 #include <mutex>
 #include <map>
+#include <optional>
 #include <set>
 #include <thread>
 #include <unordered_map>
@@ -26,6 +27,7 @@
 #include "server/request_guard.h"
 #include "server/secret_code.h"
 #include "server/storage.h"
+#include "server/static_site.h"
 
 namespace vexa::server {
 
@@ -122,6 +124,7 @@ struct BackendServer::Impl {
   std::string error;
   std::mutex logMutex;
   std::map<std::string, std::set<std::string>> paths;  // path -> methods it answers
+  std::optional<StaticSite> site;
 
   int64_t Now() const {
     if (config.clock) return config.clock();
@@ -447,6 +450,14 @@ struct BackendServer::Impl {
       }
       // Unknown paths are answered before any body is read.
       const auto known = paths.find(req.path);
+      if (known == paths.end() && site) {
+        StaticReply reply = site->Answer(req.method, req.path, req.get_header_value("Accept-Encoding"),
+                                         req.get_header_value("If-None-Match"));
+        res.status = reply.status;
+        for (auto& [name, value] : reply.headers) res.set_header(name, value);
+        if (reply.status != 304) res.set_content(std::move(reply.body), reply.contentType);
+        return httplib::Server::HandlerResponse::Handled;
+      }
       if (known == paths.end()) {
         res.status = 404;
         res.set_content("not found", "text/plain");
@@ -512,6 +523,11 @@ bool BackendServer::Start() {
   if (!IsBasePath(c.basePath)) return s.Fail("base path must look like /, /name/ or /a/b/");
   if (c.tlsCert.empty() != c.tlsKey.empty()) return s.Fail("TLS needs both a certificate and a key");
   if (c.port < 0 || c.port > 65535) return s.Fail("port out of range");
+  if (!c.webRoot.empty()) {
+    s.site.emplace(c.webRoot);
+    std::string problem;
+    if (!s.site->Check(&problem)) return s.Fail(problem);
+  }
   try {
     StorageOptions options;
     options.clock = c.clock;

@@ -44,6 +44,8 @@ struct ServerConfig {
   // leaves it to SQLite's automatic checkpoint, which cannot restart the log while readers keep
   // coming), folding PostgreSQL's rank changes into its bucket table, forgetting stale throttles.
   std::chrono::milliseconds maintenanceInterval{1000};
+  // The built phone game, served under "/" beside the API (the API's paths come first); empty: none.
+  std::filesystem::path webRoot;
   std::filesystem::path tlsCert;   // both set: HTTPS; both empty: plain HTTP
   std::filesystem::path tlsKey;
   // Failed secret-code look-ups from one address: this many are free, then each one locks the

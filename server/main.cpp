@@ -18,6 +18,7 @@ const char* kUsage =
     "                   [--base-path /] [--tls-cert CERT --tls-key KEY] [--threads N]\n"
     "                   [--clock-window SECONDS] [--max-body BYTES]\n"
     "                   [--request-time-limit SECONDS] [--connections-per-address N]\n"
+    "                   [--web DIR]   (serves the built phone game from DIR under /)\n"
     "environment: VEXA_SERVER_LISTEN, VEXA_SERVER_DB, VEXA_REQUEST_OFFSET, VEXA_GAME_ID,\n"
     "             VEXA_SERVER_BASE_PATH, VEXA_TLS_CERT, VEXA_TLS_KEY, VEXA_TRUSTED_PROXIES\n";
 
@@ -76,6 +77,8 @@ int main(int argc, char** argv) {
       proxies = value;
     } else if (flag == "--game-id") {
       config.gameId = value;
+    } else if (flag == "--web") {
+      config.webRoot = value;
     } else if (flag == "--base-path") {
       config.basePath = value;
     } else if (flag == "--tls-cert") {
@@ -148,6 +151,7 @@ int main(int argc, char** argv) {
   }
   const std::string shownHost = host.find(':') != std::string::npos ? "[" + host + "]" : host;
   std::cout << "listening on " << shownHost << ":" << server.port() << std::endl;
+  if (!config.webRoot.empty()) std::cout << "serving the game from " << config.webRoot.string() << " at /" << std::endl;
 
   int received = 0;
   sigwait(&stopSignals, &received);

@@ -16,7 +16,7 @@ std::string FileAnalyticsSink::FormatLine(std::string_view eventName, const Anal
   if (unixSeconds) line["time"] = *unixSeconds;
   nlohmann::ordered_json fields = nlohmann::ordered_json::object();
   for (const auto& [key, value] : values) {
-    std::visit([&fields, &key](const auto& v) { fields[key] = v; }, value);
+    std::visit([&fields, &name = key](const auto& v) { fields[name] = v; }, value);
   }
   line["values"] = std::move(fields);
   // Event texts can come from player input (a name); bad UTF-8 must not cost the line.

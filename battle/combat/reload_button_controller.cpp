@@ -54,6 +54,9 @@ void ReloadButtonController::Init() {
   if (isInit_) return;
   isInit_ = true;
   isReloading = false;
+  if (fillImage) fillColor_ = fillImage->color();
+  if (bgImage) bgColor_ = bgImage->color();
+  if (hotZone) hotZoneColor_ = hotZone->color();
   SetShown(hotZone.get(), false);
   if (host::Button* b = button()) {
     b->SetInteractable(true);
@@ -136,8 +139,15 @@ void ReloadButtonController::Update() {
     const float alpha = 0.1f + 0.2f * (fadeIn_ ? phase : 1.0f - phase);
     host::Color c = glow1 ? glow1->color() : host::Color::white();
     c.a = alpha;
-    for (host::Image* image : {glow1.get(), glow2.get(), hotZone.get()}) {
+    for (host::Image* image : {glow1.get(), glow2.get()}) {
       if (image != nullptr) image->SetColor(c);
+    }
+    // The zone itself pulses with the glow but never fades below 70 % of its own colour: it is the
+    // mark the player times the tap by.
+    if (host::Image* zone = hotZone.get()) {
+      host::Color z = hotZoneColor_;
+      z.a = hotZoneColor_.a * (0.7f + 1.5f * (alpha - 0.1f));
+      zone->SetColor(z);
     }
     dt_ += frame;
     if (dt_ > fadeTime_) {
@@ -156,8 +166,10 @@ void ReloadButtonController::FlashColors(host::Color fillColor, host::Color back
     auto set = [ref](host::Color c) {
       if (ref) ref->SetColor(c);
     };
+    // Back to the widget's own colour, so a flash that is cut short by the next one ends there too.
+    const host::Color rest = image == fillImage.get() ? fillColor_ : bgColor_;
     host::Sequence s = tweens.CreateSequence();
-    s.Append(tweens.To(get, set, to, 0.3f)).Append(tweens.To(get, set, host::Color::white(), 0.3f));
+    s.Append(tweens.To(get, set, to, 0.3f)).Append(tweens.To(get, set, rest, 0.3f));
     s.SetLink(image->gameObject());
   };
   flash(fillImage.get(), fillColor);

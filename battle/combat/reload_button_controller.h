@@ -1,7 +1,9 @@
 // The reload control of the battle interface: a button that doubles as a progress bar. Idle it shows
 // the clip and the stock and starts a reload when tapped; while reloading its fill grows over the
 // reload time and a tap inside the hot zone finishes the reload hot, a tap outside fails it, and a
-// full bar completes it by itself. Outcomes go to the hero.
+// full bar completes it by itself. Outcomes go to the hero. The fill, the bar behind it and the hot
+// zone keep the colours the scene gave them (a flash returns to them), so the fill's edge can be
+// seen reaching the zone.
 #pragma once
 
 #include <cstdint>
@@ -72,6 +74,9 @@ class ReloadButtonController : public host::Behaviour {
   float dt_ = 0.0f;
   float fadeTime_ = 0.5f;
   bool fadeIn_ = true;
+  host::Color fillColor_ = host::Color::white();
+  host::Color bgColor_ = host::Color::white();
+  host::Color hotZoneColor_ = host::Color::white();
 };
 
 }  // namespace vexa

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/frontend/battle_field.h"
 #include "frontend/egl_offscreen_context.h"
 #include "frontend/frame_renderer.h"
 #include "frontend/png_writer.h"
@@ -65,99 +66,16 @@ void WriteFrame(benchmark::State& state, frontend::GlContext& context, const std
     state.SkipWithError(error.c_str());
 }
 
-host::RectTransform& Widget(host::RectTransform& parent, Vec3 pos, host::Vec2 size) {
-  host::RectTransform& rt = host::RectTransform::Create("w", &parent);
-  rt.SetAnchors({0, 0}, {0, 0});
-  rt.SetPivot({0, 0});
-  rt.SetSizeDelta(size);
-  rt.SetAnchoredPosition({pos.x, pos.y});
-  return rt;
-}
-
-// post: 0 none, 1 the adrenaline look with a red lift (blended over the scene), 2 the mesh mode's
-// darkening lift (the scene copied through a texture).
-void BuildBattle(int post) {
-  host::GameObject& cam = host::GameObject::Create("Main Camera");
-  cam.SetTag("MainCamera");
-  cam.transform().SetPosition({0, 6, -12});
-  cam.transform().SetEulerAngles({22, 0, 0});
-  cam.AddComponent<host::Camera>().fieldOfView = 55;
+// The stage's own effects over the shared field: the window draws these only on the desktop bench.
+void AddStageEffects() {
   // Shaking for the whole run: every frame sees the camera somewhere else.
-  cam.AddComponent<CameraController>().Shake(0.2f, 1e6f, CameraController::ShakeTransitionNone);
-  auto& volume = cam.AddComponent<host::PostProcessVolume>();
-  volume.SetEnabled(post != 0);
-  auto& profile = volume.EnsureProfile();
-  profile.vignette = {true, post == 2 ? 0.7f : 0.4f, Color::black()};
-  profile.grain = {true, post == 2 ? 0.7f : 0.3f};
-  profile.colorGrading.enabled = true;
-  profile.colorGrading.lift = post == 2 ? host::Vec4{0.0f, 0.0f, 0.0f, 0.6f} : host::Vec4{1.1f, 1.0f, 1.0f, 0.0f};
-  host::GameObject& ground = host::GameObject::Create("Ground");
-  ground.AddComponent<host::MeshRenderer>(host::PrimitiveShape::Box, Vec3{40, 0.2f, 80}).material().SetColor(host::MaterialProperty::kColor, Color(0.4f, 0.42f, 0.38f));
-  ground.transform().SetPosition({0, -0.1f, 30});
-  host::GameObject& fence = host::GameObject::Create("Barrier");
-  fence.AddComponent<host::MeshRenderer>(host::PrimitiveShape::Box, Vec3{14, 1.4f, 0.5f}).material().SetFloat(host::MaterialProperty::kLevel, 0.3f);
-  for (int i = 0; i < 60; ++i) {
-    host::GameObject& enemy = host::GameObject::Create("Enemy");
-    enemy.transform().SetPosition({-6.0f + (i % 10) * 1.3f, 0, 4.0f + (i / 10) * 3.0f});
-    auto& body = enemy.AddComponent<host::SkinnedMeshRenderer>(host::PrimitiveShape::Capsule, Vec3{0.8f, 1.8f, 0.8f});
-    body.SetCenter({0, 0.9f, 0});
-    body.material().SetColor(host::MaterialProperty::kMaskColor, Color((i % 3) == 0, (i % 3) == 1, (i % 3) == 2));
-    body.material().SetColor(host::MaterialProperty::kLuminanceColor, i % 7 == 0 ? Color(0.5f, 0.5f, 0.5f) : Color::black());
-    body.material().SetFloat(host::MaterialProperty::kLevel, i % 11 == 0 ? 0.4f : 0.0f);
-    host::GameObject& head = host::GameObject::Create("Head");
-    head.transform().SetParent(&enemy.transform(), false);
-    head.transform().SetLocalPosition({0, 2.0f, 0});
-    head.AddComponent<host::MeshRenderer>(host::PrimitiveShape::Sphere, Vec3{0.5f, 0.5f, 0.5f});
-    host::GameObject& gun = host::GameObject::Create("Gun");
-    gun.transform().SetParent(&enemy.transform(), false);
-    gun.transform().SetLocalPosition({0.4f, 1.1f, -0.3f});
-    gun.AddComponent<host::MeshRenderer>(host::PrimitiveShape::Box, Vec3{0.12f, 0.15f, 0.8f}).material().SetColor(host::MaterialProperty::kColor, Color(0.2f, 0.2f, 0.22f));
-    host::RectTransform& bar = host::RectTransform::Create("Bar");
-    bar.gameObject().AddComponent<host::Canvas>().SetRenderMode(host::Canvas::RenderMode::WorldSpace);
-    bar.gameObject().transform().SetParent(&enemy.transform(), false);
-    bar.SetSizeDelta({1.0f, 0.12f});
-    bar.gameObject().transform().SetLocalPosition({0, 2.5f, 0});
-    host::RectTransform& fill = host::RectTransform::Create("Fill", &bar);
-    fill.SetAnchors({0, 0}, {1, 1});
-    fill.SetSizeDelta({0, 0});
-    auto& image = fill.gameObject().AddComponent<host::Image>();
-    image.SetColor(Color(0.9f, 0.2f, 0.2f));
-    image.SetType(host::Image::Type::Filled);
-    image.SetFillAmount(0.3f + 0.01f * i);
-  }
-  for (int i = 0; i < 4; ++i) {
-    host::GameObject& fx = host::GameObject::Create("Explosion");
-    fx.transform().SetPosition({-4.0f + i * 2.5f, 1, 8});
-    auto& e = fx.AddComponent<host::ParticleEffect>();
-    e.SetBurstCount(50);
-    e.SetLoop(true);
-    e.SetLifetime(1.0f);
-    e.SetStartColor(Color(1, 0.6f, 0.2f));
-    e.Play();
-  }
+  host::GameObject::FindWithTag("MainCamera")->AddComponent<CameraController>().Shake(0.2f, 1e6f, CameraController::ShakeTransitionNone);
   // The lamps stand among the bodies, so their glows and pools of light are drawn over the crowd.
   for (int i = 0; i < 6; ++i) {
     const float side = i % 2 == 0 ? 1.0f : -1.0f;
     scenes::BuildLamp("Lamp", {side * 4.6f, 0, 2.5f + static_cast<float>(i / 2) * 7.0f}, 3.4f, {-side, 0, 0});
   }
   scenes::BuildFan({-2.5f, 0.06f, 2.0f}, 2.4f);
-  host::GameObject& links = host::GameObject::Create("Mesh links");
-  auto& line = links.AddComponent<host::LineRenderer>();
-  for (int i = 0; i < 10; ++i) line.SetPositions({{-6.0f + i, 1, 4}, {-6.0f + i, 1, 7}, {-5.0f + i, 1, 10}});
-  host::RectTransform& hud = host::RectTransform::Create("HUD");
-  hud.gameObject().AddComponent<host::Canvas>();
-  for (int i = 0; i < 40; ++i) {
-    auto& t = Widget(hud, {20.0f + (i % 4) * 170, 20.0f + (i / 4) * 40, 0}, {160, 36}).gameObject().AddComponent<host::Text>();
-    t.SetText("<color=#FFD040>" + std::to_string(i * 137) + "</color> label");
-    t.SetFontSize(24);
-  }
-  for (int i = 0; i < 8; ++i) {
-    auto& img = Widget(hud, {20.0f + i * 85, 1180, 0}, {80, 80}).gameObject().AddComponent<host::Image>();
-    img.SetSprite("UI/Abilities/Ability" + std::to_string(i));
-    img.SetType(host::Image::Type::Filled);
-    img.SetFillMethod(host::Image::FillMethod::Radial360);
-    img.SetFillAmount(0.6f);
-  }
 }
 
 void BM_Frame(benchmark::State& state) {
@@ -166,7 +84,8 @@ void BM_Frame(benchmark::State& state) {
   frontend::EglOffscreenContext context({w, h});
   host.display().SetScreenSize(w, h);
   frontend::FrameRenderer renderer;
-  BuildBattle(static_cast<int>(state.range(2)));
+  bench::BuildBattleField(static_cast<int>(state.range(2)));
+  AddStageEffects();
   host.Frames(2);
   for (int i = 0; i < 10; ++i) renderer.Render(host, context), glFinish();  // warm the glyphs and buffers
   std::vector<double> wall, cpu, main;
@@ -196,7 +115,7 @@ void BM_Frame(benchmark::State& state) {
   state.counters["particles"] = renderer.stats().scene.particles;
   state.counters["draw_calls"] = renderer.stats().scene.drawCalls + renderer.stats().widgets.drawCalls;
 }
-// Arguments: width, height, post-processing (see BuildBattle). The phone size with every effect
+// Arguments: width, height, post-processing (see BuildBattleField). The phone size with every effect
 // is the figure that counts; the others show what the post-processing and the pixel count cost.
 BENCHMARK(BM_Frame)
     ->ArgNames({"w", "h", "post"})

@@ -203,11 +203,25 @@ TEST(CommandLineTest, RefusesBadOptions) {
   for (const auto& args : std::vector<std::vector<std::string>>{
            {"--frames"}, {"--frames", "-3"}, {"--frames", "ten"}, {"--seed", "1x"}, {"--bogus"}, {"--data-dir"},
            {"--backend-url", "localhost:8080"}, {"--backend-url", "ftp://example.org/"}, {"--tap"}, {"--tap", "Play"},
-           {"--tap", "Play@0"}, {"--tap", "@5"}, {"--tap", "Play@5x"}}) {
+           {"--tap", "Play@0"}, {"--tap", "@5"}, {"--tap", "Play@5x"},
+           // An option never takes the next option as its value.
+           {"--data-dir", "--skip-splash"}, {"--report", "--autoplay"}, {"--screenshot", "--at-frame", "3"}}) {
     ParseResult parsed = ParseCommandLine(args);
-    EXPECT_FALSE(parsed.line.has_value()) << args[0];
+    EXPECT_FALSE(parsed.line.has_value()) << args[0] << " " << (args.size() > 1 ? args[1] : "");
     EXPECT_FALSE(parsed.error.empty());
   }
+  EXPECT_EQ(ParseCommandLine({"--data-dir", "--skip-splash"}).error, "--data-dir needs a folder");
+}
+
+// A report that could not be written is refused before the stage is played and saved.
+TEST_F(GameRunnerTest, AReportIntoAMissingFolderIsRefusedBeforeAnythingRuns) {
+  const fs::path data = dir_ / "data";
+  const fs::path report = dir_ / "no-such-folder" / "report.json";
+  EXPECT_EQ(RunArgs({"--headless", "--skip-splash", "--skip-menu", "--stage", "1", "--data-dir", data.string(),
+                     "--report", report.string()}),
+            2);
+  EXPECT_NE(err_.str().find((dir_ / "no-such-folder").string() + " does not exist"), std::string::npos) << err_.str();
+  EXPECT_FALSE(fs::exists(data / "profile.vexa")) << "nothing was played or saved";
 }
 
 }  // namespace

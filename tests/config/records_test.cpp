@@ -238,19 +238,17 @@ TEST_F(RecordsTest, NewUpgradeOnTheStageOfItsRequirement) {
   EXPECT_FALSE(gun.IsAvailableNewUpgrade());
 }
 
-TEST_F(RecordsTest, MissingTableGivesAnEmptyParameter) {
+// A parameter without its table would fail at its first reading, inside a stage: the load stops.
+TEST_F(RecordsTest, AMissingTableStopsTheLoadAndLeavesNothingHalfBuilt) {
   LoadedFixture fresh;
   fresh.texts.Remove("GameData/UpgradeParameters/HalfBoost");
-  fresh.Load();
-  const UpgradeParameterGameData& p = *fresh.store->upgrades().GetUpgradeParameterByKey(UK::AmmoHotAreaBoostKey);
-  EXPECT_TRUE(p.parameterValues().empty());
-  EXPECT_FALSE(p.IsValuesExists());
-  EXPECT_TRUE(p.IsMaxedOut());
-  EXPECT_FALSE(p.IsAvailableResourceForUpgrade());
-  EXPECT_EQ(p.StageRequirementForNextLevel(), 0);
-  EXPECT_EQ(p.BeginStageRequirement(), 0);
-  EXPECT_THROW(p.CurrentValue(), DataError);
-  EXPECT_THROW(fresh.store->gameObjects().Gun().MinReloadHotZoneLocation(), DataError);
+  try {
+    fresh.Load();
+    ADD_FAILURE() << "loaded";
+  } catch (const DataError& e) {
+    EXPECT_EQ(e.document(), "GameData/UpgradeParameters/HalfBoost");
+  }
+  EXPECT_FALSE(fresh.store->isLoaded());
 }
 
 TEST_F(RecordsTest, UpgradeObjectsAndTypes) {

@@ -25,6 +25,7 @@
 #include "host/rect_transform.h"
 #include "host/test_host.h"
 #include "battle/combat/player_controller.h"
+#include "battle/combat/reload_button_controller.h"
 #include "battle/combat/weapon_controller.h"
 #include "hud/game_tutotial_manager.h"
 #include "hud/hud_manager.h"
@@ -163,6 +164,43 @@ TEST_F(LevelFrame, EnemiesShowTheirPaintAndTheBarrierBarItsHealth) {
   EXPECT_TRUE(near(At(r.x + r.width * 0.35f, y)));
   EXPECT_FALSE(near(At(r.x + r.width * 0.45f, y))) << "past 40 % the bar is empty";
   EXPECT_FALSE(near(At(r.x + r.width * 0.9f, y)));
+}
+
+TEST_F(LevelFrame, TheReloadBarsFillStandsOutFromTheBarAndFromTheHotZone) {
+  ASSERT_TRUE(BootToPlaying());
+  ReloadButtonController& bar = *ReloadButtonController::Current();
+  WeaponController& weapon = *PlayerController::Instance().currentWeapon;
+  const host::Rect r = bar.fillImage->rectTransform().screenRect();
+  // Low in the bar, below the caption's letters.
+  const auto at = [&](float fraction) { return At(r.x + r.width * fraction, r.y + r.height * 0.15f); };
+  const auto differ = [](std::array<int, 3> a, std::array<int, 3> b) {
+    return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 90;
+  };
+
+  // Between reloads the fill shows how full the clip is.
+  bar.UpdateReloadButton(1, 4, -1);
+  host_.Frames(1);
+  Render();
+  EXPECT_TRUE(differ(at(0.1f), at(0.6f))) << "a quarter of a clip fills a quarter of the bar";
+
+  weapon.bulletsInClip = 0;
+  weapon.ReloadWeapon();
+  ASSERT_TRUE(bar.isReloading);
+  const float lo = bar.minHotZone(), hi = bar.maxHotZone();
+  ASSERT_GT(lo, 0.1f);
+  ASSERT_LT(lo, hi);
+  ASSERT_TRUE(RunUntil([&] { return bar.fillImage->fillAmount() >= lo * 0.5f; }, 600));
+  Render();
+  const float f = bar.fillImage->fillAmount();
+  const auto filled = at(f * 0.5f), empty = at((f + lo) * 0.5f), zone = at((lo + hi) * 0.5f);
+  EXPECT_TRUE(differ(filled, empty)) << "the fill against the bar";
+  EXPECT_TRUE(differ(zone, empty)) << "the hot zone against the bar";
+  EXPECT_TRUE(differ(zone, filled)) << "the hot zone against the fill";
+
+  // Halfway into the zone the fill's edge is seen inside it.
+  ASSERT_TRUE(RunUntil([&] { return bar.fillImage->fillAmount() >= lo + (hi - lo) * 0.5f; }, 600));
+  Render();
+  EXPECT_TRUE(differ(at(lo + (hi - lo) * 0.2f), at(lo + (hi - lo) * 0.95f)));
 }
 
 TEST_F(LevelFrame, InTheRealWindowAClickOnAnEnemyFiresAndAFocusLossPausesTheBattle) {

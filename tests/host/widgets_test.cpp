@@ -168,6 +168,10 @@ TEST(RichText, ParsesColourSizeAndLineBreaksAndShowsWhatItCannotParse) {
       {"<color=#00ff0080><size=30>x</size>y</color>z",
        {{{"x", styled({0, 1, 0, 128.0f / 255}, 30)}, {"y", styled({0, 1, 0, 128.0f / 255}, 20)}, {"z", base}}}},
       {"<color=#0000FF>open to the end", {{{"open to the end", styled(Color::blue(), 20)}}}},
+      // Text in front of an opening tag keeps the style it was written in.
+      {"a <color=#FF0000>b</color>", {{{"a ", base}, {"b", styled(red, 20)}}}},
+      {"Complete <size=30>Stage</size> <b>5</b>",
+       {{{"Complete ", base}, {"Stage", styled(Color::white(), 30)}, {" ", base}, {"5", TextStyle{base.color, 20, true, false}}}}},
       {"<b>bold</b>", {{{"bold", TextStyle{base.color, 20, true, false}}}}},
       // Not markup: shown as written.
       {"<color=red>x</color>", {{{"<color=red>x</color>", base}}}},

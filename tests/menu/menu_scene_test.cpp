@@ -9,8 +9,11 @@
 #include "menu/main_menu_manager.h"
 #include "menu/name_input_manager.h"
 #include "menu/menu_sounds.h"
+#include "menu/popup_panel_manager.h"
 #include "menu/pre_game_update_manager.h"
 #include "menu_scene_fixture.h"
+#include "profile/profile_serializer.h"
+#include "host/files.h"
 #include "profile/counter_manager.h"
 
 namespace vexa::testing {
@@ -55,7 +58,9 @@ TEST(NameRule, KeepsWordCharactersUpToFifteen) {
   };
   for (const Case& c : {Case{"", "", false}, Case{"Ann", "Ann", true}, Case{"Ann-", "Ann", false},
                         Case{"Ann ", "Ann", false}, Case{"a_1", "a_1", true}, Case{"abcdefghijklmnop", "abcdefghijklmno", true},
-                        Case{"J\xc3\xb6rg", "J\xc3\xb6rg", true}, Case{"J\xc3\xb6rg<", "J\xc3\xb6rg", false}}) {
+                        Case{"J\xc3\xb6rg", "J\xc3\xb6rg", true}, Case{"J\xc3\xb6rg<", "J\xc3\xb6rg", false},
+                        // A paste is cleaned as a whole, wherever its bad characters are.
+                        Case{"a-b c", "abc", false}, Case{"x!abcdefghijklmnopqrstuvwxyz0123456789", "xabcdefghijklmn", false}}) {
     const auto check = NameInputManager::CheckName(c.typed, NameInputManager::maxNameLength);
     EXPECT_EQ(check.text, c.kept) << c.typed;
     EXPECT_EQ(check.confirmVisible, c.confirm) << c.typed;
@@ -93,6 +98,61 @@ TEST_F(MenuSceneTest, ANewPlayerEntersANameAndMeetsTheMainMenu) {
   EXPECT_EQ(Plain(menu.nameText), "Hi, Ann!");
   EXPECT_EQ(profile().playerName, "Ann");
   EXPECT_FALSE(profile().userCreated) << "no backend here: the user is created on a later request";
+}
+
+TEST_F(MenuSceneTest, APastedNameIsCleanedInOneChangeAndReturnEnlistsIt) {
+  Boot([](Profile& p) { p.playerName.reset(); });
+  NameInputManager& names = NameInputManager::Instance();
+  host::InputField& field = *names.inputField;
+  int changes = 0;
+  field.onValueChanged.AddListener(names, [&changes](const std::string&) { ++changes; });
+  // Return on an empty name does nothing.
+  field.Submit();
+  EXPECT_TRUE(Shown(names.currentPanel));
+  field.ActivateInputField();
+
+  field.TypeText("A-" + std::string(40, 'b'));
+  host.Frames(1);
+  EXPECT_EQ(field.text(), "A" + std::string(14, 'b'));
+  EXPECT_EQ(changes, 2) << "the paste, then the cleaned name";
+  EXPECT_FALSE(host.Logged("keep changing the text", host::LogLevel::Error));
+  EXPECT_TRUE(Shown(names.enlistButton));
+
+  field.TypeText("\n");
+  EXPECT_FALSE(Shown(names.currentPanel)) << "Return acts as Enlist";
+  EXPECT_TRUE(Shown(MainMenuManager::Instance().currentPanel));
+  EXPECT_EQ(profile().playerName, "A" + std::string(14, 'b'));
+}
+
+TEST_F(MenuSceneTest, TheBackKeyOnTheMainMenuAsksBeforeQuitting) {
+  Boot();
+  ASSERT_TRUE(Shown(MainMenuManager::Instance().currentPanel));
+  PopupPanelManager& popup = PopupPanelManager::Instance();
+  auto backKey = [this] {
+    host.input().PressBackKey();
+    host.Frames(1);
+  };
+  backKey();
+  ASSERT_TRUE(Shown(popup.currentPanel));
+  EXPECT_EQ(Plain(popup.titleText), "Quit VEXA?");
+  backKey();
+  EXPECT_FALSE(Shown(popup.currentPanel)) << "back again stays in the game";
+  backKey();
+  Tap(popup.noButton);
+  EXPECT_FALSE(Shown(popup.currentPanel));
+  EXPECT_TRUE(Shown(MainMenuManager::Instance().currentPanel));
+  EXPECT_FALSE(host.isShutDown());
+
+  profile().playerTokens = 77;  // changed in memory only
+  backKey();
+  Tap(popup.yesButton);
+  EXPECT_TRUE(host.isShutDown());
+  const auto bytes = host::ReadFile(host.application().persistentDataPath() / "profile.vexa");
+  ASSERT_TRUE(bytes.has_value());
+  EXPECT_EQ(ProfileSerializer::Deserialize(std::span(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()))
+                .playerTokens,
+            77u)
+      << "quitting saves the profile";
 }
 
 class ModeButtonTest : public MenuSceneTest, public ::testing::WithParamInterface<bool> {};

@@ -228,6 +228,10 @@ TEST_F(UpgradeScreenTest, AMaxedOutParameterCannotBeBought) {
   EXPECT_TRUE(tile.maxedOutText->gameObject().activeSelf());
   EXPECT_FALSE(Detail().buyButton->interactable());
   EXPECT_EQ(menu_ui::Caption(Detail().buyButton.get())->text(), "Maxed Out");
+  const std::string said = Plain(Detail().paramDescription);
+  EXPECT_EQ(said.find(std::string(UpgradePanelManager::kPickParameterHint)), std::string::npos);
+  EXPECT_NE(said.find(GunParam(0).description), std::string::npos) << said;
+  EXPECT_NE(said.find("top level"), std::string::npos) << said;
 
   Detail().BuyUpgrade();  // a stray call past the disabled button
   EXPECT_EQ(profile().upgradeLevels[static_cast<int>(UpgradeParameterKeys::GunDamageKey)], top);
@@ -296,6 +300,31 @@ TEST_F(UpgradeScreenTest, AnUnlockedParameterPlaysItsUnlockAnimationOnce) {
   // A parameter open from the first stage never animates.
   EXPECT_TRUE(profile().upgradeParamLockAnimation[static_cast<int>(GunParam(0).key)]);
   EXPECT_FALSE(ParamTile(0).lockPanel->activeSelf());
+}
+
+TEST_F(UpgradeScreenTest, AReachedParameterLosesItsLockAlsoOnATileThatUnlockedBefore) {
+  constexpr int kStage = 12;
+  OpenPreGame([](Profile& p) { p.playerStage = kStage; });
+  const auto& abilities = GameData::Instance().upgrades().GetUpgradeData(UpgradeTypeKey::Abilites);
+  Tap(preGame().upgradeToggleButtons.at(static_cast<std::size_t>(UpgradeTypeKey::Abilites)));
+  host::Button* back = menu_ui::ButtonOf(preGame().backButton.get());
+  // Each object twice, from the last to the first and back: every tile is reused after an unlock.
+  std::vector<std::size_t> order;
+  for (std::size_t i = abilities.size(); i-- > 0;) order.push_back(i);
+  for (std::size_t i = 0; i < abilities.size(); ++i) order.push_back(i);
+  for (const std::size_t object : order) {
+    const UpgradeObjectGameData& o = abilities.at(object);
+    if (o.AvailableFromStage() > kStage) continue;
+    Tap(TypeTile(static_cast<int>(object)).button);
+    ASSERT_TRUE(Shown(preGame().upgradePanel)) << o.title;
+    host.Seconds(1.0);
+    for (std::size_t i = 0; i < o.upgradeParams().size(); ++i) {
+      const UpgradeParameterGameData& param = o.upgradeParams()[i];
+      const bool reached = kStage >= param.BeginStageRequirement();
+      EXPECT_EQ(ParamTile(static_cast<int>(i)).lockPanel->activeSelf(), !reached) << o.title << ": " << param.title;
+    }
+    Tap(back);
+  }
 }
 
 }  // namespace

@@ -38,6 +38,12 @@ TEST(RequestIdTest, Md5MatchesReferenceVectorsAndSubtractsTheOffset) {
   EXPECT_EQ(RequestId::Md5Hex(""), "d41d8cd98f00b204e9800998ecf8427e");
   EXPECT_EQ(RequestId::Md5Hex("abc"), "900150983cd24fb0d6963f7d28e17f72");
   EXPECT_EQ(RequestId::Md5Hex("message digest"), "f96b697d7cb7938d525a2f31aaf161d0");
+  // Lengths round the 56-byte mark, where the padding takes a block of its own, and the block's end.
+  const std::pair<std::size_t, const char*> lengths[] = {
+      {55, "04364420e25c512fd958a70738aa8f72"}, {56, "668a72d5ba17f08e62dabcafad6db14b"},
+      {57, "693037871c4a9d3d8685018905cb530a"}, {63, "7dc2ca208106a2f703567bdff99d8981"},
+      {64, "c1bb4f81d892b2d57947682aeb252456"}, {65, "1bc932052302d074bdec39795fe00cf6"}};
+  for (const auto& [n, digest] : lengths) EXPECT_EQ(RequestId::Md5Hex(std::string(n, 'x')), digest) << n;
   EXPECT_EQ(RequestId::Make("vexa", 1'700'000'000, 1'000), RequestId::Md5Hex("vexa1699999000"));
   EXPECT_EQ(RequestId::Make("vexa", 5, 10), RequestId::Md5Hex("vexa-5"));
 }
@@ -76,6 +82,24 @@ TEST(BaseUrlTest, AllowsHttpsAnywhereAndPlainHttpOnlyOnLoopback) {
     } else {
       EXPECT_FALSE(error.empty()) << c.url;
     }
+  }
+}
+
+TEST(BaseUrlTest, PlainHttpGoesToThePageOwnOriginOnlyWhenThePageCameOverPlainHttp) {
+  struct Case { const char* url; const char* page; bool ok; };
+  const Case cases[] = {
+      {"http://192.168.1.5:8765/api/v1/user/", "http://192.168.1.5:8765", true},
+      {"http://192.168.1.5/api/v1/user/", "http://192.168.1.5:80", true},
+      {"http://PHONE.local:8765/a", "http://phone.local:8765", true},
+      {"http://192.168.1.5:8766/a", "http://192.168.1.5:8765", false},
+      {"http://192.168.1.6:8765/a", "http://192.168.1.5:8765", false},
+      {"http://192.168.1.5/a", "https://192.168.1.5", false},
+      {"http://192.168.1.5/a", "not a url", false},
+      {"http://192.168.1.5/a", "", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(BaseUrl::CheckTarget(c.url, c.page).empty(), c.ok) << c.url << " from " << c.page;
+    EXPECT_EQ(BaseUrl::Parse(c.url, nullptr, c.page).has_value(), c.ok) << c.url << " from " << c.page;
   }
 }
 

@@ -53,6 +53,28 @@ TEST_F(EconomyTest, CourageSumsOutsideTheCapGiveTheCap) {
   EXPECT_EQ(Saved().playerCourage, 5);
 }
 
+TEST_F(EconomyTest, BalancesStopAtTheCeilingInsteadOfWrapping) {
+  constexpr uint64_t top = Profile::kMaxBalance;
+  struct Case {
+    uint64_t start, add, expected;
+  };
+  for (const Case& c : {Case{top, 25, top}, Case{UINT64_MAX, 25, UINT64_MAX}, Case{top - 5, 25, top}, Case{top - 25, 25, top}, Case{10, 25, 35},
+                        Case{0, UINT64_MAX, top}}) {
+    profile().playerTokens = profile().playerBatteries = profile().playerExperience = c.start;
+    profile().totalPlayerExperience = c.start;
+    player->AddTokens(c.add);
+    player->AddBatteries(c.add);
+    player->AddExperience(c.add);
+    EXPECT_EQ(profile().playerTokens, c.expected) << c.start << " + " << c.add;
+    EXPECT_EQ(profile().playerBatteries, c.expected) << c.start << " + " << c.add;
+    EXPECT_EQ(profile().playerExperience, c.expected) << c.start << " + " << c.add;
+    EXPECT_EQ(profile().totalPlayerExperience, c.expected) << c.start << " + " << c.add;
+  }
+  profile().playerBatteries = top;
+  player->BuyBatteries(0);
+  EXPECT_EQ(Saved().playerBatteries, top);
+}
+
 TEST_F(EconomyTest, BuyFullCourageUsesABoxBeforeTokens) {
   profile().playerCourage = 1;
   profile().playerTokens = 100;
