@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace vexa {
 
@@ -20,5 +21,25 @@ enum class SoundCategory : int32_t {
   Dialogue = 11,
   Boss = 12,
 };
+
+// The member's name; "Music" for Undefined, which only the music tracks are logged with.
+constexpr std::string_view SoundCategoryName(SoundCategory category) {
+  switch (category) {
+    case SoundCategory::Menu: return "Menu";
+    case SoundCategory::Player: return "Player";
+    case SoundCategory::Weapon: return "Weapon";
+    case SoundCategory::Adrenaline: return "Adrenaline";
+    case SoundCategory::Speech: return "Speech";
+    case SoundCategory::Ambient: return "Ambient";
+    case SoundCategory::Enemy: return "Enemy";
+    case SoundCategory::Reload: return "Reload";
+    case SoundCategory::ShockGuns: return "ShockGuns";
+    case SoundCategory::Drone: return "Drone";
+    case SoundCategory::Dialogue: return "Dialogue";
+    case SoundCategory::Boss: return "Boss";
+    case SoundCategory::Undefined: break;
+  }
+  return "Music";
+}
 
 }  // namespace vexa

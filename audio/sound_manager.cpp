@@ -1,13 +1,33 @@
 #include "audio/sound_manager.h"
 
+#include <typeinfo>
+
+#include "audio/adrenaline_sound_controller.h"
+#include "audio/air_support_ability_sound_controller.h"
 #include "audio/barrier_sound_controller.h"
+#include "audio/battering_ram_ability_sound_controller.h"
+#include "audio/dialogue_sound_controller.h"
+#include "audio/drone_sound_controller.h"
+#include "audio/emp_field_ability_sound_controller.h"
+#include "audio/emp_grenade_sound_controller.h"
 #include "audio/enemy_sound_controller.h"
+#include "audio/explosion_grenade_sound_controller.h"
+#include "audio/gun_reload_sound_controller.h"
+#include "audio/gun_sound_controller.h"
 #include "audio/level_sound_controller.h"
+#include "audio/mesh_glasses_sound_controller.h"
 #include "audio/menu_sound_controller.h"
 #include "audio/music_controller.h"
 #include "audio/player_sound_controller.h"
+#include "audio/rifle_reload_sound_controller.h"
+#include "audio/rifle_sound_controller.h"
+#include "audio/rocket_reload_sound_controller.h"
+#include "audio/rocket_sound_controller.h"
+#include "audio/shock_guns_sound_controller.h"
 #include "audio/speech_sound_controller.h"
+#include "audio/clip_played.h"
 #include "host/audio_clip.h"
+#include "host/event_hub.h"
 #include "host/engine.h"
 #include "host/game_object.h"
 #include "profile/profile_manager.h"
@@ -24,18 +44,36 @@ constexpr SoundCategory kEffectsOffOrder[] = {
 
 template <class T>
 T* SoundManager::Own() {
-  if (T* found = gameObject().GetComponent<T>()) return found;
+  // The exact class: the rifle's controller is also a gun's, and must not stand in for it.
+  for (T* found : gameObject().GetComponents<T>())
+    if (typeid(*found) == typeid(T)) return found;
   return &gameObject().AddComponent<T>();
 }
 
 void SoundManager::Awake() {
   // Every controller is reachable from the first call on, also when the scene set none.
+  adrenaline_ = Own<AdrenalineSoundController>();
+  airSupport_ = Own<AirSupportAbilitySoundController>();
   barrier_ = Own<BarrierSoundController>();
+  ram_ = Own<BatteringRamAbilitySoundController>();
+  dialogue_ = Own<DialogueSoundController>();
+  drone_ = Own<DroneSoundController>();
+  empField_ = Own<EMPFieldAbilitySoundController>();
+  empGrenade_ = Own<EMPGrenadeSoundController>();
   enemy_ = Own<EnemySoundController>();
+  explosionGrenade_ = Own<ExplosionGrenadeSoundController>();
+  gunReload_ = Own<GunReloadSoundController>();
+  gun_ = Own<GunSoundController>();
   level_ = Own<LevelSoundController>();
+  mesh_ = Own<MeshGlassesSoundController>();
   menu_ = Own<MenuSoundController>();
   music_ = Own<MusicController>();
   player_ = Own<PlayerSoundController>();
+  rifleReload_ = Own<RifleReloadSoundController>();
+  rifle_ = Own<RifleSoundController>();
+  rocketReload_ = Own<RocketReloadSoundController>();
+  rocket_ = Own<RocketSoundController>();
+  shockGuns_ = Own<ShockGunsSoundController>();
   speech_ = Own<SpeechSoundController>();
 }
 
@@ -96,6 +134,7 @@ void SoundManager::Play(const host::ClipHandle& clip, SoundCategory category, ho
     s->SetPitch(pitch);
     s->SetPanStereo(stereo);
     s->Play();
+    host::Events().Raise(ClipPlayed{clip.path, category, pitch, stereo, loop});
     return;
   }
   // Every source of the category is busy: the sound is dropped, nothing is interrupted.
@@ -144,11 +183,13 @@ void SoundManager::SetPitch(float pitch, SoundCategory category) {
       if (host::AudioSource* s = ref.get()) s->SetPitch(pitch);
 }
 
-int SoundManager::PlayPosition(const host::ClipHandle& /*clip*/, SoundCategory category) const {
+int SoundManager::PlayPosition(const host::ClipHandle& clip, SoundCategory category) const {
+  // Only the named clip counts (any clip when none is named): the story screen asks for the
+  // narration's position and must never be answered with another line's.
   int position = 0;
   if (const Sources* sources = SourcesOf(category))
     for (const auto& ref : *sources)
-      if (host::AudioSource* s = ref.get(); s && s->isPlaying()) position = s->timeSamples();
+      if (host::AudioSource* s = ref.get(); s && s->isPlaying() && (!clip || Has(*s, clip))) position = s->timeSamples();
   return position;
 }
 

@@ -25,12 +25,28 @@ class AudioMixer;
 
 namespace vexa {
 
+class AdrenalineSoundController;
+class AirSupportAbilitySoundController;
 class BarrierSoundController;
+class BatteringRamAbilitySoundController;
+class DialogueSoundController;
+class DroneSoundController;
+class EMPFieldAbilitySoundController;
+class EMPGrenadeSoundController;
 class EnemySoundController;
+class ExplosionGrenadeSoundController;
+class GunReloadSoundController;
+class GunSoundController;
 class LevelSoundController;
+class MeshGlassesSoundController;
 class MenuSoundController;
 class MusicController;
 class PlayerSoundController;
+class RifleReloadSoundController;
+class RifleSoundController;
+class RocketReloadSoundController;
+class RocketSoundController;
+class ShockGunsSoundController;
 class SpeechSoundController;
 
 class SoundManager : public host::Singleton<SoundManager> {
@@ -64,7 +80,8 @@ class SoundManager : public host::Singleton<SoundManager> {
   void Stop(SoundCategory category);
   void SetVolume(float volume, SoundCategory category);
   void SetPitch(float pitch, SoundCategory category);
-  // The sample position of the last playing source of the category, in list order; 0 when none plays.
+  // The sample position of the last source of the category playing this clip (any clip when the
+  // handle is empty), in list order; 0 when none plays.
   int PlayPosition(const host::ClipHandle& clip, SoundCategory category) const;
   void SetPosition(const host::ClipHandle& clip, int position, SoundCategory category);
   void Pause(bool pause, SoundCategory category);
@@ -77,12 +94,28 @@ class SoundManager : public host::Singleton<SoundManager> {
   void SetSFXEnabled(bool enabled);
 
   // The controllers on this object (added on creation when the scene did not put them there).
+  AdrenalineSoundController& adrenalineSoundController() const { return *adrenaline_; }
+  AirSupportAbilitySoundController& airSupportAbilitySoundController() const { return *airSupport_; }
   BarrierSoundController& barrierSoundController() const { return *barrier_; }
+  BatteringRamAbilitySoundController& batteringRamAbilitySoundController() const { return *ram_; }
+  DialogueSoundController& dialogueSoundController() const { return *dialogue_; }
+  DroneSoundController& droneSoundController() const { return *drone_; }
+  EMPFieldAbilitySoundController& empFieldAbilitySoundController() const { return *empField_; }
+  EMPGrenadeSoundController& empGrenadeSoundController() const { return *empGrenade_; }
   EnemySoundController& enemySoundController() const { return *enemy_; }
+  ExplosionGrenadeSoundController& explosionGrenadeSoundController() const { return *explosionGrenade_; }
+  GunReloadSoundController& gunReloadSoundController() const { return *gunReload_; }
+  GunSoundController& gunSoundController() const { return *gun_; }
   LevelSoundController& levelSoundController() const { return *level_; }
+  MeshGlassesSoundController& meshGlassesSoundController() const { return *mesh_; }
   MenuSoundController& menuSoundController() const { return *menu_; }
   MusicController& musicController() const { return *music_; }
   PlayerSoundController& playerSoundController() const { return *player_; }
+  RifleReloadSoundController& rifleReloadSoundController() const { return *rifleReload_; }
+  RifleSoundController& rifleSoundController() const { return *rifle_; }
+  RocketReloadSoundController& rocketReloadSoundController() const { return *rocketReload_; }
+  RocketSoundController& rocketSoundController() const { return *rocket_; }
+  ShockGunsSoundController& shockGunsSoundController() const { return *shockGuns_; }
   SpeechSoundController& speechSoundController() const { return *speech_; }
 
  private:
@@ -97,12 +130,28 @@ class SoundManager : public host::Singleton<SoundManager> {
   bool musicEnabled_ = true;  // without a profile manager
   bool sfxEnabled_ = true;
 
+  AdrenalineSoundController* adrenaline_ = nullptr;
+  AirSupportAbilitySoundController* airSupport_ = nullptr;
   BarrierSoundController* barrier_ = nullptr;
+  BatteringRamAbilitySoundController* ram_ = nullptr;
+  DialogueSoundController* dialogue_ = nullptr;
+  DroneSoundController* drone_ = nullptr;
+  EMPFieldAbilitySoundController* empField_ = nullptr;
+  EMPGrenadeSoundController* empGrenade_ = nullptr;
   EnemySoundController* enemy_ = nullptr;
+  ExplosionGrenadeSoundController* explosionGrenade_ = nullptr;
+  GunReloadSoundController* gunReload_ = nullptr;
+  GunSoundController* gun_ = nullptr;
   LevelSoundController* level_ = nullptr;
+  MeshGlassesSoundController* mesh_ = nullptr;
   MenuSoundController* menu_ = nullptr;
   MusicController* music_ = nullptr;
   PlayerSoundController* player_ = nullptr;
+  RifleReloadSoundController* rifleReload_ = nullptr;
+  RifleSoundController* rifle_ = nullptr;
+  RocketReloadSoundController* rocketReload_ = nullptr;
+  RocketSoundController* rocket_ = nullptr;
+  ShockGunsSoundController* shockGuns_ = nullptr;
   SpeechSoundController* speech_ = nullptr;
 };
 

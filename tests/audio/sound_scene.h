@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "audio/music_controller.h"
 #include "audio/sound_manager.h"
 #include "config/game_scene_type.h"
 #include "host/audio_clip.h"
@@ -20,7 +21,13 @@ namespace vexa::testing {
 
 class SoundScene {
  public:
-  explicit SoundScene(bool skipMenu = false, std::optional<int> stage = std::nullopt) : host_(Options()) {
+  // Without `music` the tracks are stopped once the scene is in and the music switched off, so what
+  // is measured is the effects alone. `beforeStart` runs before the first scene loads (a test that
+  // restarts the game puts the previous run's profile in place there).
+  explicit SoundScene(bool skipMenu = false, std::optional<int> stage = std::nullopt, bool music = false,
+                      const std::function<void(host::TestHost&)>& beforeStart = {})
+      : host_(Options()) {
+    if (beforeStart) beforeStart(host_);
     host::MediaSystem::Of(host_).AddAudioSink(capture_);
     scenes::RegisterGameScenes(host_, OfflineGameOptions(true, skipMenu, stage));
     host_.scenes().LoadScene(kSplashSceneIndex);
@@ -31,6 +38,11 @@ class SoundScene {
       return SoundManager::TryInstance() != nullptr && p != nullptr && p->profileReady() &&
              host_.scenes().activeScene().buildIndex == wanted;
     }, 900);
+    if (!music) {
+      sounds().SetMusicEnabled(false);
+      sounds().musicController().StopMenuMusic();
+      sounds().musicController().StopGameMusic();
+    }
     host_.Frames(2);
   }
 
