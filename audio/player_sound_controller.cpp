@@ -4,7 +4,7 @@
 
 namespace vexa {
 
-void PlayerSoundController::Start() { rng_ = host::Random(host::Engine::Current().config().seed, 0x2545f4914f6cdd1dULL); }
+void PlayerSoundController::Start() { rng_ = OwnRandom(0x2545f4914f6cdd1dULL); }
 
 void PlayerSoundController::TokensPickup() {
   if (coinPickupAudioClips.empty()) return;

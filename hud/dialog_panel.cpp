@@ -1,5 +1,6 @@
 #include "hud/dialog_panel.h"
 
+#include "audio/dialogue_sound_controller.h"
 #include "audio/menu_sound_controller.h"
 #include "audio/sound_manager.h"
 #include "battle/level/universe_manager.h"
@@ -29,10 +30,23 @@ const std::vector<SpeechData>& DialogPanel::Lines() const {
   return lines ? *lines : kNone;
 }
 
-host::AudioSource& DialogPanel::Voice() {
-  if (auto* source = gameObject().GetComponent<host::AudioSource>()) return *source;
-  return gameObject().AddComponent<host::AudioSource>();
+namespace {
+
+DialogueSoundController* DialogueSound() {
+  SoundManager* sound = SoundManager::TryInstance();
+  return sound ? &sound->dialogueSoundController() : nullptr;
 }
+
+// Bosses on the field keep the boss music's balance under the dialogue.
+bool BossFight() {
+  const UniverseManager* universe = UniverseManager::TryInstance();
+  if (universe == nullptr) return false;
+  for (const auto& boss : universe->bossObjects)
+    if (boss) return true;
+  return false;
+}
+
+}  // namespace
 
 void DialogPanel::OnEnable() {
   if (bound_) return;
@@ -52,6 +66,8 @@ void DialogPanel::PlayDialog(std::string_view condition) {
   if (secondPerson) secondPerson->gameObject().SetActive(matt);
   if (HUDManager* hud = HUDManager::TryInstance()) hud->HideHUD();
   StopLine();
+  // Every dialogue, not only the panel's first: each one is heard over the lowered battle.
+  if (DialogueSoundController* sound = DialogueSound()) sound->DialogStarted(BossFight());
   closing_ = false;
   currentDialogId_ = 0;
   gameObject().SetActive(true);
@@ -86,16 +102,12 @@ host::Routine DialogPanel::ShowLine(SpeechData line) {
   }
   co_await host::WaitRealtime(kLineLead);
 
-  currentAudioClip_ = line.audioSource.empty() ? nullptr : host::AudioClip::Load(std::string(kVoiceFolder) + line.audioSource);
-  float wait = kSilentLine;
-  if (currentAudioClip_) {
-    host::AudioSource& voice = Voice();
-    voice.SetClip(currentAudioClip_);
-    voice.Play();
-    wait = currentAudioClip_->length() + kLineTail;
-  }
+  currentAudioClip_ = {};
+  if (DialogueSoundController* sound = DialogueSound(); sound != nullptr && !line.audioSource.empty())
+    currentAudioClip_ = sound->PlayDialog(line.audioSource);
+  const float wait = currentAudioClip_ ? currentAudioClip_.length + kLineTail : kSilentLine;
   co_await host::WaitRealtime(wait);
-  currentAudioClip_ = nullptr;
+  currentAudioClip_ = {};
   lineShowing_ = false;
 }
 
@@ -103,8 +115,8 @@ void DialogPanel::StopLine() {
   if (lineShowing_) StopRoutine(line_);
   lineShowing_ = false;
   if (currentAudioClip_) {
-    if (auto* voice = gameObject().GetComponent<host::AudioSource>()) voice->Stop();
-    currentAudioClip_ = nullptr;
+    if (DialogueSoundController* sound = DialogueSound()) sound->StopDialog(currentAudioClip_);
+    currentAudioClip_ = {};
   }
 }
 
@@ -120,6 +132,7 @@ void DialogPanel::CancelDialog() {
   // it again (resuming the battle and showing the interface every frame).
   if (closing_) return;
   closing_ = true;
+  if (DialogueSoundController* sound = DialogueSound()) sound->DialogFinished(BossFight());
   StopLine();
   SetShutters(gameObject(), false);
   if (gameObject().activeInHierarchy()) {

@@ -1,6 +1,8 @@
 // The shuttered dialogue panel of the battle interface: the battle pauses and the interface hides
 // while Jack and Matt talk, line after line with the speaker's portrait, name and voice; skip moves
 // on one line; the end closes the shutters, resumes the battle and shows the interface, once.
+// The voices play through the sound manager's dialogue sound, which also switches to the dialogue
+// mix while the panel talks.
 #pragma once
 
 #include <memory>
@@ -11,6 +13,7 @@
 #include "host/behaviour.h"
 #include "host/game_object.h"
 #include "host/ref.h"
+#include "host/resources.h"
 #include "host/routine.h"
 #include "hud/speech_data.h"
 
@@ -54,14 +57,14 @@ class DialogPanel : public host::Behaviour {
   int currentDialogId() const { return currentDialogId_; }
   bool lineShowing() const { return lineShowing_; }
   bool closing() const { return closing_; }
-  const std::shared_ptr<const host::AudioClip>& currentAudioClip() const { return currentAudioClip_; }
+  // The voice of the line being spoken; empty between voices.
+  const host::ClipHandle& currentAudioClip() const { return currentAudioClip_; }
 
  private:
   host::Routine ShowLine(SpeechData line);
   host::Routine CloseShutters();
   void StopLine();
   const std::vector<SpeechData>& Lines() const;
-  host::AudioSource& Voice();
 
   std::string dialogCondition_;
   int currentDialogId_ = 0;
@@ -69,7 +72,7 @@ class DialogPanel : public host::Behaviour {
   bool lineShowing_ = false;
   bool closing_ = false;
   bool bound_ = false;
-  std::shared_ptr<const host::AudioClip> currentAudioClip_;
+  host::ClipHandle currentAudioClip_;
 };
 
 }  // namespace vexa

@@ -17,6 +17,9 @@ enum class MenuSound : int32_t {
   UpgradePurchase,
   BonusAvailable,
   DeniedAction,
+  FanfaresPopUp,
+  BonusSelection,
+  ResourcePopup,
   kCount,
 };
 
@@ -37,8 +40,8 @@ class MenuSounds : public host::Singleton<MenuSounds> {
 
   static void Play(MenuSound sound);
   static void Speak(MenuSpeech line);
-  // The words of a line the screen shows as a subtitle while it is spoken; empty for a line that
-  // is heard only.
+  // The words of the line of this kind last spoken, which the screen shows as its subtitle; empty
+  // for a line that is heard only, and when the voice stayed silent (another line was playing).
   static std::string_view Subtitle(MenuSpeech line);
   // Tells the music player that the menu was entered.
   static void MenuEntered();
@@ -50,6 +53,8 @@ class MenuSounds : public host::Singleton<MenuSounds> {
  private:
   std::array<int, static_cast<std::size_t>(MenuSound::kCount)> played_{};
   std::array<int, static_cast<std::size_t>(MenuSpeech::kCount)> spoken_{};
+  // 1 + the index of the voice line last spoken per kind; 0 when it stayed silent.
+  std::array<int, static_cast<std::size_t>(MenuSpeech::kCount)> lastLine_{};
   int menuEntered_ = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "audio/adrenaline_sound_controller.h"
 #include "audio/sound_manager.h"
 #include "battle/combat/player_controller.h"
 #include "battle/level/hero_speech.h"
@@ -46,6 +47,7 @@ void AdrenalinManager::EnableAdrenalin(float duration) {
   if (adrenalinState == AdrenalinState::adrenalin) return;
   adrenalinTime = 0.0f;
   HeroSpeech::Say(Remark::AdrenalineMode);
+  if (SoundManager* sound = SoundManager::TryInstance()) sound->adrenalineSoundController().Activation();
   host::Engine& engine = host::Engine::Current();
   engine.time().SetTimeScale(SlowMotionScale());
   adrenalinState = AdrenalinState::adrenalin;
@@ -77,11 +79,17 @@ void AdrenalinManager::Update() {
   }
 }
 
+void AdrenalinManager::OnDestroy() {
+  if (adrenalinState != AdrenalinState::adrenalin) return;
+  if (SoundManager* sound = SoundManager::TryInstance()) sound->adrenalineSoundController().Deactivation();
+}
+
 void AdrenalinManager::DisableAdrenalin() {
   // The clock always comes back to normal speed, also when adrenaline never ran.
   host::Engine::Current().time().SetTimeScale(1.0f);
   if (adrenalinState != AdrenalinState::adrenalin) return;
   animationTween_.Kill();
+  if (SoundManager* sound = SoundManager::TryInstance()) sound->adrenalineSoundController().Deactivation();
   if (host::PostProcessVolume* volume = Volume(); volume != nullptr && ppProfile && volume->HasProfile(ppProfile)) {
     ppProfile->vignette.enabled = false;
     volume->SetEnabled(false);

@@ -31,6 +31,8 @@ class AdrenalinManager : public host::Singleton<AdrenalinManager> {
 
   void Start() override;
   void Update() override;
+  // A stage left while adrenaline runs (the pause menu's quit) brings its sound back to normal.
+  void OnDestroy() override;
 
   void EnableAdrenalin(float duration);
   void DisableAdrenalin();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "audio/air_support_ability_sound_controller.h"
 #include "audio/sound_manager.h"
 #include "battle/combat/player_controller.h"
 #include "battle/level/hero_speech.h"
@@ -40,7 +41,9 @@ void AirSupportController::ResetAirUnit() {
   if (airSmoke) airSmoke->transform().SetPosition(airUnitStartPosition);
 }
 
-void AirSupportController::AbilityNotAvailable() {}
+void AirSupportController::AbilityNotAvailable() {
+  if (SoundManager* sound = SoundManager::TryInstance()) sound->airSupportAbilitySoundController().NotAvailable();
+}
 
 void AirSupportController::StartSplashDamage(host::Vec3 target) {
   HeroSpeech::Say(Remark::AirSupportAbilityRequest);
@@ -49,7 +52,12 @@ void AirSupportController::StartSplashDamage(host::Vec3 target) {
   launch_.Kill();
   if (!gameObject().activeInHierarchy()) return;
   launch_ = host::Engine::Current().tweens().CreateSequence();
-  launch_.AppendInterval(1.3f).AppendInterval(0.5f).AppendCallback([this] { Launch(); });
+  launch_.AppendInterval(1.3f)
+      .AppendCallback([] {
+        if (SoundManager* sound = SoundManager::TryInstance()) sound->airSupportAbilitySoundController().Launch();
+      })
+      .AppendInterval(0.5f)
+      .AppendCallback([this] { Launch(); });
   launch_.SetRealTime();
   launch_.SetLink(*this);
 }
@@ -77,6 +85,7 @@ void AirSupportController::Update() {
   if (std::fabs(unit.position().y - damageTargetPosition_.y) > 0.8f) return;
   UniverseManager* universe = UniverseManager::TryInstance();
   if (universe != nullptr && universe->mainCameraController) universe->mainCameraController->Shake(0.3f, 0.8f, 3);
+  if (SoundManager* sound = SoundManager::TryInstance()) sound->airSupportAbilitySoundController().HitGround();
   ResetAirUnit();
   if (splashEffect) {
     splashEffect->transform().SetPosition(damageTargetPosition_);

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "audio/drone_sound_controller.h"
+#include "audio/sound_manager.h"
 #include "battle/level/level_play_manager.h"
 #include "battle/level/universe_manager.h"
 #include "config/game_data.h"
@@ -11,6 +13,13 @@
 #include "host/mathf.h"
 
 namespace vexa {
+
+namespace {
+DroneSoundController* DroneSound() {
+  SoundManager* sound = SoundManager::TryInstance();
+  return sound ? &sound->droneSoundController() : nullptr;
+}
+}  // namespace
 
 namespace {
 
@@ -115,7 +124,10 @@ void DroneController::Update() {
   if (ammoCapacity < 1) return;
 
   if (curState_ == DroneState::goingup) {
-    if (!isFlying_) SetEngines(true);
+    if (!isFlying_) {
+      if (DroneSoundController* sound = DroneSound()) sound->FlyUp();
+      SetEngines(true);
+    }
     const host::Vec3 p = t.localPosition();
     if (std::fabs(p.y - targetPosition_.y) > 1e-5f) {
       t.SetLocalPosition(host::Vec3::MoveTowards(p, {p.x, targetPosition_.y, p.z}, speed_ * dt));
@@ -183,6 +195,7 @@ void DroneController::ChooseTarget(float dt) {
     // that come and go still flies home after two idle seconds in all.
     currentGoingDownTimeout_ += dt;
     if (currentGoingDownTimeout_ > 2.0f) {
+      if (DroneSoundController* sound = DroneSound()) sound->FlyDown();
       curState_ = DroneState::goingdown;
       currentGoingDownTimeout_ = 0.0f;
     }
@@ -190,6 +203,7 @@ void DroneController::ChooseTarget(float dt) {
 }
 
 void DroneController::FireAt(host::Vec3 target) {
+  if (DroneSoundController* sound = DroneSound()) sound->Shoot();
   if (host::ParticleEffect* shot = droneShot.get()) {
     if (!host::Vec3::Approximately(shot->transform().position(), target)) shot->transform().LookAt(target);
     shot->Play();
@@ -201,6 +215,9 @@ void DroneController::FireAt(host::Vec3 target) {
   ammoCapacity -= 1;
   shots_ += 1;
   curState_ = ammoCapacity < 1 ? DroneState::goingdown : DroneState::timeout;
+  if (ammoCapacity < 1) {
+    if (DroneSoundController* sound = DroneSound()) sound->NoAmmo();
+  }
 }
 
 }  // namespace vexa

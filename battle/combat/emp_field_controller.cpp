@@ -1,5 +1,7 @@
 #include "battle/combat/emp_field_controller.h"
 
+#include "audio/emp_field_ability_sound_controller.h"
+#include "audio/sound_manager.h"
 #include "battle/level/level_play_manager.h"
 #include "battle/level/universe_manager.h"
 #include "config/game_data.h"
@@ -33,6 +35,7 @@ void EMPFieldController::StartEnergyField(host::Vec3 target) {
   }
   if (LevelLampsController* lamps = LevelLampsController::TryInstance()) lamps->HellMode(effectDuration - 1.0f);
   if (FanAnimation* fan = FanAnimation::TryInstance()) fan->HellMode(100.0f, 0.5f);
+  if (SoundManager* sound = SoundManager::TryInstance()) sound->empFieldAbilitySoundController().Launch();
 }
 
 void EMPFieldController::Update() {

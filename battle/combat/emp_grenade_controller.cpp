@@ -1,5 +1,7 @@
 #include "battle/combat/emp_grenade_controller.h"
 
+#include "audio/emp_grenade_sound_controller.h"
+#include "audio/sound_manager.h"
 #include "battle/level/universe_manager.h"
 #include "config/game_data.h"
 #include "fx/camera_controller.h"
@@ -9,6 +11,12 @@
 #include "host/particle_effect.h"
 
 namespace vexa {
+
+GrenadeSoundController* EMPGrenadeController::SoundPlayer() const {
+  SoundManager* sound = SoundManager::TryInstance();
+  return sound ? &sound->empGrenadeSoundController() : nullptr;
+}
+
 
 void EMPGrenadeController::Start() {
   const EMPGrenadesGameData& record = GameData::Instance().gameObjects().EMPGrenades();
@@ -30,6 +38,7 @@ bool EMPGrenadeController::Land() {
   }
   if (LevelLampsController* lamps = LevelLampsController::TryInstance()) lamps->HellMode(stopTime - 1.0f);
   if (FanAnimation* fan = FanAnimation::TryInstance()) fan->HellMode(100.0f, 0.5f);
+  if (GrenadeSoundController* sound = SoundPlayer()) sound->ShotExplosion();
   return true;
 }
 

@@ -17,6 +17,7 @@ class EMPGrenadeController : public GrenadeController {
   bool isFrozen() const { return isFrozen_; }
 
  protected:
+  GrenadeSoundController* SoundPlayer() const override;
   bool Land() override;
   void AfterLanding(float realDt) override;
 

@@ -10,6 +10,7 @@ class ExplosionGrenadeController : public GrenadeController {
   void Start() override;
 
  protected:
+  GrenadeSoundController* SoundPlayer() const override;
   bool Land() override;
 };
 

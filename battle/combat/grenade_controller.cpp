@@ -1,5 +1,6 @@
 #include "battle/combat/grenade_controller.h"
 
+#include "audio/grenade_sound_controller.h"
 #include "battle/combat/player_controller.h"
 #include "battle/enemies/math_parabola.h"
 #include "battle/level/level_play_manager.h"
@@ -11,7 +12,9 @@
 
 namespace vexa {
 
-void GrenadeController::OnSelect() {}
+void GrenadeController::OnSelect() {
+  if (GrenadeSoundController* sound = SoundPlayer()) sound->Select();
+}
 
 void GrenadeController::IgnoreBarrier() {
   UniverseManager* universe = UniverseManager::TryInstance();
@@ -29,6 +32,7 @@ void GrenadeController::PlayAt(const host::Ref<host::GameObject>& effect, host::
 }
 
 void GrenadeController::ThrowGrenade(host::Vec3 targetPos) {
+  if (GrenadeSoundController* sound = SoundPlayer()) sound->Throw();
   host::Vec3 from = transform().position();
   if (PlayerController* hero = PlayerController::TryInstance(); hero != nullptr && hero->rightHand) {
     from = hero->rightHand->position();

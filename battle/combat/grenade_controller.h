@@ -9,6 +9,8 @@
 
 namespace vexa {
 
+class GrenadeSoundController;
+
 class GrenadeController : public host::Behaviour {
  public:
   host::Ref<host::GameObject> grenade;
@@ -25,6 +27,8 @@ class GrenadeController : public host::Behaviour {
   float flightTime() const { return time; }
 
  protected:
+  // The kind's sound player (select, throw, explosion); none without a sound manager.
+  virtual GrenadeSoundController* SoundPlayer() const = 0;
   // The grenade reached its target (snapped onto it). Answers whether it stays shown.
   virtual bool Land() = 0;
   // Each frame while it stays shown after landing.

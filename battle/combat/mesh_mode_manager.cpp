@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "audio/menu_sound_controller.h"
+#include "audio/mesh_glasses_sound_controller.h"
 #include "audio/sound_manager.h"
 #include "battle/battle_events.h"
 #include "battle/enemies/enemy_controller.h"
@@ -155,6 +156,7 @@ void MeshModeManager::TurnOnMeshMode() {
     tweens.To([p] { return p->grain.intensity; }, [p](float v) { p->grain.intensity = v; }, 0.7f, 0.15f).SetLink(*this);
   }
   if (host::Button* button = meshButton.get()) button->SetInteractable(false);
+  if (SoundManager* sound = SoundManager::TryInstance()) sound->meshGlassesSoundController().TurnOn();
   currentState = MeshModeState::on;
   dischargeTimeout_ = 0.0f;
   SetEnemyColours(true);
@@ -183,6 +185,7 @@ void MeshModeManager::TurnOffMeshMode() {
   }
   currentState = MeshModeState::cooldown;
   cooldownTimeout_ = 0.0f;
+  if (SoundManager* sound = SoundManager::TryInstance()) sound->meshGlassesSoundController().TurnOff();
   SetEnemyColours(false);
   SetLinesShown(false);
 }

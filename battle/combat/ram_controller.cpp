@@ -1,5 +1,7 @@
 #include "battle/combat/ram_controller.h"
 
+#include "audio/battering_ram_ability_sound_controller.h"
+#include "audio/sound_manager.h"
 #include "battle/enemies/boss_controller.h"
 #include "battle/enemies/enemy_controller.h"
 #include "battle/level/level_play_manager.h"
@@ -43,6 +45,7 @@ void RamController::StartRam(host::Vec3 target) {
   isPushBack_ = true;
   duration_ = 0.0f;
   shownFor_ = kShownSeconds;
+  if (SoundManager* sound = SoundManager::TryInstance()) sound->batteringRamAbilitySoundController().Launch();
 }
 
 void RamController::Update() {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "audio/enemy_sound_controller.h"
+#include "audio/rocket_sound_controller.h"
 #include "audio/sound_manager.h"
 #include "battle/combat/weapon_controller.h"
 #include "battle/enemies/enemy_weapon_controller.h"
@@ -61,6 +62,7 @@ void RocketAmmoController::Update() {
 }
 
 void RocketAmmoController::RocketExplode() {
+  if (SoundManager* sound = SoundManager::TryInstance()) sound->rocketSoundController().ShotExplosion();
   Shake(0.2f, 0.6f);
   PlayExplosionAt(targetPoint_);
   WeaponController* weapon = wpc.get();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "audio/shock_guns_sound_controller.h"
+#include "audio/sound_manager.h"
 #include "battle/battle_events.h"
 #include "battle/enemies/enemy_controller.h"
 #include "battle/level/level_play_manager.h"
@@ -44,6 +46,7 @@ void ShockGunsManager::Update() {
                    [&](const host::GameObject* a, const host::GameObject* b) { return health(a) < health(b); });
   host::GameObject& target = *attackers.front();
   const host::Vec3 at = target.transform().position();
+  if (SoundManager* sound = SoundManager::TryInstance()) sound->shockGunsSoundController().ShockGunsAttack();
   universe->DamageEnemy(target, damage, PlayerDamageType::shockGun);
   zaps_ += 1;
   for (const auto& ref : shockGuns) {

@@ -4,6 +4,11 @@
 #include <cmath>
 
 #include "audio/enemy_sound_controller.h"
+#include "audio/gun_reload_sound_controller.h"
+#include "audio/rifle_reload_sound_controller.h"
+#include "audio/rifle_sound_controller.h"
+#include "audio/rocket_reload_sound_controller.h"
+#include "audio/rocket_sound_controller.h"
 #include "audio/sound_manager.h"
 #include "battle/combat/adrenalin_manager.h"
 #include "battle/combat/player_controller.h"
@@ -36,6 +41,27 @@ PlayerController* Hero() { return PlayerController::TryInstance(); }
 host::Animator* HeroAnimator() {
   PlayerController* hero = Hero();
   return hero ? hero->animator() : nullptr;
+}
+
+// The weapon's shot and reload sound players, by its class; none without a sound manager.
+GunSoundController* ShotSound(WeaponClass weapon) {
+  SoundManager* sound = SoundManager::TryInstance();
+  if (sound == nullptr) return nullptr;
+  switch (weapon) {
+    case WeaponClass::rifle: return &sound->rifleSoundController();
+    case WeaponClass::rocket: return &sound->rocketSoundController();
+    default: return &sound->gunSoundController();
+  }
+}
+
+GunReloadSoundController* ReloadSound(WeaponClass weapon) {
+  SoundManager* sound = SoundManager::TryInstance();
+  if (sound == nullptr) return nullptr;
+  switch (weapon) {
+    case WeaponClass::rifle: return &sound->rifleReloadSoundController();
+    case WeaponClass::rocket: return &sound->rocketReloadSoundController();
+    default: return &sound->gunReloadSoundController();
+  }
 }
 
 }  // namespace
@@ -144,11 +170,13 @@ void WeaponController::Fire(const host::RaycastHit& hit) {
   if (currentState != WeaponState::idle) return;
   if (bulletsInClip < 0) {
     FireProjectile();
+    if (GunSoundController* shot = ShotSound(weaponClass)) shot->Shoot();
     currentState = WeaponState::timeout;
     return;
   }
   if (bulletsInClip > 0) {
     FireProjectile();
+    if (GunSoundController* shot = ShotSound(weaponClass)) shot->Shoot();
     currentState = WeaponState::timeout;
     bulletsInClip -= 1;
     UpdateReloadButton();
@@ -164,6 +192,7 @@ void WeaponController::Fire(const host::RaycastHit& hit) {
   if (LevelPlayManager* flow = LevelPlayManager::TryInstance()) flow->noAmmo = true;
   if (InHand()) {
     currentState = WeaponState::timeout;
+    if (GunSoundController* shot = ShotSound(weaponClass)) shot->NoAmmo();
     if (WeaponRng().Range(0, 101) >= 70) {
       HeroSpeech::Say(Remark::OutOfAmmo);
     }
@@ -268,6 +297,9 @@ float WeaponController::CalculateCriticalDmg(float dmg) {
 
 void WeaponController::DrawWeapon() {
   if (currentBullet) initialBulletPosition_ = currentBullet->transform().position();
+  if (InHand()) {
+    if (GunReloadSoundController* reload = ReloadSound(weaponClass)) reload->Draw();
+  }
 }
 
 void WeaponController::ReloadWeapon() {
@@ -280,11 +312,20 @@ void WeaponController::ReloadWeapon() {
     if (ReloadButtonController* bar = ReloadButtonController::Current()) bar->ActivateReloadingMode(reloadTime);
   }
   if (PlayerController* hero = Hero()) hero->StartReloadBehaviour();
+  if (InHand()) {
+    if (GunReloadSoundController* reload = ReloadSound(weaponClass)) reload->ReloadStart();
+  }
 }
 
-void WeaponController::Reloading() {}
+void WeaponController::Reloading() {
+  if (!InHand()) return;
+  if (GunReloadSoundController* reload = ReloadSound(weaponClass)) reload->ReloadTry();
+}
 
-void WeaponController::ReloadFailed() {}
+void WeaponController::ReloadFailed() {
+  if (!InHand()) return;
+  if (GunReloadSoundController* reload = ReloadSound(weaponClass)) reload->ReloadFailed();
+}
 
 void WeaponController::ReloadComplete(ReloadResult /*result*/) {
   currentState = WeaponState::idle;
@@ -305,6 +346,7 @@ void WeaponController::ReloadComplete(ReloadResult /*result*/) {
   }
   if (InHand()) {
     if (ReloadButtonController* bar = ReloadButtonController::Current()) bar->ReloadComplete();
+    if (GunReloadSoundController* reload = ReloadSound(weaponClass)) reload->ReloadFinish();
   }
 }
 
@@ -314,7 +356,9 @@ void WeaponController::CheckRifleFire() {
   StopRifleFireSound();
 }
 
-// The rifle's burst sound comes with the weapons' sound players; the burst itself ends here.
-void WeaponController::StopRifleFireSound() {}
+void WeaponController::StopRifleFireSound() {
+  if (weaponClass != WeaponClass::rifle || !InHand()) return;
+  if (SoundManager* sound = SoundManager::TryInstance()) sound->rifleSoundController().ShootEnding();
+}
 
 }  // namespace vexa

@@ -38,7 +38,7 @@ TEST(SoundManagerTest, PoolRulesOnTheScenesSources) {
   const host::ClipHandle loop = scene.Clip("Audio/Weapons/rifle_shot_loop");
   const host::ClipHandle bed = scene.Clip("Audio/Battle/ambient_bed");  // 24 s: plays through every case
   ASSERT_TRUE(loop && bed);
-  ASSERT_EQ(sounds.weaponSources.size(), 6u);
+  ASSERT_EQ(sounds.weaponSources.size(), 8u);
 
   struct Case {
     const char* rule;
@@ -64,12 +64,12 @@ TEST(SoundManagerTest, PoolRulesOnTheScenesSources) {
        [&] { EXPECT_EQ(Playing(sounds.enemySources), 2); }},
       {"a full pool drops the new sound and interrupts nothing",
        [&] {
-         for (int i = 0; i < 6; ++i) sounds.Play(bed, SoundCategory::Weapon);
+         for (int i = 0; i < 8; ++i) sounds.Play(bed, SoundCategory::Weapon);
          scene.host().Frames(3);
          sounds.Play(loop, SoundCategory::Weapon, {}, 1.0f, true);
        },
        [&] {
-         EXPECT_EQ(Playing(sounds.weaponSources), 6);
+         EXPECT_EQ(Playing(sounds.weaponSources), 8);
          EXPECT_FALSE(sounds.IsPlaying(loop, SoundCategory::Weapon));
          for (const auto& s : sounds.weaponSources) EXPECT_GT(s->timeSamples(), 0) << "a busy source was restarted";
        }},

@@ -164,7 +164,7 @@ TEST_F(DialogPanelTest, AJackOnlyDialogueKeepsMattHiddenAndSkipBeforeTheVoiceSki
   EXPECT_FALSE(panel.secondPerson->gameObject().activeSelf());
   EXPECT_EQ(panel.text->text(), "one");
   host_.TapWidget(*panel.skipButton);  // inside the 0.3 s lead: no clip was started
-  EXPECT_EQ(panel.currentAudioClip(), nullptr);
+  EXPECT_FALSE(panel.currentAudioClip());
   host_.Frames(1);
   EXPECT_EQ(panel.text->text(), "two");
 }
