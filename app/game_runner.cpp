@@ -7,6 +7,7 @@
 
 #include "app/data_folder_lock.h"
 #include "app/level_report.h"
+#include "app/played_clips_log.h"
 #include "app/stop_signals.h"
 #include "autoplay/auto_player.h"
 #include "config/data_error.h"
@@ -120,9 +121,11 @@ int RunGame(const CommandLine& line, std::ostream& out, std::ostream& err, const
                                                  .tapRate = line.tapRate});
   }
   std::shared_ptr<host::WavRecorder> recorder;
+  std::optional<PlayedClipsLog> clipsLog;
   if (!line.recordAudioFile.empty()) {
     try {
       recorder = std::make_shared<host::WavRecorder>(line.recordAudioFile);
+      clipsLog.emplace(engine, PlayedClipsLog::PathFor(line.recordAudioFile));
     } catch (const std::exception& e) {
       err << "vexa: " << e.what() << "\n";
       return 1;
@@ -143,7 +146,13 @@ int RunGame(const CommandLine& line, std::ostream& out, std::ostream& err, const
       engine.Shutdown();
       return 1;
     }
-    out << "vexa: recorded " << recorder->framesWritten() << " samples of sound to " << line.recordAudioFile << "\n";
+    if (!clipsLog->Close(&error)) {
+      err << "vexa: " << error << "\n";
+      engine.Shutdown();
+      return 1;
+    }
+    out << "vexa: recorded " << recorder->framesWritten() << " samples of sound to " << line.recordAudioFile
+        << ", the clips played to " << PlayedClipsLog::PathFor(line.recordAudioFile).string() << "\n";
   }
   if (!line.reportFile.empty()) {
     if (!WriteLevelReport(line.reportFile, engine, &error)) {

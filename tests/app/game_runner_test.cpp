@@ -1,6 +1,11 @@
 // The executable's modes, run in-process against a fresh data folder.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <map>
+#include <set>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,6 +18,7 @@
 #include "app/command_line.h"
 #include "app/data_folder_lock.h"
 #include "app/game_runner.h"
+#include "app/played_clips_log.h"
 #include "host/engine.h"
 #include "profile/profile_manager.h"
 #include "profile/profile_store.h"
@@ -170,6 +176,59 @@ TEST_F(GameRunnerTest, RecordingTheSoundIsDeterministicAndChangesNothingInTheGam
   EXPECT_EQ(le(40, 4), 720u * 800u * 4u);
   EXPECT_EQ(wav, Bytes(dir_ / "second.wav")) << "two recordings of the same seed differ";
   EXPECT_NE(wav.find_first_not_of('\0', 44), std::string::npos) << "the stage was silent";
+}
+
+// What a recorded stage logs as played matches what the stage did: a shot sound per shot fired, a
+// chime per hot reload, barrier hits while enemies strike it, and the stage pair of music under it
+// all along.
+TEST_F(GameRunnerTest, ARecordedStagesPlayedClipsMatchItsReport) {
+  fs::create_directories(dir_);
+  const fs::path wavFile = dir_ / "stage.wav";
+  // A slow scripted player on stage 20: enemies reach the barrier and strike it.
+  ASSERT_EQ(RunArgs({"--headless", "--skip-splash", "--skip-menu", "--stage", "20", "--autoplay", "--tap-rate", "0.3",
+                     "--frames", "4800", "--seed", "3", "--data-dir", (dir_ / "data").string(), "--report", (dir_ / "stage.json").string(),
+                     "--record-audio", wavFile.string()}),
+            0)
+      << err_.str();
+  const nlohmann::json report = nlohmann::json::parse(Bytes(dir_ / "stage.json"));
+  std::istringstream log(Bytes(app::PlayedClipsLog::PathFor(wavFile)));
+  std::map<std::string, int> played;
+  std::set<std::string> music;
+  std::string row;
+  std::getline(log, row);
+  EXPECT_EQ(row, "seconds\tcategory\tclip\tpitch\tpan");
+  while (std::getline(log, row)) {
+    std::istringstream fields(row);
+    std::string seconds, category, clip;
+    std::getline(fields, seconds, '\t');
+    std::getline(fields, category, '\t');
+    std::getline(fields, clip, '\t');
+    played[clip] += 1;
+    if (category == "Music") music.insert(clip);
+  }
+  const int shots = report.at("shots").get<int>();
+  ASSERT_GT(shots, 0);
+  EXPECT_EQ(played["Audio/Weapons/gun_shot"], shots);
+  EXPECT_EQ(played["Audio/Player/hot_reload"], report.at("hotReloads").get<int>());
+  int barrierHits = 0;
+  for (const auto& [clip, count] : played)
+    if (clip.rfind("Audio/Battle/barrier_hit_", 0) == 0) barrierHits += count;
+  ASSERT_LT(report.at("barrierHealth").get<float>(), report.at("barrierHealthMax").get<float>());
+  EXPECT_GT(barrierHits, 0) << "enemies struck the barrier unheard";
+  EXPECT_EQ(music, (std::set<std::string>{"Audio/Music/game_main", "Audio/Music/game_boss"}));
+
+  // Music under the effects all along: no second of the stage is silent.
+  const std::string wav = Bytes(wavFile);
+  const size_t frames = (wav.size() - 44) / 4;
+  for (size_t second = 1; second + 1 < frames / 48000; ++second) {
+    double sum = 0;
+    for (size_t i = second * 48000; i < (second + 1) * 48000; ++i) {
+      const auto sample = static_cast<int16_t>(static_cast<unsigned char>(wav[44 + 4 * i]) |
+                                               (static_cast<unsigned char>(wav[45 + 4 * i]) << 8));
+      sum += static_cast<double>(sample) * sample;
+    }
+    EXPECT_GT(std::sqrt(sum / 48000) / 32768.0, 0.005) << "second " << second << " is silent";
+  }
 }
 
 TEST_F(GameRunnerTest, DumpWritesOneLinePerDerivedValue) {
