@@ -18,6 +18,7 @@
 #include "menu_scene_fixture.h"
 #include "profile/grenade_type.h"
 #include "profile/profile_serializer.h"
+#include "scenes/sound_setup.h"
 
 namespace vexa::testing {
 namespace {
@@ -111,6 +112,9 @@ TEST_F(BattleGearScreenTest, RefillingAnEmptyStockFillsItAndAFullOneOffersNothin
     p.equippedGrenadeType = GrenadeType::EMPGrenade;  // the explosion tile opens unselected
     p.playerTokens = static_cast<uint64_t>(Gear(kExplosion).price) * MaxStock(kExplosion);  // exactly enough
   });
+  // With the sound manager: the subtitle shows the words of the line the hero says.
+  scenes::BuildSoundManager();
+  host.Frames(1);
   EXPECT_TRUE(Shown(TileOf(kEmp).maxedOutButton));
   EXPECT_FALSE(Shown(TileOf(kEmp).refillButton));
 
@@ -125,6 +129,7 @@ TEST_F(BattleGearScreenTest, RefillingAnEmptyStockFillsItAndAFullOneOffersNothin
   EXPECT_TRUE(Shown(TileOf(kExplosion).maxedOutButton));
   EXPECT_EQ(Plain(HeaderPanelManager::Instance().tokensText), "0");
   EXPECT_EQ(MenuSounds::Instance().SpokenCount(MenuSpeech::ExplosiveGrenadesRefill), 1);
+  EXPECT_FALSE(MenuSounds::Subtitle(MenuSpeech::ExplosiveGrenadesRefill).empty());
   EXPECT_EQ(Plain(gear().subtitleText), std::string(MenuSounds::Subtitle(MenuSpeech::ExplosiveGrenadesRefill)));
   EXPECT_TRUE(gear().subtitleText->gameObject().activeSelf());
   const auto refills = Events("grenade_refill");
