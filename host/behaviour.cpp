@@ -8,7 +8,10 @@ namespace vexa::host {
 void Behaviour::SetEnabled(bool value) {
   if (enabled_ == value) return;
   enabled_ = value;
-  if (Engine* e = Engine::TryCurrent()) e->world().RefreshBehaviour(*this);
+  if (Engine* e = Engine::TryCurrent()) {
+    if (transform().widget()) e->world().NoteWidgetTreeChange();
+    e->world().RefreshBehaviour(*this);
+  }
 }
 
 bool Behaviour::isActiveAndEnabled() const { return enabled_ && !destroyed() && gameObject().activeInHierarchy(); }

@@ -7,6 +7,7 @@
 #include "host/game_object.h"
 #include "host/rect_transform.h"
 #include "host/transform.h"
+#include "host/world.h"
 
 namespace vexa::host {
 
@@ -17,9 +18,33 @@ Vec2 Canvas::ScreenSize() {
   return kReferenceResolution;
 }
 
+// Any canvas setting can move or reorder the widgets under it; they are rare, so each one tells.
+void Canvas::NoteChange() const { gameObject().world().NoteWidgetTreeChange(); }
+
+void Canvas::SetSortingOrder(int order) {
+  sortingOrder_ = order;
+  NoteChange();
+}
+
+void Canvas::SetOverrideSorting(bool value) {
+  overrideSorting_ = value;
+  NoteChange();
+}
+
+void Canvas::SetRenderMode(RenderMode mode) {
+  renderMode_ = mode;
+  NoteChange();
+}
+
+void Canvas::SetScaleMode(ScaleMode mode) {
+  scaleMode_ = mode;
+  NoteChange();
+}
+
 void Canvas::SetReferenceResolution(Vec2 value) {
   // A zero or negative reference would divide by zero; keep the last sound one.
   if (value.x > 0 && value.y > 0) referenceResolution_ = value;
+  NoteChange();
 }
 
 bool Canvas::isRootCanvas() const {

@@ -32,21 +32,21 @@ class Canvas : public Behaviour {
   // Higher sort orders draw later and take pointer events first. A nested canvas uses its own
   // order only with overrideSorting; otherwise it belongs to its parent canvas.
   int sortingOrder() const { return sortingOrder_; }
-  void SetSortingOrder(int order) { sortingOrder_ = order; }
+  void SetSortingOrder(int order);
   bool overrideSorting() const { return overrideSorting_; }
-  void SetOverrideSorting(bool value) { overrideSorting_ = value; }
+  void SetOverrideSorting(bool value);
   // The sort order this canvas's widgets take part in (a plain nested canvas answers its parent's).
   int effectiveSortingOrder() const;
 
   RenderMode renderMode() const { return renderMode_; }
-  void SetRenderMode(RenderMode mode) { renderMode_ = mode; }
+  void SetRenderMode(RenderMode mode);
   // A root canvas in screen space: laid over the whole screen.
   bool coversScreen() const { return renderMode_ == RenderMode::ScreenSpaceOverlay && isRootCanvas(); }
 
   Vec2 referenceResolution() const { return referenceResolution_; }
   void SetReferenceResolution(Vec2 value);
   ScaleMode scaleMode() const { return scaleMode_; }
-  void SetScaleMode(ScaleMode mode) { scaleMode_ = mode; }
+  void SetScaleMode(ScaleMode mode);
 
   // True for a canvas on an object without a parent RectTransform: it covers the screen.
   bool isRootCanvas() const;
@@ -68,6 +68,8 @@ class Canvas : public Behaviour {
   void Awake() override;
 
  private:
+  void NoteChange() const;
+
   int sortingOrder_ = 0;
   bool overrideSorting_ = false;
   Vec2 referenceResolution_ = kReferenceResolution;

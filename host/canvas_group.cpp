@@ -5,10 +5,27 @@
 
 #include "host/game_object.h"
 #include "host/transform.h"
+#include "host/world.h"
 
 namespace vexa::host {
 
 void CanvasGroup::SetAlpha(float value) { alpha_ = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f); }
+
+// These decide which widgets pointers stop at, so a change re-evaluates what the pointers are over.
+void CanvasGroup::SetInteractable(bool value) {
+  interactable_ = value;
+  if (transform().widget()) gameObject().world().NoteWidgetLayoutChange();
+}
+
+void CanvasGroup::SetBlocksRaycasts(bool value) {
+  blocksRaycasts_ = value;
+  if (transform().widget()) gameObject().world().NoteWidgetLayoutChange();
+}
+
+void CanvasGroup::SetIgnoreParentGroups(bool value) {
+  ignoreParentGroups_ = value;
+  if (transform().widget()) gameObject().world().NoteWidgetLayoutChange();
+}
 
 namespace {
 // Walks the enabled groups from `object` upwards until one ignores its parents; `visit` answers

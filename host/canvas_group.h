@@ -18,11 +18,11 @@ class CanvasGroup : public Behaviour {
   // Clamped to [0, 1].
   void SetAlpha(float value);
   bool interactable() const { return interactable_; }
-  void SetInteractable(bool value) { interactable_ = value; }
+  void SetInteractable(bool value);
   bool blocksRaycasts() const { return blocksRaycasts_; }
-  void SetBlocksRaycasts(bool value) { blocksRaycasts_ = value; }
+  void SetBlocksRaycasts(bool value);
   bool ignoreParentGroups() const { return ignoreParentGroups_; }
-  void SetIgnoreParentGroups(bool value) { ignoreParentGroups_ = value; }
+  void SetIgnoreParentGroups(bool value);
 
   // The combined effect of the enabled groups on `object` and its ancestors.
   static float AlphaFor(const GameObject& object);

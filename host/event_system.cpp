@@ -91,6 +91,11 @@ EventSystem* EventSystem::TryCurrent() {
 std::vector<EventSystem::Ranked> EventSystem::Collect(bool worldSpace) const {
   std::vector<Ranked> out;
   for (Canvas* canvas : engine_.world().ComponentsOf<Canvas>()) {
+    // Screen-space trees are marked as widgets (and the chain above them, which places them), so
+    // that any change in them tells the world; world-space ones on moving enemies stay unmarked.
+    if (!worldSpace && canvas->renderMode() != Canvas::RenderMode::WorldSpace) {
+      for (Transform* t = &canvas->transform(); t; t = t->parent()) t->MarkWidget();
+    }
     if (!canvas->isRootCanvas() || !canvas->isActiveAndEnabled()) continue;
     if ((canvas->renderMode() == Canvas::RenderMode::WorldSpace) != worldSpace) continue;
     uint64_t sequence = 0;
@@ -104,6 +109,7 @@ std::vector<EventSystem::Ranked> EventSystem::Collect(bool worldSpace) const {
       Frame f = stack.back();
       stack.pop_back();
       const GameObject& o = f.t->gameObject();
+      if (!worldSpace) const_cast<Transform*>(f.t)->MarkWidget();
       // Walked from the canvas down, so the parents are known to be active.
       if (!o.activeSelf() || o.destroyed()) continue;
       int order = f.sortingOrder;
@@ -132,9 +138,18 @@ std::vector<EventSystem::Ranked> EventSystem::Collect(bool worldSpace) const {
   return out;
 }
 
+const std::vector<EventSystem::Ranked>& EventSystem::ScreenRanked() const {
+  const uint64_t version = engine_.world().widgetTreeVersion();
+  if (screenRankedVersion_ != version) {
+    screenRanked_ = Collect(false);
+    screenRankedVersion_ = version;
+  }
+  return screenRanked_;
+}
+
 std::vector<Graphic*> EventSystem::GraphicsInDrawOrder() const {
   std::vector<Graphic*> out;
-  for (const Ranked& r : Collect(false)) out.push_back(r.graphic);
+  for (const Ranked& r : ScreenRanked()) out.push_back(r.graphic);
   return out;
 }
 
@@ -155,19 +170,21 @@ std::vector<Canvas*> EventSystem::CanvasesInDrawOrder() const {
   return out;
 }
 
+// A hit test may add a missing RectTransform and so move the tree version on; the list is rebuilt
+// only by the next ScreenRanked call, never under a walk, so the walks below may hold a reference.
 std::vector<Graphic*> EventSystem::RaycastAll(Vec2 screenPoint) const {
   std::vector<Graphic*> out;
-  std::vector<Ranked> ranked = Collect(false);
-  for (auto it = ranked.rbegin(); it != ranked.rend(); ++it) {
-    if (it->graphic->IsRaycastHit(screenPoint)) out.push_back(it->graphic);
+  const std::vector<Ranked>& ranked = ScreenRanked();
+  for (size_t i = ranked.size(); i-- > 0;) {
+    if (ranked[i].graphic->IsRaycastHit(screenPoint)) out.push_back(ranked[i].graphic);
   }
   return out;
 }
 
 GameObject* EventSystem::Raycast(Vec2 screenPoint) const {
-  std::vector<Ranked> ranked = Collect(false);
-  for (auto it = ranked.rbegin(); it != ranked.rend(); ++it) {
-    if (it->graphic->IsRaycastHit(screenPoint)) return &it->graphic->gameObject();
+  const std::vector<Ranked>& ranked = ScreenRanked();
+  for (size_t i = ranked.size(); i-- > 0;) {
+    if (ranked[i].graphic->IsRaycastHit(screenPoint)) return &ranked[i].graphic->gameObject();
   }
   return nullptr;
 }
@@ -286,8 +303,11 @@ void EventSystem::Process() {
     pointers_.clear();
     hovered_.clear();
     mouseHovered_.Reset();
+    hoverVersion_ = 0;
     return;
   }
+  // An idle pointer over an unchanged interface is over what it was over last frame.
+  if (HoverStillValid(input.events())) return;
   // Copied: a handler may inject input for the next frame.
   std::vector<PointerEvent> events = input.events();
   for (const PointerEvent& e : events) {
@@ -299,9 +319,30 @@ void EventSystem::Process() {
     }
   }
   // Where each pointer is now, after the handlers had their say (a button may have hidden itself).
+  // The version is taken before the hit tests: one that brings a widget's layout up to date moves
+  // it, and the next frame evaluates once more against the settled layout.
+  hoverVersion_ = engine_.world().widgetLayoutVersion();
+  hoverMouse_ = input.mousePosition();
+  hoverScreen_ = Canvas::ScreenSize();
+  hoverTouches_.clear();
   hovered_.clear();
-  for (const Touch& t : input.touches()) hovered_[t.fingerId] = Ref<GameObject>(Raycast(t.position));
+  for (const Touch& t : input.touches()) {
+    hoverTouches_.emplace_back(t.fingerId, t.position);
+    hovered_[t.fingerId] = Ref<GameObject>(Raycast(t.position));
+  }
   mouseHovered_ = Ref<GameObject>(Raycast(input.mousePosition()));
+}
+
+bool EventSystem::HoverStillValid(const std::vector<PointerEvent>& events) const {
+  if (!events.empty() || hoverVersion_ != engine_.world().widgetLayoutVersion()) return false;
+  const Input& input = engine_.input();
+  if (input.mousePosition() != hoverMouse_ || Canvas::ScreenSize() != hoverScreen_) return false;
+  const std::vector<Touch>& touches = input.touches();
+  if (touches.size() != hoverTouches_.size()) return false;
+  for (size_t i = 0; i < touches.size(); ++i) {
+    if (touches[i].fingerId != hoverTouches_[i].first || touches[i].position != hoverTouches_[i].second) return false;
+  }
+  return true;
 }
 
 }  // namespace vexa::host

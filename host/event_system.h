@@ -8,9 +8,11 @@
 
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "host/hook_handle.h"
+#include "host/input.h"
 #include "host/pointer_handlers.h"
 #include "host/ref.h"
 #include "host/vec2.h"
@@ -91,6 +93,11 @@ class EventSystem {
     uint64_t sequence;  // hierarchy order inside the root canvas
   };
   std::vector<Ranked> Collect(bool worldSpace) const;
+  // The screen-space graphics in drawing order, collected again only when the widget tree changed.
+  const std::vector<Ranked>& ScreenRanked() const;
+  // Whether the pointers stand where they stood at the last hover evaluation and nothing they
+  // could be over has changed since: the hover answers still hold.
+  bool HoverStillValid(const std::vector<PointerEvent>& events) const;
   void Press(int pointerId, Vec2 position);
   void Move(int pointerId, Vec2 position);
   void Release(int pointerId, Vec2 position, bool canceled);
@@ -104,6 +111,14 @@ class EventSystem {
   std::map<int, Ref<GameObject>> hovered_;  // per finger touching this frame
   Ref<GameObject> selected_;
   Ref<GameObject> mouseHovered_;
+
+  mutable std::vector<Ranked> screenRanked_;
+  mutable uint64_t screenRankedVersion_ = 0;  // 0: never collected (world versions start at 1)
+  // What the hover answers were evaluated for.
+  uint64_t hoverVersion_ = 0;
+  Vec2 hoverMouse_;
+  Vec2 hoverScreen_;
+  std::vector<std::pair<int, Vec2>> hoverTouches_;
 };
 
 }  // namespace vexa::host

@@ -27,6 +27,7 @@ bool GameObject::activeInHierarchy() const {
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
+  if (transform_.widget()) world_->NoteWidgetTreeChange();
   if (!destroyed()) world_->RefreshTree(*this);
 }
 

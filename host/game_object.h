@@ -49,6 +49,8 @@ class GameObject {
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
   uint64_t id() const { return id_; }
+  // The world that owns the object.
+  World& world() const { return *world_; }
   // Handle of the scene that owns the object (World::kPersistentScene once it survives loads).
   int scene() const { return scene_; }
   bool destroyed() const { return !life_->alive; }

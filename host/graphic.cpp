@@ -5,12 +5,22 @@
 #include "host/game_object.h"
 #include "host/rect_mask.h"
 #include "host/rect_transform.h"
+#include "host/transform.h"
+#include "host/world.h"
 
 namespace vexa::host {
 
+void Graphic::SetRaycastTarget(bool value) {
+  raycastTarget_ = value;
+  if (transform().widget()) gameObject().world().NoteWidgetLayoutChange();
+}
+
 float Graphic::drawnAlpha() const { return color_.a * CanvasGroup::AlphaFor(gameObject()); }
 
-RectTransform& Graphic::rectTransform() const { return RectTransform::Of(gameObject()); }
+RectTransform& Graphic::rectTransform() const {
+  if (!rectTransform_) rectTransform_ = &RectTransform::Of(gameObject());
+  return *rectTransform_;
+}
 
 Rect Graphic::screenRect() const { return rectTransform().screenRect(); }
 

@@ -19,7 +19,9 @@ class RectTransform;
 class Graphic : public Behaviour {
  public:
   Graphic() = default;
-  Graphic(const Graphic&) = default;
+  // A copy finds its own object's RectTransform.
+  Graphic(const Graphic& other)
+      : Behaviour(other), color_(other.color_), material_(other.material_), raycastTarget_(other.raycastTarget_) {}
 
   Color color() const { return color_; }
   void SetColor(Color value) { color_ = value; }
@@ -33,7 +35,7 @@ class Graphic : public Behaviour {
   void SetMaterial(std::shared_ptr<Material> value) { material_ = std::move(value); }
 
   bool raycastTarget() const { return raycastTarget_; }
-  void SetRaycastTarget(bool value) { raycastTarget_ = value; }
+  void SetRaycastTarget(bool value);
   // True when a pointer at this screen point would stop here: active, enabled, raycastTarget,
   // no enclosing opacity group lets pointers through, and the point lies inside the rectangle and
   // inside every mask above it.
@@ -49,6 +51,8 @@ class Graphic : public Behaviour {
   Color color_ = Color::white();
   std::shared_ptr<Material> material_;
   bool raycastTarget_ = true;
+  // The object's RectTransform once looked up: components stay on their object until it dies.
+  mutable RectTransform* rectTransform_ = nullptr;
 };
 
 }  // namespace vexa::host

@@ -6,12 +6,23 @@
 #include "host/game_object.h"
 #include "host/quaternion.h"
 #include "host/transform.h"
+#include "host/world.h"
 
 namespace vexa::host {
 
 namespace {
 float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 }  // namespace
+
+RectTransform::RectTransform(const RectTransform& other)
+    : Component(other),
+      anchorMin_(other.anchorMin_),
+      anchorMax_(other.anchorMax_),
+      pivot_(other.pivot_),
+      sizeDelta_(other.sizeDelta_),
+      anchoredPosition_(other.anchoredPosition_),
+      writtenLocal_(other.writtenLocal_),
+      synced_(other.synced_) {}
 
 RectTransform& RectTransform::Of(GameObject& object) {
   if (auto* r = object.GetComponent<RectTransform>()) return *r;
@@ -26,6 +37,10 @@ RectTransform& RectTransform::Create(std::string name, RectTransform* parent) {
   RectTransform& added = object.AddComponent<RectTransform>();
   added.Sync();
   return added;
+}
+
+void RectTransform::NoteLayoutChange() const {
+  if (transform().widget()) gameObject().world().NoteWidgetLayoutChange();
 }
 
 RectTransform* RectTransform::parentRect() const {
@@ -47,12 +62,14 @@ void RectTransform::SetAnchorMin(Vec2 value) {
   Sync();
   anchorMin_ = value;
   Sync();
+  NoteLayoutChange();
 }
 
 void RectTransform::SetAnchorMax(Vec2 value) {
   Sync();
   anchorMax_ = value;
   Sync();
+  NoteLayoutChange();
 }
 
 void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
@@ -60,12 +77,14 @@ void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
   anchorMin_ = min;
   anchorMax_ = max;
   Sync();
+  NoteLayoutChange();
 }
 
 void RectTransform::SetPivot(Vec2 value) {
   Sync();
   pivot_ = value;
   Sync();
+  NoteLayoutChange();
 }
 
 Vec2 RectTransform::anchoredPosition() const {
@@ -77,12 +96,14 @@ void RectTransform::SetAnchoredPosition(Vec2 value) {
   Sync();
   anchoredPosition_ = value;
   Sync();
+  NoteLayoutChange();
 }
 
 void RectTransform::SetSizeDelta(Vec2 value) {
   Sync();
   sizeDelta_ = value;
   Sync();
+  NoteLayoutChange();
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
@@ -94,6 +115,7 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     sizeDelta_.y = size - parent.y * (anchorMax_.y - anchorMin_.y);
   }
   Sync();
+  NoteLayoutChange();
 }
 
 Vec2 RectTransform::size() const {
@@ -181,14 +203,30 @@ Rect RectTransform::worldRect() const {
 
 Rect RectTransform::screenRect() const { return worldRect(); }
 
-bool RectTransform::ScreenPointToLocal(Vec2 screenPoint, Vec2& local) const {
+const RectTransform::Geometry& RectTransform::HitGeometry() const {
+  // Cached only when every transform up the chain tells the world of its changes.
+  bool cached = true;
+  for (const Transform* t = &transform(); t && cached; t = t->parent()) cached = t->widget();
+  if (cached && geometryVersion_ == gameObject().world().widgetLayoutVersion() &&
+      geometryScreen_ == Canvas::ScreenSize())
+    return geometry_;
   Sync();
+  const Transform& t = transform();
+  geometry_.origin = t.TransformPoint({0, 0, 0});
+  geometry_.xAxis = t.TransformPoint({1, 0, 0}) - geometry_.origin;
+  geometry_.yAxis = t.TransformPoint({0, 1, 0}) - geometry_.origin;
+  geometry_.rect = rect();
+  // Taken after the sync above, which may itself have moved the version on.
+  geometryVersion_ = cached ? gameObject().world().widgetLayoutVersion() : 0;
+  geometryScreen_ = Canvas::ScreenSize();
+  return geometry_;
+}
+
+bool RectTransform::ScreenPointToLocal(Vec2 screenPoint, Vec2& local) const {
   // The widget's plane seen straight on: solve origin + a * xAxis + b * yAxis = point in x and y.
   // A zero scale or an edge-on turn leaves no area to hit (and no inverse).
-  const Transform& t = transform();
-  Vec3 o = t.TransformPoint({0, 0, 0});
-  Vec3 ex = t.TransformPoint({1, 0, 0}) - o;
-  Vec3 ey = t.TransformPoint({0, 1, 0}) - o;
+  const Geometry& g = HitGeometry();
+  const Vec3 o = g.origin, ex = g.xAxis, ey = g.yAxis;
   float det = ex.x * ey.y - ex.y * ey.x;
   if (!std::isfinite(det) || std::fabs(det) < 1e-12f) return false;
   float px = screenPoint.x - o.x, py = screenPoint.y - o.y;
@@ -199,7 +237,7 @@ bool RectTransform::ScreenPointToLocal(Vec2 screenPoint, Vec2& local) const {
 bool RectTransform::ContainsScreenPoint(Vec2 screenPoint) const {
   Vec2 local;
   if (!ScreenPointToLocal(screenPoint, local)) return false;
-  Rect r = rect();
+  const Rect r = HitGeometry().rect;
   if (r.width <= 0 || r.height <= 0) return false;
   return r.Contains(local);
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "host/component.h"
@@ -24,7 +25,8 @@ class RectTransform : public Component {
   enum class Axis { Horizontal, Vertical };
 
   RectTransform() = default;
-  RectTransform(const RectTransform&) = default;
+  // A copy works its hit geometry out afresh.
+  RectTransform(const RectTransform& other);
 
   // The object's RectTransform, added when it has none.
   static RectTransform& Of(GameObject& object);
@@ -95,6 +97,8 @@ class RectTransform : public Component {
 
  private:
   Vec2 AnchorReference() const;  // the anchor reference point in the parent's local units
+  // Tells the world a widget's rectangle changed, so pointer answers are evaluated again.
+  void NoteLayoutChange() const;
 
   Vec2 anchorMin_{0.5f, 0.5f};
   Vec2 anchorMax_{0.5f, 0.5f};
@@ -103,6 +107,18 @@ class RectTransform : public Component {
   mutable Vec2 anchoredPosition_{};
   mutable Vec2 writtenLocal_{};  // the local x, y last written to the Transform
   mutable bool synced_ = false;
+
+  // The widget's plane on the screen and its rectangle, kept for hit tests: valid while the
+  // world's widget layout version and the screen size are the ones they were worked out for. Only
+  // marked widget transforms keep it, since only their changes move that version.
+  struct Geometry {
+    Vec3 origin, xAxis, yAxis;
+    Rect rect;
+  };
+  const Geometry& HitGeometry() const;
+  mutable Geometry geometry_{};
+  mutable uint64_t geometryVersion_ = 0;
+  mutable Vec2 geometryScreen_{};
 };
 
 }  // namespace vexa::host

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/game_object.h"
+#include "host/world.h"
 
 namespace vexa::host {
 
@@ -13,10 +14,13 @@ Transform::~Transform() {
 
 const LifePtr& Transform::lifeToken() const { return owner_->lifeToken(); }
 
+void Transform::NoteWidgetMoved() { owner_->world_->NoteWidgetLayoutChange(); }
+void Transform::NoteWidgetTreeChange() { owner_->world_->NoteWidgetTreeChange(); }
+
 Vec3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
 void Transform::SetPosition(Vec3 world) {
-  localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+  SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
 Quaternion Transform::rotation() const {
@@ -24,7 +28,7 @@ Quaternion Transform::rotation() const {
 }
 
 void Transform::SetRotation(Quaternion world) {
-  localRotation_ = parent_ ? (Quaternion::Inverse(parent_->rotation()) * world).normalized() : world.normalized();
+  SetLocalRotation(parent_ ? Quaternion::Inverse(parent_->rotation()) * world : world);
 }
 
 Vec3 Transform::lossyScale() const {
@@ -58,6 +62,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   Vec3 worldPos = position();
   Quaternion worldRot = rotation();
   Vec3 worldScale = lossyScale();
+  if (widget_ || (parent_ && parent_->widget_) || (newParent && newParent->widget_)) NoteWidgetTreeChange();
   if (parent_) std::erase(parent_->children_, this);
   parent_ = newParent;
   if (parent_) parent_->children_.push_back(this);
@@ -104,6 +109,7 @@ int Transform::GetSiblingIndex() const {
 
 void Transform::SetAsLastSibling() {
   if (!parent_) return;
+  if (widget_) NoteWidgetTreeChange();
   std::erase(parent_->children_, this);
   parent_->children_.push_back(this);
 }

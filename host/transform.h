@@ -27,13 +27,25 @@ class Transform {
   const LifePtr& lifeToken() const;
 
   Vec3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    if (widget_) NoteWidgetMoved();
+  }
   Quaternion localRotation() const { return localRotation_; }
-  void SetLocalRotation(Quaternion q) { localRotation_ = q.normalized(); }
+  void SetLocalRotation(Quaternion q) {
+    localRotation_ = q.normalized();
+    if (widget_) NoteWidgetMoved();
+  }
   Vec3 localScale() const { return localScale_; }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    if (widget_) NoteWidgetMoved();
+  }
   Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-  void SetLocalEulerAngles(Vec3 degrees) { localRotation_ = Quaternion::Euler(degrees); }
+  void SetLocalEulerAngles(Vec3 degrees) {
+    localRotation_ = Quaternion::Euler(degrees);
+    if (widget_) NoteWidgetMoved();
+  }
 
   Vec3 position() const;
   void SetPosition(Vec3 world);
@@ -74,13 +86,23 @@ class Transform {
   int GetSiblingIndex() const;
   void SetAsLastSibling();
 
+  // Set on the transforms of screen-space widget trees (and their ancestors) by the event system,
+  // never cleared: a move, reparenting or activation of such an object tells the world, so cached
+  // pointer answers are redone only when something they depend on changed.
+  bool widget() const { return widget_; }
+  void MarkWidget() { widget_ = true; }
+
  private:
+  void NoteWidgetMoved();
+  void NoteWidgetTreeChange();
+
   GameObject* owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   Vec3 localPosition_{};
   Quaternion localRotation_{};
   Vec3 localScale_{1, 1, 1};
+  bool widget_ = false;
 };
 
 }  // namespace vexa::host

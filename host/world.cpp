@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "host/behaviour.h"
+#include "host/canvas.h"
 #include "host/engine.h"
 #include "host/game_object.h"
 
@@ -35,6 +36,8 @@ GameObject& World::Create(std::string name) {
 void World::MarkDestroyed(GameObject& object) {
   if (object.life_->alive) {
     object.life_->alive = false;
+    deadPending_ = true;
+    if (object.transform().widget()) NoteWidgetTreeChange();
     for (auto& c : object.components_) {
       c->life_->alive = false;
       if (auto* b = dynamic_cast<Behaviour*>(c.get())) engine_.routines().KillOwner(*b);
@@ -121,6 +124,8 @@ std::vector<Component*> World::AllComponents() const {
 
 void World::OnComponentAdded(Component& component) {
   component.creationIndex_ = nextComponentIndex_++;
+  if (component.destroyed()) deadPending_ = true;
+  if (component.gameObject().transform().widget() || dynamic_cast<Canvas*>(&component)) NoteWidgetTreeChange();
   // A watcher may ask for a new list (and so grow listOrder_) while hearing of this component.
   for (size_t i = 0; i < listOrder_.size(); ++i) listOrder_[i]->Offer(component);
   auto* b = dynamic_cast<Behaviour*>(&component);
@@ -151,6 +156,7 @@ void World::RefreshBehaviour(Behaviour& b) {
   bool want = live && b.enabled_;
   if (want && !b.enableDelivered_) {
     b.enableDelivered_ = true;
+    if (!b.started_) startsPending_ = true;
     Invoke(b, "OnEnable", [&] { b.OnEnable(); });
   } else if (!want && b.enableDelivered_) {
     b.enableDelivered_ = false;
@@ -196,6 +202,9 @@ void World::InvokeAs(Behaviour* b, const char* what, const std::function<void()>
 }
 
 void World::RunStarts() {
+  // Only RefreshBehaviour makes a behaviour startable, and it raises the flag when it does.
+  if (!startsPending_) return;
+  startsPending_ = false;
   std::vector<Behaviour*> snapshot = ordered_;
   for (Behaviour* b : snapshot) {
     // A behaviour destroyed earlier in this loop is still allocated until the flush, so this is safe.
@@ -261,6 +270,8 @@ void World::DisableAndDestroy(const std::vector<GameObject*>& roots) {
 }
 
 void World::RemoveDead() {
+  if (!deadPending_) return;
+  deadPending_ = false;
   for (ComponentListBase* list : listOrder_) list->Compact();
   std::erase_if(ordered_, [](Behaviour* b) { return b->destroyed(); });
   std::erase_if(pendingBuild_, [](Component* c) { return c->destroyed(); });

@@ -90,6 +90,18 @@ class World {
   void RefreshBehaviour(Behaviour& behaviour);
   void SetSceneOfTree(GameObject& object, int sceneHandle);
 
+  // Counters the event system compares to know when its cached widget lists and pointer answers
+  // are stale. The tree version moves when an object in a screen-space widget tree (or a canvas
+  // anywhere) is activated, reparented, reordered, enabled, given or stripped of components; the
+  // layout version moves with it and also when such an object's place, size or hit rules change.
+  uint64_t widgetTreeVersion() const { return widgetTreeVersion_; }
+  uint64_t widgetLayoutVersion() const { return widgetLayoutVersion_; }
+  void NoteWidgetTreeChange() {
+    ++widgetTreeVersion_;
+    ++widgetLayoutVersion_;
+  }
+  void NoteWidgetLayoutChange() { ++widgetLayoutVersion_; }
+
   // The behaviour whose callback or routine is running now (tweens link to it), or nullptr.
   Behaviour* currentBehaviour() const { return current_; }
   // Runs `call` as a callback of `b`: sets the current behaviour and reports exceptions.
@@ -125,6 +137,12 @@ class World {
   uint64_t nextObjectId_ = 1;
   uint64_t nextComponentIndex_ = 1;
   Behaviour* current_ = nullptr;
+  // Set when a behaviour may be due its Start, and when an object died: the frame steps skip their
+  // scans of every behaviour and every list in the many frames where neither happened.
+  bool startsPending_ = false;
+  bool deadPending_ = false;
+  uint64_t widgetTreeVersion_ = 1;
+  uint64_t widgetLayoutVersion_ = 1;
   std::unordered_map<std::type_index, std::unique_ptr<ComponentListBase>> lists_;
   std::vector<ComponentListBase*> listOrder_;  // the same lists, in a stable order for offers
 };

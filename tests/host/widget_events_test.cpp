@@ -333,6 +333,76 @@ TEST_F(WidgetEvents, PointerOverAWidgetIsEvaluatedEachFrameAtTheCurrentPosition)
   EXPECT_FALSE(events.IsPointerOverWidget(0));
 }
 
+// The mouse rests at one point while the interface changes under it: each change must show in
+// what it is over by the next frame, though the pointer itself never moved.
+TEST_F(WidgetEvents, AnIdleMouseSeesEveryChangeOfTheInterfaceUnderIt) {
+  struct Field {
+    RectTransform* panel;
+    RectTransform* lower;
+    RectTransform* upper;
+    Canvas* other;
+  };
+  struct Case {
+    const char* change;
+    std::function<void(Field&)> apply;
+    const char* overAfter;  // "Cover" where the point falls through to the canvas below
+  };
+  const std::vector<Case> cases = {
+      {"the upper box moved by its transform", [](Field& f) { f.upper->transform().SetLocalPosition({500, 500, 0}); }, "Lower"},
+      {"the panel moved by its anchors", [](Field& f) { f.panel->SetAnchoredPosition({300, 300}); }, "Cover"},
+      {"the upper box shrunk", [](Field& f) { f.upper->SetSizeDelta({10, 10}); }, "Lower"},
+      {"the panel scaled down", [](Field& f) { f.panel->transform().SetLocalScale({0.1f, 0.1f, 1}); }, "Cover"},
+      {"the upper box lets pointers through", [](Field& f) { f.upper->gameObject().GetComponent<Image>()->SetRaycastTarget(false); }, "Lower"},
+      {"a group over the panel lets pointers through",
+       [](Field& f) { f.panel->gameObject().AddComponent<CanvasGroup>().SetBlocksRaycasts(false); }, "Cover"},
+      {"the upper box hidden", [](Field& f) { f.upper->gameObject().SetActive(false); }, "Lower"},
+      {"the upper box's image disabled", [](Field& f) { f.upper->gameObject().GetComponent<Image>()->SetEnabled(false); }, "Lower"},
+      {"the upper box destroyed", [](Field& f) { GameObject::Destroy(f.upper->gameObject()); }, "Lower"},
+      {"the lower box brought to the front", [](Field& f) { f.lower->transform().SetAsLastSibling(); }, "Lower"},
+      {"the upper box moved out of the panel into a hidden one",
+       [](Field& f) {
+         RectTransform& hidden = RectTransform::Create("Hidden", f.panel);
+         hidden.gameObject().SetActive(false);
+         f.upper->transform().SetParent(&hidden.transform(), true);
+       },
+       "Lower"},
+      {"the other canvas raised above", [](Field& f) { f.other->SetSortingOrder(5); }, "Cover"},
+      {"the other canvas switched on", [](Field& f) { f.other->SetEnabled(true); }, "Cover"},
+  };
+  Tap({100, 100});
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].change);
+    Field f{};
+    f.panel = &RectTransform::Create("Panel", &canvas_->rectTransform());
+    f.panel->SetAnchors({0, 0}, {0, 0});
+    f.panel->SetPivot({0, 0});
+    f.panel->SetSizeDelta({400, 400});
+    f.panel->SetAnchoredPosition({0, 0});
+    f.lower = &Box("Lower", f.panel, {0, 0, 200, 200});
+    f.upper = &Box("Upper", f.panel, {50, 50, 100, 100});
+    // A second canvas below the first, with a box over the same point.
+    RectTransform& otherRoot = RectTransform::Create("Other");
+    f.other = &otherRoot.gameObject().AddComponent<Canvas>();
+    f.other->SetSortingOrder(-1);
+    if (i + 1 == cases.size()) {
+      f.other->SetSortingOrder(5);
+      f.other->SetEnabled(false);
+    }
+    Box("Cover", &otherRoot, {0, 0, 720, 1280});
+    host_.Frames(2);
+    ASSERT_NE(EventSystem::Current().HoveredObject(), nullptr);
+    ASSERT_EQ(EventSystem::Current().HoveredObject()->name(), "Upper");
+
+    cases[i].apply(f);
+    host_.Frames(1);
+    GameObject* over = EventSystem::Current().HoveredObject();
+    EXPECT_EQ(over ? over->name() : std::string(), cases[i].overAfter);
+    GameObject::Destroy(f.panel->gameObject());
+    GameObject::Destroy(otherRoot.gameObject());
+    host_.Frames(1);
+  }
+}
+
 // Set by a drag that begins this frame; read by an Update of the same frame.
 class AbilityButton : public Behaviour, public BeginDragReceiver, public EndDragReceiver {
  public:
