@@ -451,18 +451,13 @@ void Animator::AdvanceLayer(int layerIndex, double dt) {
     double b = a + remaining * sp;
     const AnimatorTransitionDef* best = nullptr;
     double bestAt = kNone;
-    for (int pass = 0; pass < 2; ++pass) {
-      for (const auto& t : layerDef.transitions()) {
-        if (!t.hasExitTime) continue;
-        bool any = t.from < 0;
-        if (pass == 0 ? !any : t.from != ls.state) continue;
-        if (any && t.to == ls.state && !t.canTransitionToSelf) continue;
-        if (!ConditionsHold(t)) continue;
-        double at = ExitCrossing(def, t.exitTime, a, b);
-        if (at < bestAt) {
-          best = &t;
-          bestAt = at;
-        }
+    // The earliest crossing wins; on a tie the one weighed first.
+    for (const AnimatorTransitionDef* t : layerDef.ExitTransitionsFrom(ls.state)) {
+      if (!ConditionsHold(*t)) continue;
+      double at = ExitCrossing(def, t->exitTime, a, b);
+      if (at < bestAt) {
+        best = t;
+        bestAt = at;
       }
     }
     double end = best ? std::max(bestAt, a) : b;

@@ -234,7 +234,24 @@ void AnimatorController::Freeze() const {
         throw std::invalid_argument("animator " + Quote(name_) + ": a transition to " +
                                     Quote(l.states()[static_cast<size_t>(t.to)].name) + " on layer " + Quote(l.name()) +
                                     " has neither a condition nor an exit time");
+  for (const auto& l : layers_) l.BuildExitTransitions();
   frozen_ = true;
+}
+
+void AnimatorLayer::BuildExitTransitions() const {
+  exitTransitions_.assign(states_.size(), {});
+  for (size_t state = 0; state < states_.size(); ++state) {
+    const int s = static_cast<int>(state);
+    for (int pass = 0; pass < 2; ++pass) {
+      for (const auto& t : transitions_) {
+        if (!t.hasExitTime) continue;
+        const bool any = t.from < 0;
+        if (pass == 0 ? !any : t.from != s) continue;
+        if (any && t.to == s && !t.canTransitionToSelf) continue;
+        exitTransitions_[state].push_back(&t);
+      }
+    }
+  }
 }
 
 }  // namespace vexa::host

@@ -121,9 +121,16 @@ class AnimatorLayer {
   const std::deque<AnimatorStateDef>& states() const { return states_; }
   const std::deque<AnimatorTransitionDef>& transitions() const { return transitions_; }
   int defaultState() const { return defaultState_; }
+  // The transitions with an exit time that can leave `state`, in the order they are weighed (those
+  // from any state first, then the state's own, each in the order added): worked out once when
+  // the model freezes, so an animator's step does not walk every transition of the layer twice.
+  const std::vector<const AnimatorTransitionDef*>& ExitTransitionsFrom(int state) const {
+    return exitTransitions_[static_cast<size_t>(state)];
+  }
 
  private:
   friend class AnimatorController;
+  void BuildExitTransitions() const;
   AnimatorLayer(const AnimatorController& owner, std::string name, float weight)
       : owner_(&owner), name_(std::move(name)), defaultWeight_(weight) {}
   int RequireState(std::string_view name) const;
@@ -135,6 +142,7 @@ class AnimatorLayer {
   std::deque<AnimatorStateDef> states_;
   std::deque<AnimatorTransitionDef> transitions_;
   int defaultState_ = 0;
+  mutable std::vector<std::vector<const AnimatorTransitionDef*>> exitTransitions_;  // by state, once frozen
 };
 
 class AnimatorController {
