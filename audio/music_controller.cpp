@@ -85,9 +85,10 @@ void MusicController::CancelMenuStop() {
 }
 
 void MusicController::OnGameEnter() {
-  if (!MusicOn()) return;
-  PlayGameMusic();
+  // The stage's balance also with the music off: switched on later from the pause menu, the pair
+  // must be heard at the stage's level, not at the menu's silence.
   OnGameMain();
+  if (MusicOn()) PlayGameMusic();
 }
 
 void MusicController::PlayGameMusic() {

@@ -214,6 +214,22 @@ TEST(EventSoundsTest, ThePauseMenusEffectsSwitchSilencesVoicesButNotTheMusic) {
   EXPECT_GT(scene.capture().Rms(from, scene.NowFrame()), 0.01) << "the music went quiet too";
 }
 
+TEST(EventSoundsTest, MusicSwitchedOnInThePauseMenuIsHeardAtTheStagesLevel) {
+  // A stage started with the music off, then the pause menu's music switch turned on.
+  SoundScene scene(true, 1, false);
+  SoundManager& sounds = scene.sounds();
+  MusicController& music = sounds.musicController();
+  ASSERT_FALSE(music.IsGameMusicPlaying());
+  ASSERT_TRUE(sounds.audioMixer->TransitionTo("Menu", 0.0f));  // coming from the menu
+  music.OnGameEnter();
+  EXPECT_FALSE(music.IsGameMusicPlaying());
+  scene.host().Seconds(1.0);
+  HUDManager::Instance().pauseMenuPanel->GetComponent<PauseMenuManager>()->MusicButtonPressed(true);
+  EXPECT_TRUE(music.IsGameMusicPlaying());
+  EXPECT_TRUE(ProfileManager::Instance().Profile().musicEnabled);
+  EXPECT_GT(sounds.audioMixer->GetFloat("GameMainMusicVolume").value(), -20.0f) << "the pair plays unheard";
+}
+
 TEST(EventSoundsTest, TheBossStageTurnsToTheBossMixWhenTheBossArrives) {
   SoundScene scene(true, 5, true);
   AutoPlayerOptions options;
