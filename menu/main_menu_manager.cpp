@@ -3,6 +3,7 @@
 #include "host/button.h"
 #include "host/engine.h"
 #include "host/game_object.h"
+#include "host/log.h"
 #include "host/text.h"
 #include "menu/activity_panel_manager.h"
 #include "menu/credits_rolling_menu_manager.h"
@@ -10,12 +11,13 @@
 #include "menu/popup_panel_manager.h"
 #include "menu/pre_game_update_manager.h"
 #include "menu/profile_menu_manager.h"
+#include "menu/result_statistics.h"
 #include "menu/settings_menu_manager.h"
 #include "menu/story_panel_manager.h"
-#include "menu/visuals_and_color_manager.h"
 #include "profile/player_manager.h"
 #include "profile/profile.h"
 #include "profile/profile_manager.h"
+#include "profile/statistics_manager.h"
 
 namespace vexa {
 namespace {
@@ -39,8 +41,36 @@ void MainMenuManager::OpenPreGame() {
   preGame.OpenMenu();
 }
 
+void MainMenuManager::OpenProfileStats() {
+  MenuSounds::Play(MenuSound::ButtonClick);
+  ActivityPanelManager::Instance().OpenActivityScreen();
+  // What this visit counted goes first, so the answer includes it.
+  StatisticsManager& statistics = StatisticsManager::Instance();
+  statistics.SaveCurrentStatistics();
+  statistics.SendStatistics([this](const std::optional<ResponseSetStatistics>& response) { OnStatisticsSent(response); },
+                            host::Ref<host::Component>(this));
+}
+
+void MainMenuManager::OnStatisticsSent(const std::optional<ResponseSetStatistics>& response) {
+  ActivityPanelManager::Instance().CloseActivityScreen();
+  std::string error;
+  if (!response || !ResultStatistics::Parse(response->data, &error)) {
+    if (response) host::LogWarning("Profile statistics not shown: " + error);
+    InfoPopupPanelManager& info = InfoPopupPanelManager::Instance();
+    info.Init("Error Getting Stats", "Please, try again later.");
+    info.ShowPopup();
+    return;
+  }
+  ProfileMenuManager& profileMenu = ProfileMenuManager::Instance();
+  profileMenu.statistics = *response;
+  profileMenu.prevoiusPanel = currentPanel;
+  profileMenu.OpenMenu();
+}
+
 void MainMenuManager::Update() {
   if (!IsOpen() || !host::Engine::Current().input().GetBackKeyDown()) return;
+  // The story panel over the main menu takes the key itself.
+  if (const StoryPanelManager* story = StoryPanelManager::TryInstance(); story && story->IsOpen()) return;
   PopupPanelManager* popup = PopupPanelManager::TryInstance();
   if (popup == nullptr) return;
   // Back again while the question shows is "stay"; another popup on top keeps its own back key.
@@ -82,10 +112,7 @@ void MainMenuManager::Init() {
     MenuSounds::Play(MenuSound::ButtonClick);
     SettingsMenuManager::Instance().OpenMenu();
   });
-  menu_ui::OnClick(menu_ui::ButtonOf(profileStatsButton.get()), [] {
-    MenuSounds::Play(MenuSound::ButtonClick);
-    ProfileMenuManager::Instance().OpenMenu();
-  });
+  menu_ui::OnClick(menu_ui::ButtonOf(profileStatsButton.get()), [this] { OpenProfileStats(); });
   menu_ui::OnClick(survButton, [this] {
     MenuSounds::Play(MenuSound::ButtonClick);
     CurrentProfile().gameMode = GameMode::Survival;
@@ -108,19 +135,10 @@ void MainMenuManager::Init() {
     MenuSounds::Play(MenuSound::ButtonClick);
     CreditsRollingMenuManager::Instance().OpenMenu();
   });
-  menu_ui::OnClick(logoButton, [] { MenuSounds::Play(MenuSound::ButtonClick); });
-
-  // Screens that come with the next piece of the menus: their buttons stay disabled until then.
-  const VisualsAndColorManager& palette = VisualsAndColorManager::Instance();
-  auto enable = [&palette](host::Button* button, bool built) {
-    menu_ui::SetInteractable(button, built);
-    menu_ui::SetColor(menu_ui::Caption(button), built ? palette.normalColorTextButton : palette.disableColorTextButton);
-  };
-  enable(menu_ui::ButtonOf(settingsButton.get()), SettingsMenuManager::Instance().IsBuilt());
-  enable(menu_ui::ButtonOf(profileStatsButton.get()), ProfileMenuManager::Instance().IsBuilt());
-  enable(creditsButton.get(), CreditsRollingMenuManager::Instance().IsBuilt());
-  // The logo's caption is the game's title, never greyed: only its tap waits for the story screen.
-  menu_ui::SetInteractable(logoButton.get(), StoryPanelManager::Instance().IsBuilt());
+  menu_ui::OnClick(logoButton, [] {
+    MenuSounds::Play(MenuSound::ButtonClick);
+    StoryPanelManager::Instance().OpenPanel();
+  });
 
   if (visible) SetPlayerName();
   MenuSounds::MenuEntered();

@@ -4,10 +4,12 @@
 // quit, as a phone's does, and Quit ends the game with the profile saved.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "menu/base_menu_manager.h"
+#include "profile/backend_responses.h"
 
 namespace vexa::host {
 class Button;
@@ -39,6 +41,9 @@ class MainMenuManager : public BaseMenuManager<MainMenuManager> {
 
  private:
   void OpenPreGame();
+  // Sends the statistics of this visit and opens the profile screen with the backend's answer.
+  void OpenProfileStats();
+  void OnStatisticsSent(const std::optional<ResponseSetStatistics>& response);
   void AskToQuit();
 };
 

@@ -1,22 +1,39 @@
-// The profile statistics and leaderboard screens. Come with the next piece of the menus: the main
-// menu's profile button stays disabled until then.
+// The profile screen: the player's name over two tabs, Leaderboards (each statistic's value, world
+// place and best result) and General Stats (the player's own totals), both built from the last
+// statistics answer of the backend, which the main menu hands over before it opens the screen.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "menu/base_menu_manager.h"
-#include <optional>
-
 #include "profile/backend_responses.h"
+
+namespace vexa::host {
+class Button;
+class Text;
+}  // namespace vexa::host
 
 namespace vexa {
 
 class ProfileMenuManager : public BaseMenuManager<ProfileMenuManager> {
  public:
   static constexpr std::string_view kTypeName = "VEXA.ProfileMenuManager";
+  // The phone's back key does what Back does.
+  void Update() override;
+
+  host::Ref<host::Button> leaderboardsToggleButton;
+  host::Ref<host::Button> generalStatsToggleButton;
+  host::Ref<host::Text> playerNameText;
+  host::Ref<host::GameObject> LeaderboardsPanel;  // carries a ProfileLeaderboardsManager
+  host::Ref<host::GameObject> generalStatsPanel;  // carries a ProfileGeneralStatsManager
   std::optional<ResponseSetStatistics> statistics;
-  // Its content comes with the next piece of the menus; until then nothing opens it.
-  bool IsBuilt() const override { return false; }
+
+  // Every opening shows the Leaderboards tab and rebuilds both tables from `statistics`.
+  void Reinit() override;
+
+ private:
+  void SelectTab(bool leaderboards, bool withSound);
 };
 
 }  // namespace vexa

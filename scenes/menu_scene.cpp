@@ -54,6 +54,7 @@
 #include "menu/video_ads_manager.h"
 #include "menu/visuals_and_color_manager.h"
 #include "scenes/menu_equipment_screens.h"
+#include "scenes/menu_profile_screens.h"
 #include "scenes/widget_builder.h"
 #include "profile/counter_manager.h"
 
@@ -565,12 +566,12 @@ void BuildMenuScene() {
   auto& settings = Manager<SettingsMenuManager>("SettingsMenuManager");
   auto& profileMenu = Manager<ProfileMenuManager>("ProfileMenuManager");
   auto& credits = Manager<CreditsRollingMenuManager>("CreditsRollingMenuManager");
-  Manager<StoryPanelManager>("StoryPanelManager");
-  // Screens whose content comes with the next piece of the menus: present, never opened.
-  Manager<BonusConfirmationPopupManager>("BonusConfirmationPopupManager");
+  auto& story = Manager<StoryPanelManager>("StoryPanelManager");
   Manager<NameChangeManager>("NameChangeManager");
   Manager<SaveProfileManager>("SaveProfileManager");
   Manager<RestoreProfileManager>("RestoreProfileManager");
+  // Screens whose content comes with the next piece of the menus: present, never opened.
+  Manager<BonusConfirmationPopupManager>("BonusConfirmationPopupManager");
   Manager<VideoAdsManager>("VideoAdsManager");
 
   RectTransform& canvas = RectTransform::Create("MenuCanvas");
@@ -585,13 +586,12 @@ void BuildMenuScene() {
   header.currentPanel->SetActive(false);  // the pre-game screen opens it
 
   BuildPlaceholderScreen(canvas, bonus, "BonusPanel", "Bonus");
-  BuildPlaceholderScreen(canvas, settings, "SettingsPanel", "Settings");
-  BuildPlaceholderScreen(canvas, profileMenu, "ProfilePanel", "Profile");
-  BuildPlaceholderScreen(canvas, credits, "CreditsPanel", "Credits");
+  BuildProfileScreen(canvas, profileMenu, *mainMenu.currentPanel);
+  BuildSettingsScreens(canvas, settings, NameChangeManager::Instance(), SaveProfileManager::Instance(),
+                       RestoreProfileManager::Instance(), *mainMenu.currentPanel);
+  BuildCreditsScreen(canvas, credits, *mainMenu.currentPanel);
+  BuildStoryPanel(canvas, story);
   bonus.prevoiusPanel = preGame.currentPanel;
-  settings.prevoiusPanel = mainMenu.currentPanel;
-  profileMenu.prevoiusPanel = mainMenu.currentPanel;
-  credits.prevoiusPanel = mainMenu.currentPanel;
 
   BuildTextPopup(canvas, notPossible, "UpgradeNotPossiblePopup", *preGame.currentPanel);
   BuildCouragePopups(canvas, preGame, noCourage, refillUsage);

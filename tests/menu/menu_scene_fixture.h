@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,7 +29,7 @@
 
 namespace vexa::testing {
 
-// Holds counter reads until Answer() and refuses statistics posts at once (no backend here).
+// Holds counter reads until Answer() and refuses statistics posts at once, unless told what to answer.
 class HeldBackend : public host::Behaviour, public BackendRequests {
  public:
   struct Read {
@@ -44,8 +45,13 @@ class HeldBackend : public host::Behaviour, public BackendRequests {
   void GetCounter(OnResponseSuccees success, OnResponseError, std::string counterName, Owner) override {
     reads.push_back({std::move(counterName), std::move(success)});
   }
-  void SaveStatistics(OnResponseSuccees, OnResponseError error, std::string, Owner) override {
-    if (error) error("no backend in this test", 0, ResponseType::SetStatistics);
+  void SaveStatistics(OnResponseSuccees success, OnResponseError error, std::string, Owner) override {
+    ++statisticsPosts;
+    if (statisticsAnswer && success) {
+      success(ResponseSetStatistics{*statisticsAnswer});
+    } else if (error) {
+      error("no backend in this test", 0, ResponseType::SetStatistics);
+    }
   }
 
   // Answers every held read as a backend that knows no counter yet (the local stamps stay).
@@ -57,6 +63,9 @@ class HeldBackend : public host::Behaviour, public BackendRequests {
 
   std::vector<Read> reads;
   std::vector<std::pair<std::string, int>> sets;
+  // With a body, statistics posts are accepted at once and answered with it.
+  std::optional<std::string> statisticsAnswer;
+  int statisticsPosts = 0;
 };
 
 class RecordingAnalytics : public AnalyticsSink {

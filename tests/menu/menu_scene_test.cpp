@@ -32,7 +32,7 @@ TEST(HeaderFormat, CompactNumbers) {
   }
 }
 
-TEST_F(MenuSceneTest, TheMenuOpensOnTheMainMenuWithOnlyBuiltScreensEnabled) {
+TEST_F(MenuSceneTest, TheMenuOpensOnTheMainMenuWithEveryButtonEnabled) {
   Boot([](Profile& p) { p.playerName = "<b>Ann"; });
   MainMenuManager& menu = MainMenuManager::Instance();
   EXPECT_TRUE(Shown(menu.currentPanel));
@@ -43,11 +43,10 @@ TEST_F(MenuSceneTest, TheMenuOpensOnTheMainMenuWithOnlyBuiltScreensEnabled) {
   EXPECT_EQ(menu_ui::FirstText(menu.buildVersionLabel.get())->text().rfind("Build: ", 0), 0u);
   EXPECT_TRUE(menu.storyButton->interactable());
   EXPECT_TRUE(menu.survButton->interactable());
-  // Screens that come later cannot be opened into an empty panel.
-  EXPECT_FALSE(menu.creditsButton->interactable());
-  EXPECT_FALSE(menu.logoButton->interactable());
-  EXPECT_FALSE(menu_ui::ButtonOf(menu.settingsButton.get())->interactable());
-  EXPECT_FALSE(menu_ui::ButtonOf(menu.profileStatsButton.get())->interactable());
+  EXPECT_TRUE(menu.creditsButton->interactable());
+  EXPECT_TRUE(menu.logoButton->interactable());
+  EXPECT_TRUE(menu_ui::ButtonOf(menu.settingsButton.get())->interactable());
+  EXPECT_TRUE(menu_ui::ButtonOf(menu.profileStatsButton.get())->interactable());
 }
 
 TEST(NameRule, KeepsWordCharactersUpToFifteen) {

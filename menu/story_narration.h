@@ -1,0 +1,32 @@
+// The spoken story of the story panel: starts and stops the narration clip and tells how far it
+// has played (0 to 1), timed on the engine's real clock, which only moves forward, so the text
+// scrolls in step with the voice whatever the frame rate or the wall clock does.
+#pragma once
+
+#include <string_view>
+
+#include "host/resources.h"
+#include "host/singleton.h"
+
+namespace vexa {
+
+class StoryNarration : public host::Singleton<StoryNarration> {
+ public:
+  static constexpr std::string_view kTypeName = "VEXA.StoryNarration";
+  static constexpr std::string_view kClip = "Audio/Speech/game_story";
+
+  void PlayGameStory();
+  void StopGameStory();
+  // The fraction of the narration played; 1 once it has ended, 0 before it was started.
+  float GameStoryProgress() const;
+  bool playing() const { return playing_; }
+  float length() const { return clip_.length; }
+
+ private:
+  host::ClipHandle clip_;
+  double startedAt_ = 0.0;
+  bool started_ = false;
+  bool playing_ = false;
+};
+
+}  // namespace vexa
