@@ -1,6 +1,8 @@
-// The spoken story of the story panel: starts and stops the narration clip and tells how far it
-// has played (0 to 1), timed on the engine's real clock, which only moves forward, so the text
-// scrolls in step with the voice whatever the frame rate or the wall clock does.
+// The spoken story of the story panel: starts and stops the narration and tells how far it has
+// played (0 to 1). The voice is the speech controller's; while its narration is heard, the progress
+// is where the voice is. When it is not heard (sound effects off, no sound manager) the progress
+// follows the narration's length on the engine's real clock, which only moves forward, so the text
+// still runs as if it were told.
 #pragma once
 
 #include <string_view>
@@ -9,6 +11,8 @@
 #include "host/singleton.h"
 
 namespace vexa {
+
+class SpeechSoundController;
 
 class StoryNarration : public host::Singleton<StoryNarration> {
  public:
@@ -23,6 +27,9 @@ class StoryNarration : public host::Singleton<StoryNarration> {
   float length() const { return clip_.length; }
 
  private:
+  // The speech controller with a narration wired, or null.
+  static SpeechSoundController* Voice();
+
   host::ClipHandle clip_;
   double startedAt_ = 0.0;
   bool started_ = false;

@@ -2,6 +2,8 @@
 // change, each kept on disk at once, and the restore screen's answer to an empty code.
 #include <string>
 
+#include "audio/music_controller.h"
+#include "audio/sound_manager.h"
 #include "fx/toggle_controller.h"
 #include "host/files.h"
 #include "host/image.h"
@@ -16,6 +18,7 @@
 #include "menu/popup_panel_manager.h"
 #include "menu_scene_fixture.h"
 #include "profile/profile_serializer.h"
+#include "scenes/sound_setup.h"
 
 namespace vexa::testing {
 namespace {
@@ -44,6 +47,9 @@ TEST_F(SettingsScreenTest, TheSwitchesShowTheProfileAndKeepEveryChangeOnDisk) {
     p.musicEnabled = false;
     p.SFXEnabled = true;
   });
+  scenes::BuildSoundManager();
+  host.Frames(2);
+  MusicController& player = SoundManager::Instance().musicController();
   OpenSettings();
   EXPECT_FALSE(Shown(MainMenuManager::Instance().currentPanel));
   host::Toggle& music = *settings().musicToggle;
@@ -56,7 +62,9 @@ TEST_F(SettingsScreenTest, TheSwitchesShowTheProfileAndKeepEveryChangeOnDisk) {
   };
   EXPECT_LT(knobX(music), knobX(sfx));
 
+  EXPECT_FALSE(player.IsMenuMusicPlaying());
   TapToggle(*settings().musicToggle);
+  EXPECT_TRUE(player.IsMenuMusicPlaying()) << "the menu music starts at once";
   EXPECT_TRUE(profile().musicEnabled);
   EXPECT_TRUE(Saved().musicEnabled) << "saved at once";
   EXPECT_EQ(knobX(music), knobX(sfx));
@@ -64,9 +72,13 @@ TEST_F(SettingsScreenTest, TheSwitchesShowTheProfileAndKeepEveryChangeOnDisk) {
   EXPECT_FALSE(profile().SFXEnabled);
   EXPECT_FALSE(Saved().SFXEnabled);
 
+  TapToggle(*settings().musicToggle);
+  EXPECT_FALSE(player.IsMenuMusicPlaying()) << "and stops at once";
+  EXPECT_FALSE(Saved().musicEnabled);
   const auto musicEvents = Events("Music");
-  ASSERT_EQ(musicEvents.size(), 1u);
+  ASSERT_EQ(musicEvents.size(), 2u);
   EXPECT_EQ(musicEvents[0].at("music_value"), AnalyticsValue(true));
+  EXPECT_EQ(musicEvents[1].at("music_value"), AnalyticsValue(false));
   const auto sfxEvents = Events("SFX");
   ASSERT_EQ(sfxEvents.size(), 1u);
   EXPECT_EQ(sfxEvents[0].at("sfx_value"), AnalyticsValue(false));
@@ -74,6 +86,7 @@ TEST_F(SettingsScreenTest, TheSwitchesShowTheProfileAndKeepEveryChangeOnDisk) {
   Tap(settings().backButton->GetComponent<host::Button>());
   EXPECT_FALSE(Shown(settings().currentPanel));
   EXPECT_TRUE(Shown(MainMenuManager::Instance().currentPanel));
+  EXPECT_FALSE(player.IsMenuMusicPlaying()) << "the main menu does not start it again";
 }
 
 TEST_F(SettingsScreenTest, ANameChangeKeepsToTheNameRuleAndIsSavedAtOnce) {

@@ -3,6 +3,8 @@
 // reports how long it was read; the credits roll until touched.
 #include <string>
 
+#include "audio/sound_manager.h"
+#include "audio/speech_sound_controller.h"
 #include "host/button.h"
 #include "host/scroll_rect.h"
 #include "menu/credits_rolling_menu_manager.h"
@@ -12,6 +14,7 @@
 #include "menu/story_scroll_view.h"
 #include "menu_scene_fixture.h"
 #include "scenes/menu_profile_screens.h"
+#include "scenes/sound_setup.h"
 
 namespace vexa::testing {
 namespace {
@@ -89,6 +92,31 @@ TEST_F(StoryCreditsTest, TheStoryScrollsWithTheNarrationUntilTouched) {
   EXPECT_NEAR(position(), 1.0f, 1e-4);
   EXPECT_NEAR(narration.GameStoryProgress(), 0.0f, 0.01f);
   host.Seconds(length);
+  EXPECT_NEAR(position(), 0.0f, 1e-4);
+}
+
+TEST_F(StoryCreditsTest, TheVoiceLeadsWhileItIsHeardAndItsLengthWhenEffectsAreOff) {
+  Boot();
+  scenes::BuildSoundManager();
+  host.Frames(2);
+  SoundManager& sound = SoundManager::Instance();
+  SpeechSoundController& speech = sound.speechSoundController();
+  Tap(MainMenuManager::Instance().logoButton);
+  ASSERT_TRUE(sound.IsPlaying(speech.gameStoryAudioClip, speech.soundCategory)) << "the speech controller tells it";
+  host.Seconds(5.0);
+  StoryNarration& narration = StoryNarration::Instance();
+  EXPECT_NEAR(narration.GameStoryProgress(), speech.GameStoryProgress(), 1e-6);
+  EXPECT_NEAR(narration.GameStoryProgress(), 5.0 / narration.length(), 0.01);
+  Tap(story().closeButton);
+  EXPECT_FALSE(sound.IsPlaying(speech.gameStoryAudioClip, speech.soundCategory)) << "closing stops the voice";
+
+  // No voice with the effects off; the text still runs with the narration's length.
+  sound.SetSFXEnabled(false);
+  Tap(MainMenuManager::Instance().logoButton);
+  EXPECT_FALSE(sound.IsPlaying(speech.gameStoryAudioClip, speech.soundCategory));
+  host.Seconds(narration.length() * 0.5);
+  EXPECT_NEAR(narration.GameStoryProgress(), 0.5f, 0.01f);
+  host.Seconds(narration.length() * 0.5);
   EXPECT_NEAR(position(), 0.0f, 1e-4);
 }
 
