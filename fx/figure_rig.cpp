@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/engine.h"
 #include "host/game_object.h"
 #include "host/material.h"
 #include "host/material_properties.h"
@@ -101,9 +102,14 @@ void FigureRig::Add(Part part, host::GameObject& object) {
   joints.push_back({part, object, object.transform().localEulerAngles()});
 }
 
-void FigureRig::Awake() { animator_ = gameObject().GetComponentInChildren<host::Animator>(true); }
+void FigureRig::Awake() {
+  animator_ = gameObject().GetComponentInChildren<host::Animator>(true);
+  hook_ = host::Engine::Current().Hook(host::FrameStage::Media, [this] { Pose(); },
+                                       {.owner = this, .order = 100, .name = "figure rig"});
+}
 
-void FigureRig::Update() {
+void FigureRig::Pose() {
+  if (!isActiveAndEnabled()) return;
   // A template may add its animator after the rig.
   if (!animator_) animator_ = gameObject().GetComponentInChildren<host::Animator>(true);
   host::Animator* animator = animator_.get();
@@ -126,28 +132,6 @@ void FigureRig::Update() {
     if (sideways) pose = {pose.z, pose.y, -pose.x};
     object->transform().SetLocalEulerAngles({joint.rest.x + pose.x, joint.rest.y + pose.y, joint.rest.z + pose.z});
   }
-  CopyBodyMaterial();
-}
-
-void FigureRig::CopyBodyMaterial() {
-  host::MeshRenderer* b = body.get();
-  if (b == nullptr) return;
-  const host::Material& from = b->material();
-  auto copy = [&from, b](const std::vector<host::Ref<host::MeshRenderer>>& parts, bool paint) {
-    for (const auto& ref : parts) {
-      host::MeshRenderer* part = ref.get();
-      if (part == nullptr || part == b) continue;
-      for (const int id : {host::MaterialProperty::kMaskColorId, host::MaterialProperty::kEdgeColour2Id,
-                           host::MaterialProperty::kColorId, host::MaterialProperty::kLuminanceColorId}) {
-        if ((paint || id == host::MaterialProperty::kLuminanceColorId) && from.HasProperty(id))
-          part->SetColorOnAll(id, from.GetColor(id));
-      }
-      if (from.HasProperty(host::MaterialProperty::kLevelId))
-        part->SetFloatOnAll(host::MaterialProperty::kLevelId, from.GetFloat(host::MaterialProperty::kLevelId));
-    }
-  };
-  copy(skins, true);
-  copy(trims, false);
 }
 
 }  // namespace vexa

@@ -2,8 +2,8 @@
 // a walk swings the legs and the arms against them, an attack beats the arms at the barrier, a shot
 // kicks the aiming arm, a hit (the body's flash) throws the torso back and a death folds the figure
 // to the ground before the dissolve takes it. It only turns parts about their joints and never moves
-// the object itself, so positions and colliders stay the game's. The parts wear the body's paint,
-// flash and dissolve, copied each frame, so the figure changes as one.
+// the object itself, so positions and colliders stay the game's. It poses right after the animators
+// advance, so a figure is drawn in the pose of its state from the frame it appears.
 #pragma once
 
 #include <string_view>
@@ -11,6 +11,7 @@
 
 #include "host/animator.h"
 #include "host/behaviour.h"
+#include "host/hook_handle.h"
 #include "host/mesh_renderer.h"
 #include "host/ref.h"
 #include "host/transform.h"
@@ -41,20 +42,17 @@ class FigureRig : public host::Behaviour {
   int firstArmedLayer = 3;
   // The figure walks along its own x, not its z (a boss built facing sideways): swings turn about z.
   bool sideways = false;
-  // The body whose material the other parts copy; none leaves the parts' own materials alone.
+  // The body whose hit flash ("_LuminanceColor") throws the torso back; none, no recoil.
   host::Ref<host::MeshRenderer> body;
-  // Parts that wear the body's paint, mesh colour, flash and dissolve (limbs, head)...
-  std::vector<host::Ref<host::MeshRenderer>> skins;
-  // ...and parts that keep their own colour but flash and dissolve with it (a visor, a pack).
-  std::vector<host::Ref<host::MeshRenderer>> trims;
 
   void Add(Part part, host::GameObject& object);
   void Awake() override;
-  void Update() override;
+  // Turns the parts to the pose of the animator's current state (run each frame after the animators).
+  void Pose();
 
  private:
-  void CopyBodyMaterial();
   host::Ref<host::Animator> animator_;
+  host::HookHandle hook_;
 };
 
 }  // namespace vexa

@@ -120,7 +120,9 @@ GameObject& BuildGround() {
   // that reads as a road under the walkers, not a flat colour. The same seedless pattern every run.
   for (int i = 0; i < 11; ++i) {
     for (int j = 0; j < 6; ++j) {
-      const float shade = 0.92f + 0.05f * static_cast<float>((i * 7 + j * 3) % 4);
+      // Every other slab is laid over the band's own tone: half the meshes for the same pattern.
+      if ((i + j) % 2 == 1) continue;
+      const float shade = 0.9f + 0.06f * static_cast<float>((i * 7 + j * 3) % 3);
       GameObject& slab =
           Object("Slab", {-18.0f + 2.0f * static_cast<float>(i), 0.0125f, -5.35f + 2.14f * static_cast<float>(j)});
       ShapeMesh(slab, PrimitiveShape::Box, {1.9f, 0.01f, 2.04f}, {0.47f * shade, 0.43f * shade, 0.36f * shade},
@@ -175,18 +177,12 @@ GameObject& BuildFence() {
     GameObject& block = Object("FenceBlock" + std::to_string(i + 1), {0.3f, 0.0f, blockZ[i]}, &fence);
     host::MeshRenderer& mesh = ShapeMesh(block, PrimitiveShape::Box, {0.6f, 2.0f, 4.2f}, {0.55f, 0.6f, 0.66f}, "fence_block");
     mesh.material().DeclareFloat(host::MaterialProperty::kLevel, 0.0f);
-    // A block of wall: a cap along its top, ribs down its face towards the field and a hazard band,
-    // so the three blocks read as a built barrier that leans as one when struck.
-    GameObject& cap = Object("Cap", {0.0f, 1.04f, 0.0f}, &block);
-    ShapeMesh(cap, PrimitiveShape::Box, {0.7f, 0.12f, 4.24f}, {0.36f, 0.4f, 0.45f}, "fence_cap");
-    // Hazard stripes across the cap, which the high camera sees, and ribs down the deck side.
-    for (int r = 0; r < 7; ++r) {
-      GameObject& stripe = Object("HazardStripe", {0.0f, 1.105f, -1.8f + 0.6f * static_cast<float>(r)}, &block);
-      stripe.transform().SetLocalEulerAngles({0.0f, 40.0f, 0.0f});
-      ShapeMesh(stripe, PrimitiveShape::Box, {0.16f, 0.01f, 0.7f}, {0.95f, 0.65f, 0.15f}, "fence_stripe");
-    }
-    for (int r = 0; r < 4; ++r) {
-      GameObject& rib = Object("Rib", {0.33f, -0.05f, -1.5f + 1.0f * static_cast<float>(r)}, &block);
+    // A block of wall: a hazard band and ribs down its deck side, where the high camera sees them;
+    // the top stays bare, since that is where a struck block shows its cracks.
+    GameObject& band = Object("HazardBand", {0.31f, 0.55f, 0.0f}, &block);
+    ShapeMesh(band, PrimitiveShape::Box, {0.02f, 0.2f, 4.0f}, {0.95f, 0.65f, 0.15f}, "fence_band");
+    for (int r = 0; r < 2; ++r) {
+      GameObject& rib = Object("Rib", {0.33f, -0.05f, -1.0f + 2.0f * static_cast<float>(r)}, &block);
       ShapeMesh(rib, PrimitiveShape::Box, {0.08f, 1.9f, 0.14f}, {0.42f, 0.46f, 0.52f}, "fence_rib");
     }
     *blocks[i] = block;

@@ -124,8 +124,8 @@ host::ObjectTemplate EnemyTemplate(EnemyWeight weight, int variant,
     collider.size = s;
 
     // The figure: hips at the feet (a death folds it there), a torso on two legs, two arms from the
-    // shoulders and a head. The torso is the body the game paints, flashes and dissolves; the
-    // rig copies all of that to the other parts and poses them from the animator.
+    // shoulders and a head, all skinned parts the game paints, flashes and dissolves together; the
+    // rig poses them from the animator.
     const float legLength = s.y * 0.42f, torsoHeight = s.y * 0.36f, headSize = s.x * 0.5f;
     const float armLength = s.y * 0.4f, limb = s.x * 0.3f;
     auto& rig = root.AddComponent<FigureRig>();
@@ -147,8 +147,8 @@ host::ObjectTemplate EnemyTemplate(EnemyWeight weight, int variant,
     rig.Add(FigureRig::Part::Torso, body);
     rig.body = skin;
     const Color limbs{look.armour.r * 0.8f, look.armour.g * 0.8f, look.armour.b * 0.85f};
-    auto part = [&rig, &m](GameObject& at, PrimitiveShape shape, Vec3 size, Vec3 centre, Color armour,
-                           const char* meshName, bool paint) {
+    auto part = [&m](GameObject& at, PrimitiveShape shape, Vec3 size, Vec3 centre, Color armour,
+                     const char* meshName) {
       auto& r = at.AddComponent<host::SkinnedMeshRenderer>(shape, size);
       r.SetCenter(centre);
       r.SetMeshName(meshName);
@@ -158,32 +158,25 @@ host::ObjectTemplate EnemyTemplate(EnemyWeight weight, int variant,
                                           host::MaterialProperty::kLuminanceColor, host::MaterialProperty::kColor})
         pm.DeclareColor(name, m.GetColor(name));
       pm.DeclareColor(host::MaterialProperty::kBaseColor, armour);
-      // A trim wears its own colour where the body's paint would go.
-      if (!paint) pm.DeclareColor(host::MaterialProperty::kMaskColor, armour);
       pm.DeclareFloat(host::MaterialProperty::kLevel, 0.0f);
-      (paint ? rig.skins : rig.trims).emplace_back(r);
       return &r;
     };
     GameObject* arms[2] = {};
     for (float side : {-1.0f, 1.0f}) {
       GameObject& leg = ChildObject(hips, side < 0 ? "LeftLeg" : "RightLeg", {side * s.x * 0.22f, legLength, 0.0f});
       part(leg, PrimitiveShape::Capsule, {limb, legLength * 1.1f, limb}, {0.0f, -legLength * 0.5f, 0.0f}, limbs,
-           "enemy_leg", true);
+           "enemy_leg");
       rig.Add(side < 0 ? FigureRig::Part::LeftLeg : FigureRig::Part::RightLeg, leg);
-      GameObject& foot = ChildObject(leg, "Foot", {0.0f, -legLength + limb * 0.25f, limb * 0.3f});
-      part(foot, PrimitiveShape::Box, {limb * 1.1f, limb * 0.5f, limb * 1.7f}, {}, {0.2f, 0.2f, 0.22f}, "enemy_foot",
-           false);
       GameObject& arm = ChildObject(body, side < 0 ? "LeftArm" : "RightArm",
                                     {side * (s.x * 0.4f + limb * 0.45f), torsoHeight * 0.92f, 0.0f});
       part(arm, PrimitiveShape::Capsule, {limb * 0.85f, armLength, limb * 0.85f}, {0.0f, -armLength * 0.45f, 0.0f},
-           limbs, "enemy_arm", true);
+           limbs, "enemy_arm");
       rig.Add(side < 0 ? FigureRig::Part::LeftArm : FigureRig::Part::RightArm, arm);
       arms[side < 0 ? 0 : 1] = &arm;
       if (weight == EnemyWeight::Strong) {
         // The heavy walkers carry shoulder plates: broader from above, where the player sees them.
         GameObject& plate = ChildObject(arm, "ShoulderPlate", {side * limb * 0.1f, limb * 0.15f, 0.0f});
-        part(plate, PrimitiveShape::Box, {limb * 1.5f, limb * 0.55f, limb * 1.6f}, {}, look.armour, "enemy_plate",
-             true);
+        part(plate, PrimitiveShape::Box, {limb * 1.5f, limb * 0.55f, limb * 1.6f}, {}, look.armour, "enemy_plate");
       }
     }
     // The second look wears a visor band across a square head; the first a round helmet with a crest
@@ -191,20 +184,15 @@ host::ObjectTemplate EnemyTemplate(EnemyWeight weight, int variant,
     GameObject& head = ChildObject(body, "Head", {0.0f, torsoHeight * 1.02f, 0.0f});
     part(head, variant == 1 ? PrimitiveShape::Sphere : PrimitiveShape::Box,
          {headSize, headSize * (variant == 1 ? 1.0f : 0.85f), headSize}, {0.0f, headSize * 0.45f, 0.0f}, look.armour,
-         "enemy_head", true);
+         "enemy_head");
     rig.Add(FigureRig::Part::Head, head);
     GameObject& eyes = ChildObject(head, "Eyes", {0.0f, headSize * 0.62f, headSize * 0.44f});
     part(eyes, PrimitiveShape::Box, {headSize * (variant == 1 ? 0.5f : 0.8f), headSize * 0.12f, headSize * 0.12f}, {},
-         look.armour, "enemy_visor", true);
+         look.armour, "enemy_visor");
     if (variant == 1) {
       GameObject& crest = ChildObject(head, "Crest", {0.0f, headSize * 0.95f, -headSize * 0.05f});
-      part(crest, PrimitiveShape::Box, {headSize * 0.16f, headSize * 0.22f, headSize * 0.8f}, {}, limbs, "enemy_crest",
-           true);
+      part(crest, PrimitiveShape::Box, {headSize * 0.16f, headSize * 0.22f, headSize * 0.8f}, {}, limbs, "enemy_crest");
     }
-    // A pack on the back, the same for all: seen from the high camera it marks which way a walker faces.
-    GameObject& pack = ChildObject(body, "Pack", {0.0f, torsoHeight * 0.55f, -s.z * 0.36f});
-    part(pack, PrimitiveShape::Box, {s.x * 0.55f, torsoHeight * 0.6f, s.z * 0.22f}, {}, {0.3f, 0.28f, 0.24f},
-         "enemy_pack", false);
 
     GameObject& shadowObject = ChildObject(root, "Shadow", {0.0f, 0.02f, 0.0f});
     shadowObject.transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});

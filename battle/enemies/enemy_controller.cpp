@@ -62,6 +62,10 @@ void EnemyController::Awake() {
   animator_ = gameObject().GetComponentInChildren<host::Animator>(true);
   collider_ = gameObject().GetComponent<host::BoxCollider>();
   body_ = gameObject().GetComponentInChildren<host::SkinnedMeshRenderer>(true);
+  // A walker is a figure of several skinned parts: its paint, flash and dissolve act on all of them.
+  bodyParts_.clear();
+  for (host::SkinnedMeshRenderer* part : gameObject().GetComponentsInChildren<host::SkinnedMeshRenderer>(true))
+    bodyParts_.emplace_back(part);
 }
 
 host::Animator* EnemyController::animator() const { return animator_.get(); }
@@ -73,11 +77,18 @@ float EnemyController::Width() const { return collider_ ? collider_->size.x * tr
 float EnemyController::Height() const { return collider_ ? collider_->size.y * transform().lossyScale().y : 0.0f; }
 
 void EnemyController::SetBodyFloat(int id, float value) {
-  if (body_) body_->SetFloatOnAll(id, value);
+  for (const auto& part : bodyParts_)
+    if (part) part->SetFloatOnAll(id, value);
+}
+
+void EnemyController::PaintBody(host::Color colour) {
+  SetBodyColor(host::MaterialProperty::kMaskColorId, colour);
+  SetBodyColor(host::MaterialProperty::kEdgeColour2Id, colour);
 }
 
 void EnemyController::SetBodyColor(int id, host::Color value) {
-  if (body_) body_->SetColorOnAll(id, value);
+  for (const auto& part : bodyParts_)
+    if (part) part->SetColorOnAll(id, value);
 }
 
 void EnemyController::Start() {

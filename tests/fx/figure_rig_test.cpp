@@ -1,6 +1,6 @@
 // The figure rig poses parts from the animator's state: a walk swings the legs against each other
 // and the arms against the legs, a weapon holds the arms up, a death folds the figure down, and a
-// hit throws the torso back; the parts wear the body's paint and dissolve.
+// hit throws the torso back.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -60,9 +60,9 @@ TEST(FigureRigPose, ADeathFoldsTheFigureDownAndStaysDown) {
             FigureRig::PoseOf(Gait::Walker, Part::Torso, "idle", 0.0f, 0.0f, false).x - 10.0f);
 }
 
-// A two-legged figure on an animator that walks: the rig turns the real parts, the parts take the
-// body's paint, and a flash on the body throws the torso back.
-TEST(FigureRig, PosesItsPartsFromTheAnimatorAndDressesThemLikeTheBody) {
+// A two-legged figure on an animator that walks: the rig turns the real parts, and a flash on the
+// body throws the torso back.
+TEST(FigureRig, PosesItsPartsFromTheAnimatorAndRecoilsFromAHit) {
   host::TestHost host;
   auto controller = std::make_shared<host::AnimatorController>("Walker");
   controller->AddLayer("Base").AddState("walk", 1.0f, true);
@@ -71,19 +71,12 @@ TEST(FigureRig, PosesItsPartsFromTheAnimatorAndDressesThemLikeTheBody) {
   host::GameObject& torso = host::GameObject::Create("Body");
   torso.transform().SetParent(&root.transform(), false);
   auto& body = torso.AddComponent<host::SkinnedMeshRenderer>(host::PrimitiveShape::Capsule, host::Vec3{1, 1, 1});
-  auto dress = [](host::Material& m) {
-    m.DeclareColor(host::MaterialProperty::kLuminanceColor, host::Color::black());
-    m.DeclareColor(host::MaterialProperty::kMaskColor, host::Color::white());
-    m.DeclareFloat(host::MaterialProperty::kLevel, 0.0f);
-  };
-  dress(body.material());
+  body.material().DeclareColor(host::MaterialProperty::kLuminanceColor, host::Color::black());
   host::GameObject* legs[2] = {};
   for (int i = 0; i < 2; ++i) {
     host::GameObject& leg = host::GameObject::Create(i == 0 ? "LeftLeg" : "RightLeg");
     leg.transform().SetParent(&root.transform(), false);
-    auto& skin = leg.AddComponent<host::SkinnedMeshRenderer>(host::PrimitiveShape::Capsule, host::Vec3{1, 1, 1});
-    dress(skin.material());
-    rig.skins.emplace_back(skin);
+    leg.AddComponent<host::SkinnedMeshRenderer>(host::PrimitiveShape::Capsule, host::Vec3{1, 1, 1});
     rig.Add(i == 0 ? Part::LeftLeg : Part::RightLeg, leg);
     legs[i] = &leg;
   }
@@ -97,19 +90,12 @@ TEST(FigureRig, PosesItsPartsFromTheAnimatorAndDressesThemLikeTheBody) {
   EXPECT_GT(host::Quaternion::Angle(left, host::Quaternion::identity()), 15.0f);
   EXPECT_GT(host::Quaternion::Angle(left, right), 30.0f);
 
-  body.material().SetColor(host::MaterialProperty::kMaskColor, {0.8f, 0.2f, 0.1f, 1});
-  body.material().SetFloat(host::MaterialProperty::kLevel, 0.4f);
   const float upright = torso.transform().localEulerAngles().x;
   body.material().SetColor(host::MaterialProperty::kLuminanceColor, host::Color::grey());
   host.Frames(1);
   const float struck = torso.transform().localEulerAngles().x;
   // Read back in [0, 360): leaning back is a turn below zero.
   EXPECT_GT(std::fmod(upright - struck + 360.0f, 360.0f), 10.0f);
-  for (host::GameObject* leg : legs) {
-    host::Material& m = leg->GetComponent<host::SkinnedMeshRenderer>()->material();
-    EXPECT_EQ(m.GetColor(host::MaterialProperty::kMaskColor), (host::Color{0.8f, 0.2f, 0.1f, 1}));
-    EXPECT_FLOAT_EQ(m.GetFloat(host::MaterialProperty::kLevel), 0.4f);
-  }
 }
 
 }  // namespace
