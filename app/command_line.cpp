@@ -26,6 +26,7 @@ std::string UsageText() {
          "  vexa [--headless] [--frames N] [--seed S] [--data-dir DIR] [--resources DIR]\n"
          "       (without --headless the game opens its window when a display is available)\n"
          "  vexa --screenshot FILE [--at-frame N] [--size WxH] [--tap NAME@FRAME ...] [other game options]\n"
+         "  window or screenshot: [--strict-assets] makes a drawn picture that is missing an error naming it\n"
          "       [--backend-url URL] [--request-offset N] [--build-version TEXT]\n"
          "  vexa --headless --skip-splash --skip-menu [--stage N] [--frames F] [--report FILE]\n"
          "       [--autoplay [--skill P] [--aim-spread PX] [--reaction S] [--tap-rate N]]\n"
@@ -87,6 +88,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (!value(v) || !ParseNumber(v, line.frames) || line.frames < 0)
         return fail("--frames needs a whole number of frames, 0 or more");
       line.framesGiven = true;
+    } else if (a == "--strict-assets") {
+      line.strictAssets = true;
     } else if (a == "--skip-splash") {
       line.skipSplash = true;
     } else if (a == "--skip-menu") {

@@ -20,6 +20,7 @@ struct CommandLine {
   std::string screenshotFile;  // --screenshot FILE
   int screenshotFrame = 180;   // --at-frame N
   int screenshotWidth = 720, screenshotHeight = 1280;  // --size WxH
+  bool strictAssets = false;   // --strict-assets: a drawn sprite handle without a picture is an error
   std::uint64_t seed = 1;
   std::string dataDir;         // persistent data folder; empty means the platform default
   std::string resourcesDir;    // shipped documents; empty means the build's data/ folder

@@ -204,6 +204,7 @@ int RunWindow(const CommandLine& line, std::ostream& out, std::ostream& err) {
                                          std::ostream& errors) {
     frontend::WindowOptions options;
     options.maxFrames = line.framesGiven ? line.frames : -1;
+    options.strictAssets = line.strictAssets;
     std::unique_ptr<frontend::GameWindow> window;
     try {
       window = std::make_unique<frontend::GameWindow>(engine, options);
@@ -228,6 +229,7 @@ int RunScreenshot(const CommandLine& line, std::ostream& out, std::ostream& err)
     options.file = line.screenshotFile;
     options.atFrame = line.screenshotFrame;
     options.size = {line.screenshotWidth, line.screenshotHeight};
+    options.strictAssets = line.strictAssets;
     std::unique_ptr<frontend::Screenshot> shot;
     try {
       shot = std::make_unique<frontend::Screenshot>(engine, options);

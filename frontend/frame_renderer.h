@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "frontend/gl_context.h"
@@ -38,6 +39,8 @@ class FrameRenderer {
   void DrawDebugOverlay(GlContext& target, const std::string& text);
   const FrameStats& stats() const { return stats_; }
   GlyphAtlas& atlas() { return atlas_; }
+  // Sprite handles drawn so far that have no picture (the strict check's list).
+  const std::set<std::string>& missingSprites() const { return sprites_.missing(); }
 
  private:
   GlyphAtlas atlas_;

@@ -118,6 +118,10 @@ int GameWindow::Run(const std::function<bool()>& stop, const std::function<std::
     if (!RunFrame()) break;
     if (afterFrame)
       if (auto status = afterFrame()) return *status;
+    if (options_.strictAssets && !state_->renderer->missingSprites().empty()) {
+      engine_.log().Error("--strict-assets: " + MissingPicturesMessage(state_->renderer->missingSprites()));
+      return 1;
+    }
   }
   return 0;
 }

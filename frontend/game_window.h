@@ -27,6 +27,7 @@ struct WindowOptions {
   std::string title = "VEXA";
   PixelSize logicalSize{720, 1280};
   int maxFrames = -1;  // stop after this many frames; -1 runs until the window closes
+  bool strictAssets = false;  // a drawn sprite handle without a picture ends the run with an error
 };
 
 class GameWindow {

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 #include "frontend/sprite_cache.h"
 #include "host/engine.h"
@@ -221,6 +222,7 @@ void SceneRenderer::Draw(host::Engine& engine, const CameraView& view, QuadBatch
   static const int kFlash = host::MaterialProperty::kLuminanceColorId;
   static const int kLevel = host::MaterialProperty::kLevelId;
   static const int kEdge = host::MaterialProperty::kEdgeColour2Id;
+  std::unordered_map<const host::GameObject*, bool> ownShadows;
   for (host::MeshRenderer* r : engine.world().ComponentsOf<host::MeshRenderer>()) {
     if (!r->isVisible() || !view.Draws(r->gameObject().layer())) continue;
     const host::Transform& t = r->gameObject().transform();
@@ -283,7 +285,15 @@ void SceneRenderer::Draw(host::Engine& engine, const CameraView& view, QuadBatch
     bins_[bin][shape][detail].emplace_back(distance, inst);
     if (model.Determinant3() < 0) mirrored_[bin][shape][detail] = true;
     ++stats_.meshes;
-    if (skinned && !HasOwnShadow(*r)) {
+    // A figure of many skinned parts asks once a frame whether it carries its own shadow.
+    bool ownShadow = false;
+    if (skinned) {
+      const host::GameObject* root = &r->gameObject().transform().root().gameObject();
+      auto known = ownShadows.find(root);
+      if (known == ownShadows.end()) known = ownShadows.emplace(root, HasOwnShadow(*r)).first;
+      ownShadow = known->second;
+    }
+    if (skinned && !ownShadow) {
       // A soft disc on the ground under every animated body anchors it to the field.
       const host::Vec3 ls = t.lossyScale();
       const float radius = std::max(shapeSize.x * std::fabs(ls.x), shapeSize.z * std::fabs(ls.z)) * 0.75f *

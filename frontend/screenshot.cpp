@@ -68,6 +68,11 @@ int Screenshot::Run(const std::function<bool()>& stop, const std::function<std::
     err << "vexa: the game ended before frame " << options_.atFrame << "; no picture written\n";
     return 1;
   }
+  if (options_.strictAssets && !state_->renderer->missingSprites().empty()) {
+    err << "vexa: --strict-assets: " << MissingPicturesMessage(state_->renderer->missingSprites())
+        << "; no picture written\n";
+    return 1;
+  }
   std::string error;
   if (!WritePng(options_.file, options_.size.width, options_.size.height, state_->context->ReadPixels(), &error)) {
     err << "vexa: " << error << "\n";

@@ -21,6 +21,8 @@ struct ScreenshotOptions {
   std::string file;
   int atFrame = 180;
   PixelSize size{720, 1280};
+  // A drawn sprite handle without a picture fails the run, naming the handle, and writes nothing.
+  bool strictAssets = false;
 };
 
 class Screenshot {

@@ -1,9 +1,12 @@
 #include "frontend/sprite_cache.h"
 
 #include "frontend/gl_api.h"
+#include <nlohmann/json.hpp>
 #include <stb_image.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "host/engine.h"
 
@@ -18,6 +21,7 @@ const SpriteCache::Entry& SpriteCache::Get(host::Engine& engine, const std::stri
   static const Entry kNone{};
   if (resourcePath.empty()) return kNone;
   if (auto it = entries_.find(resourcePath); it != entries_.end()) return it->second;
+  if (!manifestRead_) LoadManifest(engine);
   Entry entry;
   if (host::Resources::IsSafePath(resourcePath)) {
     for (const char* ext : {".png", ".jpg"}) {
@@ -44,10 +48,41 @@ const SpriteCache::Entry& SpriteCache::Get(host::Engine& engine, const std::stri
       stbi_image_free(pixels);
       entry.width = w;
       entry.height = h;
+      if (auto slice = slices_.find(resourcePath); slice != slices_.end())
+        entry.slice = std::clamp(slice->second, 0, std::min(w, h) / 2);
       break;
     }
   }
+  if (!entry.texture) missing_.insert(resourcePath);
   return entries_.emplace(resourcePath, entry).first->second;
+}
+
+// The manifest is optional (a development data folder may have none); a damaged one costs the
+// nine-slicing, never a picture, and says so once.
+void SpriteCache::LoadManifest(host::Engine& engine) {
+  manifestRead_ = true;
+  const std::filesystem::path file = engine.resources().root() / "pictures.json";
+  std::ifstream in(file);
+  if (!in) return;
+  try {
+    const nlohmann::json doc = nlohmann::json::parse(in);
+    for (const auto& [path, entry] : doc.at("pictures").items())
+      if (entry.contains("slice")) slices_[path] = entry.at("slice").get<int>();
+  } catch (const nlohmann::json::exception& e) {
+    slices_.clear();
+    engine.log().Warning("pictures manifest " + file.string() + " cannot be read: " + e.what());
+  }
+}
+
+std::string MissingPicturesMessage(const std::set<std::string>& handles) {
+  std::string text = handles.size() == 1 ? "no picture for the sprite handle " : "no picture for the sprite handles ";
+  bool first = true;
+  for (const std::string& h : handles) {
+    if (!first) text += ", ";
+    text += h;
+    first = false;
+  }
+  return text;
 }
 
 }  // namespace vexa::frontend

@@ -258,7 +258,11 @@ void WidgetRenderer::DrawImage(host::Image& image, const PixelRect& full, QuadBa
       }
     }
     batch.SetTexture(picture.texture);
-    batch.TexturedRect(r, u0, v0, u1, v1, colour, QuadStyle::Picture);
+    if (picture.slice > 0 && image.type() != host::Image::Type::Filled && !image.preserveAspect()) {
+      DrawSliced(picture, r, colour, batch);
+    } else {
+      batch.TexturedRect(r, u0, v0, u1, v1, colour, QuadStyle::Picture);
+    }
     batch.SetTexture(atlas_.Texture());
   } else {
     DrawPlaceholder(image, rect, colour, batch);
@@ -317,6 +321,25 @@ void WidgetRenderer::DrawDistorted(const host::Image& image, const PixelRect& re
   }
   strips(0.0f, fill);
   if (picture.texture) batch.SetTexture(atlas_.Texture());
+}
+
+// Nine pieces: the corners at the canvas's scale, the edges stretched one way, the middle both,
+// so a button's rounded corners and rim stay round at any size.
+void WidgetRenderer::DrawSliced(const SpriteCache::Entry& picture, const PixelRect& r, host::Color colour,
+                                QuadBatch& batch) {
+  const float b = std::min({static_cast<float>(picture.slice) * std::max(scale_, 0.25f), r.w * 0.5f, r.h * 0.5f});
+  const float bu = static_cast<float>(picture.slice) / static_cast<float>(picture.width);
+  const float bv = static_cast<float>(picture.slice) / static_cast<float>(picture.height);
+  const float xs[4] = {r.x, r.x + b, r.x + r.w - b, r.x + r.w};
+  const float ys[4] = {r.y, r.y + b, r.y + r.h - b, r.y + r.h};
+  const float us[4] = {0, bu, 1 - bu, 1};
+  const float vs[4] = {0, bv, 1 - bv, 1};
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0) continue;
+      batch.TexturedRect({xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]}, us[i], vs[j], us[i + 1], vs[j + 1],
+                         colour, QuadStyle::Picture);
+    }
 }
 
 void WidgetRenderer::DrawPlaceholder(host::Image& image, const PixelRect& rect, host::Color tint, QuadBatch& batch) {
@@ -393,58 +416,69 @@ void WidgetRenderer::DrawLines(const std::vector<host::TextLine>& lines, const P
   };
   std::vector<VisualLine> visual;
   const float maxWidth = box.w + 0.5f;
-  for (const host::TextLine& line : lines) {
-    VisualLine current;
-    auto finish = [&](VisualLine& v) {
-      if (v.height == 0) {
-        // An empty line keeps the height of the line's first style (or the default size).
-        const int px = GlyphAtlas::ClampSize((line.runs.empty() ? 14.0f : line.runs.front().style.size) * scale);
-        v.height = atlas_.LineHeight(px, false);
-        v.ascent = atlas_.Ascent(px, false);
-      }
-      visual.push_back(std::move(v));
-      v = VisualLine{};
-    };
-    size_t lastSpace = std::string::npos;  // index in current.items
-    for (const host::TextRun& run : line.runs) {
-      const int px = GlyphAtlas::ClampSize(static_cast<float>(run.style.size) * scale);
-      for (size_t i = 0; i < run.text.size();) {
-        const char32_t cp = NextCodePoint(run.text, i);
-        const Glyph& g = atlas_.Get(cp, px, run.style.bold);
-        Item item{cp, &run.style, px, static_cast<float>(g.advance)};
-        if (current.width + item.advance > maxWidth && !current.items.empty() && cp != U' ') {
-          // Wrap at the last space when there is one; a single long word breaks where it must.
-          VisualLine next;
-          if (lastSpace != std::string::npos) {
-            next.items.assign(current.items.begin() + static_cast<long>(lastSpace) + 1, current.items.end());
-            current.items.resize(lastSpace);
-          }
-          current.width = 0;
-          current.height = current.ascent = 0;
-          for (const Item& it : current.items) current.width += it.advance;
-          for (const Item& it : current.items) {
-            current.height = std::max(current.height, atlas_.LineHeight(it.px, it.style->bold));
-            current.ascent = std::max(current.ascent, atlas_.Ascent(it.px, it.style->bold));
-          }
-          finish(current);
-          current = std::move(next);
-          for (const Item& it : current.items) current.width += it.advance;
-          lastSpace = std::string::npos;
-        }
-        if (cp == U' ') lastSpace = current.items.size();
-        current.items.push_back(item);
-        current.width += item.advance;
-      }
-    }
-    current.height = current.ascent = 0;
-    for (const Item& it : current.items) {
-      current.height = std::max(current.height, atlas_.LineHeight(it.px, it.style->bold));
-      current.ascent = std::max(current.ascent, atlas_.Ascent(it.px, it.style->bold));
-    }
-    finish(current);
-  }
   float total = 0;
-  for (const auto& v : visual) total += static_cast<float>(v.height);
+  // Lays the lines out at a scale; answers whether a line had to wrap.
+  auto layout = [&](float scale) {
+    visual.clear();
+    bool wrapped = false;
+    for (const host::TextLine& line : lines) {
+      VisualLine current;
+      auto finish = [&](VisualLine& v) {
+        if (v.height == 0) {
+          // An empty line keeps the height of the line's first style (or the default size).
+          const int px = GlyphAtlas::ClampSize((line.runs.empty() ? 14.0f : line.runs.front().style.size) * scale);
+          v.height = atlas_.LineHeight(px, false);
+          v.ascent = atlas_.Ascent(px, false);
+        }
+        visual.push_back(std::move(v));
+        v = VisualLine{};
+      };
+      size_t lastSpace = std::string::npos;  // index in current.items
+      for (const host::TextRun& run : line.runs) {
+        const int px = GlyphAtlas::ClampSize(static_cast<float>(run.style.size) * scale);
+        for (size_t i = 0; i < run.text.size();) {
+          const char32_t cp = NextCodePoint(run.text, i);
+          const Glyph& g = atlas_.Get(cp, px, run.style.bold);
+          Item item{cp, &run.style, px, static_cast<float>(g.advance)};
+          if (current.width + item.advance > maxWidth && !current.items.empty() && cp != U' ') {
+            // Wrap at the last space when there is one; a single long word breaks where it must.
+            VisualLine next;
+            if (lastSpace != std::string::npos) {
+              next.items.assign(current.items.begin() + static_cast<long>(lastSpace) + 1, current.items.end());
+              current.items.resize(lastSpace);
+            }
+            current.width = 0;
+            current.height = current.ascent = 0;
+            for (const Item& it : current.items) current.width += it.advance;
+            for (const Item& it : current.items) {
+              current.height = std::max(current.height, atlas_.LineHeight(it.px, it.style->bold));
+              current.ascent = std::max(current.ascent, atlas_.Ascent(it.px, it.style->bold));
+            }
+            finish(current);
+            wrapped = true;
+            current = std::move(next);
+            for (const Item& it : current.items) current.width += it.advance;
+            lastSpace = std::string::npos;
+          }
+          if (cp == U' ') lastSpace = current.items.size();
+          current.items.push_back(item);
+          current.width += item.advance;
+        }
+      }
+      current.height = current.ascent = 0;
+      for (const Item& it : current.items) {
+        current.height = std::max(current.height, atlas_.LineHeight(it.px, it.style->bold));
+        current.ascent = std::max(current.ascent, atlas_.Ascent(it.px, it.style->bold));
+      }
+      finish(current);
+    }
+    total = 0;
+    for (const auto& v : visual) total += static_cast<float>(v.height);
+    return wrapped;
+  };
+  // A text that wraps past the bottom of its box (a long title over its value) shrinks, down to
+  // seven tenths of its size, until it fits, rather than run into what is drawn below it.
+  for (float k = 1.0f; layout(scale * k) && total > box.h + 0.5f && k > 0.72f;) k -= 0.05f;
   using A = host::Text::Alignment;
   const bool top = alignment == A::UpperLeft || alignment == A::UpperCenter || alignment == A::UpperRight;
   const bool bottom = alignment == A::LowerLeft || alignment == A::LowerCenter || alignment == A::LowerRight;

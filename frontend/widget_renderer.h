@@ -55,6 +55,7 @@ class WidgetRenderer {
  private:
   void Walk(host::GameObject& object, const host::Canvas& canvas, std::optional<PixelRect> clip, QuadBatch& batch);
   void DrawImage(host::Image& image, const PixelRect& rect, QuadBatch& batch);
+  void DrawSliced(const SpriteCache::Entry& picture, const PixelRect& r, host::Color colour, QuadBatch& batch);
   void DrawPlaceholder(host::Image& image, const PixelRect& rect, host::Color tint, QuadBatch& batch);
   void DrawDistorted(const host::Image& image, const PixelRect& rect, host::Color colour, const host::Material& material,
                      QuadBatch& batch);

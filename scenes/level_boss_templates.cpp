@@ -1,5 +1,6 @@
 #include "scenes/level_boss_templates.h"
 
+#include <cmath>
 #include <string>
 
 #include "battle/enemies/defender_controller.h"
@@ -8,6 +9,7 @@
 #include "battle/enemies/hoverbot_sound_controller.h"
 #include "battle/enemies/resurrector_controller.h"
 #include "battle/enemies/resurrector_sound_controller.h"
+#include "fx/figure_rig.h"
 #include "host/animator.h"
 #include "host/box_collider.h"
 #include "host/game_object.h"
@@ -197,10 +199,20 @@ host::ObjectTemplate DefenderTemplate() {
     GameObject& visual = ChildObject(root, "Visual", {});
     GameObject& hull = ChildObject(visual, "Hull", {0.0f, 2.3f, 0.0f});
     Skinned(hull, PrimitiveShape::Box, {2.6f, 1.7f, 2.6f}, armour, "defender_hull");
-    GameObject& leftLeg = ChildObject(visual, "LeftLeg", {0.0f, 0.75f, 0.85f});
-    Skinned(leftLeg, PrimitiveShape::Box, {0.8f, 1.5f, 0.8f}, armour, "defender_leg");
-    GameObject& rightLeg = ChildObject(visual, "RightLeg", {0.0f, 0.75f, -0.85f});
-    Skinned(rightLeg, PrimitiveShape::Box, {0.8f, 1.5f, 0.8f}, armour, "defender_leg");
+    // The legs hang from their hips under the hull and stride as it walks; each ends in a broad foot.
+    auto& rig = root.AddComponent<FigureRig>();
+    rig.gait = FigureRig::Gait::Strider;
+    rig.sideways = true;
+    rig.Add(FigureRig::Part::Torso, hull);
+    for (float z : {0.85f, -0.85f}) {
+      GameObject& leg = ChildObject(visual, z > 0 ? "LeftLeg" : "RightLeg", {0.0f, 1.5f, z});
+      Skinned(leg, PrimitiveShape::Box, {0.8f, 1.5f, 0.8f}, armour, "defender_leg").SetCenter({0.0f, -0.75f, 0.0f});
+      GameObject& foot = ChildObject(leg, "Foot", {0.25f, -1.42f, 0.0f});
+      Skinned(foot, PrimitiveShape::Box, {1.4f, 0.22f, 1.0f}, {0.2f, 0.21f, 0.24f}, "defender_foot");
+      GameObject& knee = ChildObject(leg, "Knee", {0.42f, -0.7f, 0.0f});
+      Skinned(knee, PrimitiveShape::Sphere, {0.45f, 0.45f, 0.45f}, {0.2f, 0.21f, 0.24f}, "defender_knee");
+      rig.Add(z > 0 ? FigureRig::Part::LeftLeg : FigureRig::Part::RightLeg, leg);
+    }
     GameObject& gun = ChildObject(visual, "GunPod", {1.3f, 2.9f, -1.1f});
     Skinned(gun, PrimitiveShape::Cylinder, {0.45f, 1.6f, 0.45f}, {0.2f, 0.2f, 0.22f}, "defender_gun")
         .gameObject().transform().SetLocalEulerAngles({0.0f, 0.0f, 90.0f});
@@ -263,6 +275,21 @@ host::ObjectTemplate HoverbotTemplate() {
     GameObject& visual = ChildObject(root, "Visual", {});
     GameObject& dome = ChildObject(visual, "Dome", {0.0f, 1.9f, 0.0f});
     Skinned(dome, PrimitiveShape::Sphere, {2.8f, 2.0f, 2.8f}, armour, "hoverbot_dome");
+    // A ring of thruster vanes under the dome and twin antennae: a gunship, not a ball.
+    for (int i = 0; i < 6; ++i) {
+      const float a = static_cast<float>(i) * 1.0472f;
+      GameObject& vane =
+          ChildObject(visual, "Vane" + std::to_string(i + 1), {1.25f * std::cos(a), 1.05f, 1.25f * std::sin(a)});
+      vane.transform().SetLocalEulerAngles({0.0f, -static_cast<float>(i) * 60.0f, 0.0f});
+      Skinned(vane, PrimitiveShape::Box, {0.7f, 0.25f, 0.35f}, {0.24f, 0.24f, 0.28f}, "hoverbot_vane");
+    }
+    for (float x : {-0.6f, 0.6f}) {
+      GameObject& antenna = ChildObject(visual, "Antenna", {x, 3.1f, -0.4f});
+      Skinned(antenna, PrimitiveShape::Cylinder, {0.08f, 0.8f, 0.08f}, {0.2f, 0.2f, 0.22f}, "hoverbot_antenna");
+    }
+    auto& rig = root.AddComponent<FigureRig>();
+    rig.gait = FigureRig::Gait::Strider;
+    rig.Add(FigureRig::Part::Torso, dome);
     GameObject& skirt = ChildObject(visual, "Skirt", {0.0f, 0.6f, 0.0f});
     Skinned(skirt, PrimitiveShape::Cylinder, {2.4f, 0.6f, 2.4f}, {0.22f, 0.22f, 0.26f}, "hoverbot_skirt");
     GameObject& gun = ChildObject(visual, "Gun", {0.0f, 1.3f, 1.4f});
@@ -305,11 +332,20 @@ host::ObjectTemplate ResurrectorTemplate() {
     const Color armour{0.4f, 0.38f, 0.3f};
     GameObject& body = ChildObject(root, "MainBody", {0.0f, 2.9f, 0.0f});
     Skinned(body, PrimitiveShape::Capsule, {2.6f, 2.2f, 3.2f}, armour, "resurrector_body");
+    // Four legs from hips under the body, splayed out; the diagonal pairs stride together.
+    auto& rig = root.AddComponent<FigureRig>();
+    rig.gait = FigureRig::Gait::Strider;
+    rig.Add(FigureRig::Part::Torso, body);
     for (int i = 0; i < 4; ++i) {
       const float x = (i % 2 == 0 ? -1.0f : 1.0f) * 1.2f;
       const float z = (i < 2 ? -1.0f : 1.0f) * 1.1f;
-      GameObject& leg = ChildObject(root, "Leg" + std::to_string(i + 1), {x, 1.0f, z});
-      Skinned(leg, PrimitiveShape::Cylinder, {0.45f, 2.0f, 0.45f}, {0.3f, 0.28f, 0.24f}, "resurrector_leg");
+      GameObject& leg = ChildObject(root, "Leg" + std::to_string(i + 1), {x, 2.0f, z});
+      leg.transform().SetLocalEulerAngles({0.0f, 0.0f, x < 0 ? -12.0f : 12.0f});
+      Skinned(leg, PrimitiveShape::Cylinder, {0.45f, 2.1f, 0.45f}, {0.3f, 0.28f, 0.24f}, "resurrector_leg")
+          .SetCenter({0.0f, -1.0f, 0.0f});
+      GameObject& foot = ChildObject(leg, "Foot", {0.0f, -2.0f, 0.0f});
+      Skinned(foot, PrimitiveShape::Sphere, {0.6f, 0.3f, 0.6f}, {0.22f, 0.2f, 0.18f}, "resurrector_foot");
+      rig.Add(i == 0 || i == 3 ? FigureRig::Part::LeftLeg : FigureRig::Part::RightLeg, leg);
     }
     GameObject& head = ChildObject(root, "Head", {0.0f, 4.0f, 1.2f});
     ShapeMesh(head, PrimitiveShape::Sphere, {0.9f, 0.7f, 0.9f}, {0.2f, 1.0f, 0.5f}, "resurrector_head");

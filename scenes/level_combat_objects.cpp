@@ -339,7 +339,25 @@ void BuildDevices(UniverseManager& universe) {
     body.transform().SetLocalEulerAngles({0.0f, 180.0f, 0.0f});
     // The body that flies wears the drone's look; the object left standing shows nothing itself.
     if (auto* still = drone->GetComponent<host::MeshRenderer>()) still->SetEnabled(false);
-    ShapeMesh(body, host::PrimitiveShape::Box, {0.8f, 0.25f, 0.8f}, {0.7f, 0.7f, 0.75f}, "drone");
+    ShapeMesh(body, host::PrimitiveShape::Box, {0.42f, 0.2f, 0.5f}, {0.62f, 0.64f, 0.7f}, "drone");
+    // Four arms out to four rotors, each a hub under a translucent disc (a rotor's blur at speed),
+    // a camera eye at the front and skids below: a quadcopter from the high camera.
+    for (int i = 0; i < 4; ++i) {
+      const float x = (i % 2 == 0 ? -1.0f : 1.0f) * 0.36f, z = (i < 2 ? -1.0f : 1.0f) * 0.36f;
+      GameObject& arm = Object("DroneArm" + std::to_string(i + 1), {x * 0.5f, 0.02f, z * 0.5f}, &body);
+      arm.transform().SetLocalEulerAngles({0.0f, (x * z > 0 ? 45.0f : -45.0f), 0.0f});
+      ShapeMesh(arm, host::PrimitiveShape::Box, {0.07f, 0.05f, 0.52f}, {0.3f, 0.32f, 0.36f}, "drone_arm");
+      GameObject& hub = Object("DroneMotor" + std::to_string(i + 1), {x, 0.06f, z}, &body);
+      ShapeMesh(hub, host::PrimitiveShape::Cylinder, {0.1f, 0.08f, 0.1f}, {0.2f, 0.2f, 0.22f}, "drone_motor");
+      GameObject& rotor = Object("DroneRotor" + std::to_string(i + 1), {x, 0.11f, z}, &body);
+      ShapeMesh(rotor, host::PrimitiveShape::Cylinder, {0.4f, 0.015f, 0.4f}, {0.85f, 0.9f, 0.95f, 0.35f}, "drone_rotor");
+    }
+    GameObject& eye = Object("DroneEye", {0.0f, -0.02f, 0.26f}, &body);
+    ShapeMesh(eye, host::PrimitiveShape::Sphere, {0.12f, 0.12f, 0.12f}, {0.3f, 0.85f, 1.0f}, "drone_eye");
+    for (float x : {-0.16f, 0.16f}) {
+      GameObject& skid = Object("DroneSkid", {x, -0.14f, 0.0f}, &body);
+      ShapeMesh(skid, host::PrimitiveShape::Box, {0.03f, 0.03f, 0.44f}, {0.2f, 0.2f, 0.22f}, "drone_skid");
+    }
     controller->flyer = body;
     GameObject& shot = Object("DroneShot", {0.0f, -0.1f, 0.45f}, &body);
     controller->droneShot = ParticleBurst(shot, {1.0f, 0.9f, 0.4f}, 4, 0.12f);

@@ -14,6 +14,7 @@
 #include "battle/level/spawn_manager.h"
 #include "battle/level/universe_manager.h"
 #include "config/enemy_data_manager.h"
+#include "fx/figure_rig.h"
 #include "fx/camera_controller.h"
 #include "fx/fence_shake_controller.h"
 #include "host/animator.h"
@@ -115,10 +116,41 @@ GameObject& BuildGround() {
   // The battle band (z from -6.4 to 6.4) in a lighter tone, and the ruined wall the enemies come from.
   GameObject& band = Object("Battlefield", {-8.0f, 0.005f, 0.0f});
   ShapeMesh(band, PrimitiveShape::Box, {22.0f, 0.01f, 12.8f}, {0.47f, 0.43f, 0.36f}, "battlefield");
+  // The band is paved in worn slabs, each a shade off its neighbours, with a few cracks: a ground
+  // that reads as a road under the walkers, not a flat colour. The same seedless pattern every run.
+  for (int i = 0; i < 11; ++i) {
+    for (int j = 0; j < 6; ++j) {
+      // Every other slab is laid over the band's own tone: half the meshes for the same pattern.
+      if ((i + j) % 2 == 1) continue;
+      const float shade = 0.9f + 0.06f * static_cast<float>((i * 7 + j * 3) % 3);
+      GameObject& slab =
+          Object("Slab", {-18.0f + 2.0f * static_cast<float>(i), 0.0125f, -5.35f + 2.14f * static_cast<float>(j)});
+      ShapeMesh(slab, PrimitiveShape::Box, {1.9f, 0.01f, 2.04f}, {0.47f * shade, 0.43f * shade, 0.36f * shade},
+                "ground_slab");
+    }
+  }
+  for (int i = 0; i < 9; ++i) {
+    GameObject& crack =
+        Object("Crack", {-17.0f + 2.3f * static_cast<float>(i), 0.02f, -5.0f + 1.3f * static_cast<float>((i * 5) % 8)});
+    crack.transform().SetLocalEulerAngles({0.0f, 25.0f + 40.0f * static_cast<float>(i % 3), 0.0f});
+    ShapeMesh(crack, PrimitiveShape::Box, {0.06f, 0.01f, 0.9f + 0.25f * static_cast<float>(i % 3)}, {0.22f, 0.2f, 0.17f},
+              "ground_crack");
+  }
   // The wall stands behind the whole spawn line (x from -15 to -11, the strongest walker half a metre
-  // deep either side), so nobody appears inside it or hidden behind it.
-  GameObject& wall = Object("RuinedWall", {-17.0f, 1.0f, 0.0f});
-  ShapeMesh(wall, PrimitiveShape::Box, {1.2f, 2.0f, 17.0f}, {0.3f, 0.22f, 0.2f}, "ruined_wall");
+  // deep either side), so nobody appears inside it or hidden behind it. It is a ruin: stretches of
+  // brick at different heights with broken tops and gaps, not one block.
+  GameObject& wall = Object("RuinedWall", {-17.0f, 0.0f, 0.0f});
+  const float heights[] = {1.6f, 2.2f, 1.3f, 2.0f, 2.4f, 1.5f, 1.9f};
+  for (int i = 0; i < 7; ++i) {
+    const float z = -7.5f + 2.5f * static_cast<float>(i), h = heights[i];
+    GameObject& stretch = Object("WallStretch" + std::to_string(i + 1), {0.0f, h * 0.5f, z}, &wall);
+    ShapeMesh(stretch, PrimitiveShape::Box, {1.2f, h, 2.3f}, {0.34f, 0.24f, 0.2f}, "ruined_wall");
+    GameObject& course = Object("Course", {0.05f, h * 0.5f - 0.35f, 0.0f}, &stretch);
+    ShapeMesh(course, PrimitiveShape::Box, {1.24f, 0.08f, 2.32f}, {0.26f, 0.18f, 0.15f}, "wall_course");
+    GameObject& broken = Object("Broken", {0.0f, h * 0.5f + 0.15f, (i % 2 == 0 ? 0.5f : -0.4f)}, &stretch);
+    broken.transform().SetLocalEulerAngles({(i % 2 == 0 ? 8.0f : -6.0f), 0.0f, 4.0f});
+    ShapeMesh(broken, PrimitiveShape::Box, {1.0f, 0.3f, 0.9f}, {0.38f, 0.27f, 0.22f}, "wall_broken");
+  }
   for (int i = 0; i < 5; ++i) {
     const float z = -6.0f + 3.0f * static_cast<float>(i);
     GameObject& rubble = Object("Rubble" + std::to_string(i + 1), {-10.5f - 0.6f * static_cast<float>(i % 2), 0.3f, z});
@@ -145,6 +177,14 @@ GameObject& BuildFence() {
     GameObject& block = Object("FenceBlock" + std::to_string(i + 1), {0.3f, 0.0f, blockZ[i]}, &fence);
     host::MeshRenderer& mesh = ShapeMesh(block, PrimitiveShape::Box, {0.6f, 2.0f, 4.2f}, {0.55f, 0.6f, 0.66f}, "fence_block");
     mesh.material().DeclareFloat(host::MaterialProperty::kLevel, 0.0f);
+    // A block of wall: a hazard band and ribs down its deck side, where the high camera sees them;
+    // the top stays bare, since that is where a struck block shows its cracks.
+    GameObject& band = Object("HazardBand", {0.31f, 0.55f, 0.0f}, &block);
+    ShapeMesh(band, PrimitiveShape::Box, {0.02f, 0.2f, 4.0f}, {0.95f, 0.65f, 0.15f}, "fence_band");
+    for (int r = 0; r < 2; ++r) {
+      GameObject& rib = Object("Rib", {0.33f, -0.05f, -1.0f + 2.0f * static_cast<float>(r)}, &block);
+      ShapeMesh(rib, PrimitiveShape::Box, {0.08f, 1.9f, 0.14f}, {0.42f, 0.46f, 0.52f}, "fence_rib");
+    }
     *blocks[i] = block;
   }
   // A block struck leans back and forth a few degrees, twice a second at the slowest.
@@ -168,14 +208,50 @@ GameObject& BuildFence() {
 void BuildHero(UniverseManager& universe) {
   GameObject& hero = Object("Jack", LevelPlayManager::kHeroStartPosition);
   hero.transform().SetLocalEulerAngles({0.0f, 180.0f, 0.0f});
-  GameObject& body = Object("Body", {0.0f, 0.9f, 0.0f}, &hero);
-  auto& skin = body.AddComponent<host::SkinnedMeshRenderer>(PrimitiveShape::Capsule, Vec3{0.55f, 1.6f, 0.55f});
+  // Jack: boots, fatigues, a vest, a helmet; his arms hold the weapon up at the field and the rig
+  // poses them from his animator (a kick at each shot, the weapon lowered to reload, a throw).
+  const Color fatigues{0.36f, 0.4f, 0.24f}, vest{0.2f, 0.3f, 0.45f}, skinTone{0.88f, 0.68f, 0.52f};
+  auto& rig = hero.AddComponent<FigureRig>();
+  rig.gait = FigureRig::Gait::Hero;
+  auto limb = [](GameObject& at, PrimitiveShape shape, Vec3 size, Vec3 centre, Color colour, const char* meshName) {
+    ShapeMesh(at, shape, size, colour, meshName).SetCenter(centre);
+  };
+  for (float side : {-1.0f, 1.0f}) {
+    GameObject& leg = Object(side < 0 ? "LeftLeg" : "RightLeg", {side * 0.14f, 0.8f, 0.0f}, &hero);
+    limb(leg, PrimitiveShape::Capsule, {0.2f, 0.82f, 0.2f}, {0.0f, -0.4f, 0.0f}, fatigues, "hero_leg");
+    GameObject& boot = Object("Boot", {0.0f, -0.76f, 0.06f}, &leg);
+    limb(boot, PrimitiveShape::Box, {0.18f, 0.12f, 0.3f}, {}, {0.16f, 0.14f, 0.12f}, "hero_boot");
+    rig.Add(side < 0 ? FigureRig::Part::LeftLeg : FigureRig::Part::RightLeg, leg);
+  }
+  GameObject& body = Object("Body", {0.0f, 0.8f, 0.0f}, &hero);
+  auto& skin = body.AddComponent<host::SkinnedMeshRenderer>(PrimitiveShape::Capsule, Vec3{0.5f, 0.72f, 0.34f});
+  skin.SetCenter({0.0f, 0.34f, 0.0f});
   skin.SetMeshName("hero");
-  skin.material().SetColor(host::MaterialProperty::kColor, {0.2f, 0.45f, 0.85f});
-  GameObject& head = Object("Head", {0.0f, 1.65f, 0.0f}, &hero);
-  ShapeMesh(head, PrimitiveShape::Sphere, {0.38f, 0.38f, 0.38f}, {0.9f, 0.75f, 0.6f}, "hero_head");
-  GameObject& right = Object("RightHand", {0.38f, 1.05f, 0.25f}, &hero);
-  GameObject& left = Object("LeftHand", {-0.38f, 1.05f, 0.25f}, &hero);
+  skin.material().SetColor(host::MaterialProperty::kColor, vest);
+  rig.Add(FigureRig::Part::Torso, body);
+  rig.body = skin;
+  GameObject& belt = Object("Belt", {0.0f, 0.06f, 0.0f}, &body);
+  limb(belt, PrimitiveShape::Box, {0.46f, 0.08f, 0.32f}, {}, {0.25f, 0.2f, 0.14f}, "hero_belt");
+  GameObject& head = Object("Head", {0.0f, 0.72f, 0.0f}, &body);
+  limb(head, PrimitiveShape::Sphere, {0.3f, 0.3f, 0.3f}, {0.0f, 0.15f, 0.0f}, skinTone, "hero_head");
+  GameObject& helmet = Object("Helmet", {0.0f, 0.22f, -0.01f}, &head);
+  limb(helmet, PrimitiveShape::Sphere, {0.36f, 0.24f, 0.38f}, {}, fatigues, "hero_helmet");
+  rig.Add(FigureRig::Part::Head, head);
+  GameObject* arms[2] = {};
+  for (float side : {-1.0f, 1.0f}) {
+    GameObject& arm = Object(side < 0 ? "LeftArm" : "RightArm", {side * 0.33f, 0.62f, 0.0f}, &body);
+    limb(arm, PrimitiveShape::Capsule, {0.15f, 0.6f, 0.15f}, {0.0f, -0.27f, 0.0f}, fatigues, "hero_arm");
+    GameObject& glove = Object("Glove", {0.0f, -0.56f, 0.0f}, &arm);
+    limb(glove, PrimitiveShape::Sphere, {0.13f, 0.13f, 0.13f}, {}, {0.2f, 0.17f, 0.14f}, "hero_glove");
+    rig.Add(side < 0 ? FigureRig::Part::LeftArm : FigureRig::Part::RightArm, arm);
+    arms[side < 0 ? 0 : 1] = &arm;
+  }
+  // The hands sit at the ends of the arms and point down them: the weapon in the right hand aims
+  // where the arm points and changes with the weapon the player picks.
+  GameObject& right = Object("RightHand", {0.0f, -0.56f, 0.0f}, arms[1]);
+  GameObject& left = Object("LeftHand", {0.0f, -0.56f, 0.0f}, arms[0]);
+  right.transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
+  left.transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
   GameObject& gunShot = Object("GunBullet", {0.0f, 0.0f, 0.5f}, &right);
   ParticleBurst(gunShot, {1.0f, 0.95f, 0.6f}, 1, 0.12f);
   GameObject& rifleShot = Object("RifleBullet", {0.0f, 0.0f, 0.8f}, &left);

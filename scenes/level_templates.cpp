@@ -8,6 +8,7 @@
 #include "battle/combat/weapon_controller.h"
 #include "battle/enemies/enemy_controller.h"
 #include "battle/enemies/enemy_weapon_controller.h"
+#include "fx/figure_rig.h"
 #include "host/animator.h"
 #include "host/box_collider.h"
 #include "host/game_object.h"
@@ -113,7 +114,7 @@ host::ObjectTemplate EnemyTemplate(EnemyWeight weight, int variant,
                                    std::shared_ptr<const host::AnimatorController> animator) {
   const WeightLook look = kWeights[static_cast<int>(weight)];
   const std::string name = std::string(look.name) + (variant == 1 ? "EnemyTemplate" : "Enemy");
-  return host::ObjectTemplate(name, [look, variant, animator](GameObject& root) {
+  return host::ObjectTemplate(name, [look, variant, animator, weight](GameObject& root) {
     const Vec3 s = look.size;
     root.SetLayer(host::LayerMask::kEnemies);
     // Enemies walk along their own forward axis; turned a quarter about y it points at the barrier (+x).
@@ -122,8 +123,18 @@ host::ObjectTemplate EnemyTemplate(EnemyWeight weight, int variant,
     collider.center = {0.0f, s.y * 0.5f, 0.0f};
     collider.size = s;
 
-    GameObject& body = ChildObject(root, "Body", {0.0f, s.y * 0.5f, 0.0f});
-    auto& skin = body.AddComponent<host::SkinnedMeshRenderer>(PrimitiveShape::Capsule, s);
+    // The figure: hips at the feet (a death folds it there), a torso on two legs, two arms from the
+    // shoulders and a head, all skinned parts the game paints, flashes and dissolves together; the
+    // rig poses them from the animator.
+    const float legLength = s.y * 0.42f, torsoHeight = s.y * 0.36f, headSize = s.x * 0.5f;
+    const float armLength = s.y * 0.4f, limb = s.x * 0.3f;
+    auto& rig = root.AddComponent<FigureRig>();
+    GameObject& hips = ChildObject(root, "Hips", {});
+    rig.Add(FigureRig::Part::Hips, hips);
+    GameObject& body = ChildObject(hips, "Body", {0.0f, legLength, 0.0f});
+    auto& skin = body.AddComponent<host::SkinnedMeshRenderer>(PrimitiveShape::Capsule,
+                                                              Vec3{s.x * 0.8f, torsoHeight * 1.15f, s.z * 0.62f});
+    skin.SetCenter({0.0f, torsoHeight * 0.5f, 0.0f});
     skin.SetMeshName(variant == 1 ? "enemy_body_a" : "enemy_body_b");
     host::Material& m = skin.material();
     m.SetName("EnemyBody");
@@ -133,10 +144,55 @@ host::ObjectTemplate EnemyTemplate(EnemyWeight weight, int variant,
     m.DeclareColor(host::MaterialProperty::kLuminanceColor, Color::black());
     m.DeclareColor(host::MaterialProperty::kColor, Color::white());
     m.DeclareFloat(host::MaterialProperty::kLevel, 0.0f);
-    // The second look wears a visor band across the head.
-    GameObject& head = ChildObject(root, "Head", {0.0f, s.y * 0.88f, variant == 1 ? 0.0f : s.z * 0.15f});
-    ShapeMesh(head, variant == 1 ? PrimitiveShape::Sphere : PrimitiveShape::Box,
-         {s.x * 0.55f, s.x * (variant == 1 ? 0.55f : 0.3f), s.z * 0.55f}, {0.9f, 0.25f, 0.15f}, "enemy_head");
+    rig.Add(FigureRig::Part::Torso, body);
+    rig.body = skin;
+    const Color limbs{look.armour.r * 0.8f, look.armour.g * 0.8f, look.armour.b * 0.85f};
+    auto part = [&m](GameObject& at, PrimitiveShape shape, Vec3 size, Vec3 centre, Color armour,
+                     const char* meshName) {
+      auto& r = at.AddComponent<host::SkinnedMeshRenderer>(shape, size);
+      r.SetCenter(centre);
+      r.SetMeshName(meshName);
+      host::Material& pm = r.material();
+      pm.SetName("EnemyBody");
+      for (const std::string_view name : {host::MaterialProperty::kMaskColor, host::MaterialProperty::kEdgeColour2,
+                                          host::MaterialProperty::kLuminanceColor, host::MaterialProperty::kColor})
+        pm.DeclareColor(name, m.GetColor(name));
+      pm.DeclareColor(host::MaterialProperty::kBaseColor, armour);
+      pm.DeclareFloat(host::MaterialProperty::kLevel, 0.0f);
+      return &r;
+    };
+    GameObject* arms[2] = {};
+    for (float side : {-1.0f, 1.0f}) {
+      GameObject& leg = ChildObject(hips, side < 0 ? "LeftLeg" : "RightLeg", {side * s.x * 0.22f, legLength, 0.0f});
+      part(leg, PrimitiveShape::Capsule, {limb, legLength * 1.1f, limb}, {0.0f, -legLength * 0.5f, 0.0f}, limbs,
+           "enemy_leg");
+      rig.Add(side < 0 ? FigureRig::Part::LeftLeg : FigureRig::Part::RightLeg, leg);
+      GameObject& arm = ChildObject(body, side < 0 ? "LeftArm" : "RightArm",
+                                    {side * (s.x * 0.4f + limb * 0.45f), torsoHeight * 0.92f, 0.0f});
+      part(arm, PrimitiveShape::Capsule, {limb * 0.85f, armLength, limb * 0.85f}, {0.0f, -armLength * 0.45f, 0.0f},
+           limbs, "enemy_arm");
+      rig.Add(side < 0 ? FigureRig::Part::LeftArm : FigureRig::Part::RightArm, arm);
+      arms[side < 0 ? 0 : 1] = &arm;
+      if (weight == EnemyWeight::Strong) {
+        // The heavy walkers carry shoulder plates: broader from above, where the player sees them.
+        GameObject& plate = ChildObject(arm, "ShoulderPlate", {side * limb * 0.1f, limb * 0.15f, 0.0f});
+        part(plate, PrimitiveShape::Box, {limb * 1.5f, limb * 0.55f, limb * 1.6f}, {}, look.armour, "enemy_plate");
+      }
+    }
+    // The second look wears a visor band across a square head; the first a round helmet with a crest
+    // and a narrow visor. Both take the walker's paint: the paint is what the player reads.
+    GameObject& head = ChildObject(body, "Head", {0.0f, torsoHeight * 1.02f, 0.0f});
+    part(head, variant == 1 ? PrimitiveShape::Sphere : PrimitiveShape::Box,
+         {headSize, headSize * (variant == 1 ? 1.0f : 0.85f), headSize}, {0.0f, headSize * 0.45f, 0.0f}, look.armour,
+         "enemy_head");
+    rig.Add(FigureRig::Part::Head, head);
+    GameObject& eyes = ChildObject(head, "Eyes", {0.0f, headSize * 0.62f, headSize * 0.44f});
+    part(eyes, PrimitiveShape::Box, {headSize * (variant == 1 ? 0.5f : 0.8f), headSize * 0.12f, headSize * 0.12f}, {},
+         look.armour, "enemy_visor");
+    if (variant == 1) {
+      GameObject& crest = ChildObject(head, "Crest", {0.0f, headSize * 0.95f, -headSize * 0.05f});
+      part(crest, PrimitiveShape::Box, {headSize * 0.16f, headSize * 0.22f, headSize * 0.8f}, {}, limbs, "enemy_crest");
+    }
 
     GameObject& shadowObject = ChildObject(root, "Shadow", {0.0f, 0.02f, 0.0f});
     shadowObject.transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
@@ -151,10 +207,18 @@ host::ObjectTemplate EnemyTemplate(EnemyWeight weight, int variant,
 
     GameObject& indicatorObject = ChildObject(root, "Indicator", {0.0f, s.y + 0.7f, 0.0f});
     ShapeMesh(indicatorObject, PrimitiveShape::Sphere, {0.25f, 0.25f, 0.25f}, Color::white(), "mesh_indicator");
+    // A second mark beside the first for the groups told apart by a pair.
+    GameObject& twin = ChildObject(indicatorObject, "Twin", {});
+    ShapeMesh(twin, PrimitiveShape::Sphere, {0.25f, 0.25f, 0.25f}, Color::white(), "mesh_indicator");
+    twin.SetActive(false);
     indicatorObject.SetActive(false);
 
-    GameObject& right = ChildObject(root, "RightHand", {s.x * 0.55f, s.y * 0.55f, s.z * 0.3f});
-    GameObject& left = ChildObject(root, "LeftHand", {-s.x * 0.55f, s.y * 0.55f, s.z * 0.3f});
+    // The hands hang at the ends of the arms, pointing down them, so a weapon held there swings with
+    // the arm and aims where the arm points.
+    GameObject& right = ChildObject(*arms[1], "RightHand", {0.0f, -armLength * 0.9f, 0.0f});
+    GameObject& left = ChildObject(*arms[0], "LeftHand", {0.0f, -armLength * 0.9f, 0.0f});
+    right.transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
+    left.transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
 
     GameObject& critical = ChildObject(root, "CriticalDamageEffect", {0.0f, s.y * 0.6f, 0.0f});
     SizedParticleBurst(critical, {1.0f, 0.55f, 0.1f}, 24, 0.5f, 0.25f, 3.0f);
@@ -223,22 +287,53 @@ void BuildWeapon(GameObject& root, WeaponClass weaponClass, PrimitiveShape shape
 
 }  // namespace
 
+// The weapons' own shapes (z forward along the barrel): each reads apart from the high camera by its
+// length and bulk, the pistol short and dark, the rifle long with a stock and magazine, the launcher a
+// thick tube with a sight.
+void WeaponPart(GameObject& root, const char* name, PrimitiveShape shape, Vec3 at, Vec3 size, Color color,
+                const char* meshName, Vec3 turn = {}) {
+  GameObject& part = ChildObject(root, name, at);
+  part.transform().SetLocalEulerAngles(turn);
+  ShapeMesh(part, shape, size, color, meshName);
+}
+
 host::ObjectTemplate GunTemplate() {
   return host::ObjectTemplate("Gun", [](GameObject& root) {
-    BuildWeapon(root, WeaponClass::gun, PrimitiveShape::Box, {0.1f, 0.16f, 0.35f}, {0.2f, 0.2f, 0.22f}, "gun");
+    BuildWeapon(root, WeaponClass::gun, PrimitiveShape::Box, {0.1f, 0.13f, 0.35f}, {0.2f, 0.2f, 0.22f}, "gun");
+    WeaponPart(root, "Grip", PrimitiveShape::Box, {0.0f, -0.1f, -0.1f}, {0.08f, 0.16f, 0.09f}, {0.12f, 0.1f, 0.09f},
+               "gun_grip", {-15.0f, 0.0f, 0.0f});
+    WeaponPart(root, "Slide", PrimitiveShape::Box, {0.0f, 0.05f, 0.02f}, {0.085f, 0.04f, 0.33f}, {0.45f, 0.46f, 0.5f},
+               "gun_slide");
   });
 }
 
 host::ObjectTemplate RifleTemplate() {
   return host::ObjectTemplate("Rifle", [](GameObject& root) {
     BuildWeapon(root, WeaponClass::rifle, PrimitiveShape::Box, {0.1f, 0.14f, 0.8f}, {0.15f, 0.18f, 0.15f}, "rifle");
+    WeaponPart(root, "Stock", PrimitiveShape::Box, {0.0f, -0.04f, -0.5f}, {0.08f, 0.16f, 0.28f}, {0.32f, 0.22f, 0.12f},
+               "rifle_stock");
+    WeaponPart(root, "Magazine", PrimitiveShape::Box, {0.0f, -0.14f, 0.05f}, {0.06f, 0.2f, 0.1f},
+               {0.25f, 0.25f, 0.27f}, "rifle_magazine", {12.0f, 0.0f, 0.0f});
+    WeaponPart(root, "Barrel", PrimitiveShape::Cylinder, {0.0f, 0.02f, 0.52f}, {0.04f, 0.3f, 0.04f},
+               {0.1f, 0.1f, 0.1f}, "rifle_barrel", {90.0f, 0.0f, 0.0f});
+    WeaponPart(root, "Scope", PrimitiveShape::Cylinder, {0.0f, 0.11f, 0.0f}, {0.06f, 0.24f, 0.06f},
+               {0.1f, 0.1f, 0.12f}, "rifle_scope", {90.0f, 0.0f, 0.0f});
   });
 }
 
 host::ObjectTemplate RocketTemplate() {
   return host::ObjectTemplate("RocketLauncher", [](GameObject& root) {
-    BuildWeapon(root, WeaponClass::rocket, PrimitiveShape::Cylinder, {0.22f, 0.22f, 0.9f}, {0.3f, 0.35f, 0.25f},
+    BuildWeapon(root, WeaponClass::rocket, PrimitiveShape::Box, {0.12f, 0.12f, 0.9f}, {0.3f, 0.35f, 0.25f},
                 "rocket_launcher");
+    // A cylinder stands along its y: the tube is one turned to lie along the barrel.
+    WeaponPart(root, "Tube", PrimitiveShape::Cylinder, {}, {0.22f, 0.9f, 0.22f}, {0.3f, 0.35f, 0.25f}, "launcher_tube",
+               {90.0f, 0.0f, 0.0f});
+    WeaponPart(root, "Muzzle", PrimitiveShape::Cylinder, {0.0f, 0.0f, 0.42f}, {0.27f, 0.1f, 0.27f},
+               {0.55f, 0.3f, 0.15f}, "launcher_muzzle", {90.0f, 0.0f, 0.0f});
+    WeaponPart(root, "Grip", PrimitiveShape::Box, {0.0f, -0.16f, 0.05f}, {0.07f, 0.16f, 0.09f}, {0.12f, 0.1f, 0.09f},
+               "launcher_grip");
+    WeaponPart(root, "Sight", PrimitiveShape::Box, {0.12f, 0.1f, 0.1f}, {0.05f, 0.09f, 0.16f}, {0.1f, 0.1f, 0.12f},
+               "launcher_sight");
   });
 }
 

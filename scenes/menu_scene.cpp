@@ -195,18 +195,20 @@ void BuildPalette() {
 // --- the scenery behind the menus ---
 
 void BuildBackstage(RectTransform& canvas) {
-  RectTransform& scenery = Panel("Backstage", &canvas, Fill(), kBackground);
+  // The world behind the menus: the road to the barrier at dusk, dimmed so the menus read over it.
+  // What the player has built stands in it: the generator on the deck, the guns on the barrier, the
+  // live wire along its top, the drones overhead.
+  RectTransform& scenery = Panel("Backstage", &canvas, Fill(), Color{0.62f, 0.62f, 0.66f, 1.0f}, "Menu/Backstage/Scene");
   auto& controller = scenery.gameObject().AddComponent<BackstageObjectsController>();
   auto piece = [&scenery](const std::string& name, const Place& place) {
     RectTransform& rt = Node(name, &scenery, place);
-    Picture(rt, Color{1, 1, 1, 0.25f}, "Menu/Backstage/" + name);
+    Picture(rt, Color{0.8f, 0.8f, 0.84f, 1.0f}, "Menu/Backstage/" + name);
     return host::Ref<GameObject>(rt.gameObject());
   };
-  // Along the sides and the gap under the mode buttons, where no control sits.
-  controller.generatorObject = piece("Generator", At(0, 0.5f, 10, -10, 100, 160, {0, 0.5f}));
+  controller.generatorObject = piece("Generator", At(0, 0.2f, 24, 0, 100, 160, {0, 0.5f}));
   controller.wiresObject = piece("Wires", At(0.5f, 0.3f, 0, 0, 600, 24));
-  controller.fenceGun1Object = piece("FenceGun1", At(1, 0.5f, -10, 60, 90, 90, {1, 0.5f}));
-  controller.fenceGun2Object = piece("FenceGun2", At(1, 0.5f, -10, -60, 90, 90, {1, 0.5f}));
+  controller.fenceGun1Object = piece("FenceGun1", At(0.2f, 0.4f, 0, 36, 90, 90));
+  controller.fenceGun2Object = piece("FenceGun2", At(0.8f, 0.4f, 0, 36, 90, 90));
   controller.fenceElectricity = piece("FenceElectricity", At(0.5f, 0.335f, 0, 0, 600, 30));
   controller.fenceGunsWiresObject = piece("FenceGunsWires", At(0.5f, 0.365f, 0, 0, 420, 16));
   controller.dronesObject = piece("Drones", At(0.5f, 1, 0, -20, 300, 60, {0.5f, 1}));
@@ -384,7 +386,8 @@ UpgradePanel& BuildParameterTile(RectTransform& slot, const std::shared_ptr<host
   tile.contentPanel = content.gameObject();
   AddAttention(content);
   tile.icon = Icon("Icon", &content, At(0, 1, 10, -10, 64, 64, {0, 1}), "");
-  tile.titleText = Label("Title", &content, At(0, 1, 82, -8, 240, 32, {0, 1}), "", 22, A::MiddleLeft);
+  // Room for a title of two lines: a long one shrinks to fit here instead of running into the level.
+  tile.titleText = Label("Title", &content, At(0, 1, 82, -4, 244, 38, {0, 1}), "", 22, A::MiddleLeft);
   tile.levelText = Label("Level", &content, At(0, 1, 82, -42, 120, 28, {0, 1}), "", 20, A::MiddleLeft, kAccent);
   tile.currentValueText = Label("Value", &content, At(0, 1, 10, -84, 180, 32, {0, 1}), "", 24, A::MiddleLeft);
   tile.deltaValueText = Label("Delta", &content, At(1, 1, -10, -84, 130, 32, {1, 1}), "", 22, A::MiddleRight, kSoftText);

@@ -61,7 +61,10 @@ void BuildLoadingScreen(VEXAScenesManager& scenes) {
   canvas.SetSortingOrder(1000);  // above every scene's interface
   RectTransform& root = RectTransform::Of(canvasObject);
   RectTransform& backdrop = FullScreen("Backdrop", &root);
-  backdrop.gameObject().AddComponent<host::Image>().SetColor({0.05f, 0.06f, 0.09f, 1.0f});
+  // The road to the barrier at dusk, dimmed so the title and the hint stay legible over it.
+  auto& backdropImage = backdrop.gameObject().AddComponent<host::Image>();
+  backdropImage.SetColor({0.7f, 0.7f, 0.72f, 1.0f});
+  backdropImage.SetSprite("Loading/Backdrop");
   Label("LoadingTitle", backdrop, "LOADING", 48, {0.0f, 120.0f}, {600.0f, 80.0f});
   host::Text& hint = Label("LoadingHint", backdrop, "", 26, {0.0f, -160.0f}, {620.0f, 160.0f});
   scenes.persistentCanvas = canvasObject;

@@ -10,7 +10,6 @@ import hashlib
 import json
 import os
 import shutil
-import subprocess
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -65,7 +64,10 @@ def main():
         shutil.copyfile(source, os.path.join(args.out, versioned))
         files[args.program + ext] = versioned
 
-    subprocess.run([sys.executable, os.path.join(ROOT, "tools", "draw_icons.py"), "--out", args.out], check=True)
+    # The home-screen icons are drawn with the game's other pictures by scripts/gen-art.
+    for size in (192, 512):
+        name = f"icon-{size}.png"
+        shutil.copyfile(os.path.join(ROOT, "frontend", "web", name), os.path.join(args.out, name))
     write(os.path.join(args.out, "manifest.webmanifest"), json.dumps(MANIFEST, indent=2) + "\n")
 
     with open(os.path.join(ROOT, "frontend", "web", "index.html"), encoding="utf-8") as f:

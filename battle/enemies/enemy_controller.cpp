@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "audio/barrier_sound_controller.h"
 #include "audio/sound_manager.h"
@@ -32,12 +33,39 @@ float FenceX(const UniverseManager& universe) {
   return universe.fence ? universe.fence->transform().position().x : universe.transform().position().x;
 }
 
+// A mesh group's mark over each of its walkers has a shape of its own as well as its colour, so a
+// player who cannot tell the colours apart still sees which walkers belong together: a ball, a
+// square, a diamond, a bar across, a bar along, two balls, two squares (seen from the high camera).
+void MarkGroup(host::GameObject& indicator, int group, host::Color colour) {
+  std::vector<host::MeshRenderer*> marks = indicator.GetComponentsInChildren<host::MeshRenderer>(true);
+  if (marks.empty()) return;
+  const int shape = group % 7;
+  const bool twin = shape >= 5 && marks.size() > 1;
+  for (size_t i = 0; i < marks.size(); ++i) {
+    host::MeshRenderer& mark = *marks[i];
+    mark.material().SetColor(host::MaterialProperty::kColor, colour);
+    host::Transform& t = mark.gameObject().transform();
+    if (i > 0) mark.gameObject().SetActive(twin);
+    const bool round = shape == 0 || shape == 5;
+    mark.SetShape(round ? host::PrimitiveShape::Sphere : host::PrimitiveShape::Box);
+    mark.SetSize(shape == 3 || shape == 4 ? host::Vec3{0.5f, 0.12f, 0.14f} : host::Vec3{0.24f, 0.24f, 0.24f});
+    t.SetLocalEulerAngles({0.0f, shape == 2 ? 45.0f : shape == 4 ? 90.0f : 0.0f, 0.0f});
+    // The twin sits beside the first mark; the first moves aside to make room.
+    if (i == 0) mark.SetCenter({twin ? -0.16f : 0.0f, 0.0f, 0.0f});
+    if (i > 0) mark.SetCenter({0.16f, 0.0f, 0.0f});
+  }
+}
+
 }  // namespace
 
 void EnemyController::Awake() {
   animator_ = gameObject().GetComponentInChildren<host::Animator>(true);
   collider_ = gameObject().GetComponent<host::BoxCollider>();
   body_ = gameObject().GetComponentInChildren<host::SkinnedMeshRenderer>(true);
+  // A walker is a figure of several skinned parts: its paint, flash and dissolve act on all of them.
+  bodyParts_.clear();
+  for (host::SkinnedMeshRenderer* part : gameObject().GetComponentsInChildren<host::SkinnedMeshRenderer>(true))
+    bodyParts_.emplace_back(part);
 }
 
 host::Animator* EnemyController::animator() const { return animator_.get(); }
@@ -49,11 +77,18 @@ float EnemyController::Width() const { return collider_ ? collider_->size.x * tr
 float EnemyController::Height() const { return collider_ ? collider_->size.y * transform().lossyScale().y : 0.0f; }
 
 void EnemyController::SetBodyFloat(int id, float value) {
-  if (body_) body_->SetFloatOnAll(id, value);
+  for (const auto& part : bodyParts_)
+    if (part) part->SetFloatOnAll(id, value);
+}
+
+void EnemyController::PaintBody(host::Color colour) {
+  SetBodyColor(host::MaterialProperty::kMaskColorId, colour);
+  SetBodyColor(host::MaterialProperty::kEdgeColour2Id, colour);
 }
 
 void EnemyController::SetBodyColor(int id, host::Color value) {
-  if (body_) body_->SetColorOnAll(id, value);
+  for (const auto& part : bodyParts_)
+    if (part) part->SetColorOnAll(id, value);
 }
 
 void EnemyController::Start() {
@@ -77,9 +112,10 @@ void EnemyController::Start() {
   direction = host::Vec3::forward();
   if (rocketBullet) rocketBullet->SetActive(false);
   if (indicator) {
-    if (auto* marker = indicator->GetComponentInChildren<host::MeshRenderer>(true)) {
-      marker->material().SetColor(host::MaterialProperty::kColor, colorMesh);
-    }
+    int group = 0;
+    for (size_t i = 0; i < universe.colorsUnits.size(); ++i)
+      if (universe.colorsUnits[i].color == colorMesh) group = static_cast<int>(i);
+    MarkGroup(*indicator, group, colorMesh);
   }
   currentMode = CharacterMode::walking;
 }

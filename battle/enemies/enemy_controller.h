@@ -4,6 +4,8 @@
 // death is booked once per life, however many hits arrive in the frame it dies.
 #pragma once
 
+#include <vector>
+
 #include "battle/enemies/enemy_object_controller.h"
 #include "battle/level/weapon_class.h"
 #include "config/enemy_class.h"
@@ -81,6 +83,8 @@ class EnemyController : public EnemyObjectController {
   host::Animator* animator() const;
   host::BoxCollider* boxCollider() const;
   host::SkinnedMeshRenderer* body() const;
+  // Paints every part of the figure (its mask and dissolve edge) in one colour.
+  void PaintBody(host::Color colour);
   host::GameObject* weapon() const { return wpn_.get(); }
   float damage() const { return damage_; }
   float damageTimeout() const { return damageTimeout_; }
@@ -107,6 +111,7 @@ class EnemyController : public EnemyObjectController {
   host::Ref<host::Animator> animator_;
   host::Ref<host::BoxCollider> collider_;
   host::Ref<host::SkinnedMeshRenderer> body_;
+  std::vector<host::Ref<host::SkinnedMeshRenderer>> bodyParts_;
   host::Tween flashTween_;
   host::RoutineHandle deathRoutine_;
 };

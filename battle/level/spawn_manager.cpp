@@ -319,10 +319,7 @@ EnemyController* SpawnManager::GenerateEnemyByClass(EnemyClass eClass, WeaponCla
   enemy->transform().SetPosition(position);
   enemy->speedEnemy = data->movementSpeed + speedOffset;
   enemy->color = PickColor(enemyColors, paint, "enemyColors");
-  if (auto* body = enemy->body()) {
-    body->SetColorOnAll(MaskColor, enemy->color);
-    body->SetColorOnAll(EdgeColour2, enemy->color);
-  }
+  enemy->PaintBody(enemy->color);
 
   int layer = 1;
   switch (weaponClass) {

@@ -136,6 +136,32 @@ TEST_F(GameRunnerTest, SummarySaysWhatHappened) {
   EXPECT_NE(out_.str().find("profile loaded; backend not reached"), std::string::npos) << out_.str();
 }
 
+// Every picture the game draws on its scenes and screens ships in data/: a strict screenshot of
+// each fails naming any sprite handle that has no picture.
+TEST_F(GameRunnerTest, EveryScreenDrawsOnlyPicturesThatShip) {
+  const std::vector<std::vector<std::string>> shots = {
+      {"--at-frame", "40"},                                              // the title sequence
+      {"--at-frame", "900"},                                             // the main menu
+      {"--skip-splash", "--tap", "SurvivalButton@60", "--at-frame", "140"},  // the pre-game screen
+      {"--skip-splash", "--tap", "SurvivalButton@60", "--tap", "EquipmentTab@100", "--at-frame", "160"},
+      {"--skip-splash", "--tap", "SurvivalButton@60", "--tap", "EquipmentTab@100", "--tap", "PerksSubTab@130",
+       "--at-frame", "190"},
+      {"--skip-splash", "--skip-menu", "--stage", "1", "--at-frame", "8"},     // the loading screen
+      {"--skip-splash", "--skip-menu", "--stage", "1", "--at-frame", "1500"},
+      {"--skip-splash", "--skip-menu", "--stage", "10", "--at-frame", "1100"},
+      {"--skip-splash", "--skip-menu", "--stage", "30", "--at-frame", "1100"},
+  };
+  int n = 0;
+  for (std::vector<std::string> args : shots) {
+    const std::string name = "shot" + std::to_string(n++);
+    args.insert(args.begin(), {"--screenshot", (dir_ / (name + ".png")).string(), "--strict-assets", "--seed", "7",
+                               "--data-dir", (dir_ / name).string()});
+    err_.str("");
+    EXPECT_EQ(RunArgs(args), 0) << args[args.size() - 1] << ": " << err_.str();
+    EXPECT_TRUE(fs::exists(dir_ / (name + ".png"))) << name;
+  }
+}
+
 TEST_F(GameRunnerTest, HeadlessRunStepsTheRequestedFrames) {
   ASSERT_EQ(RunArgs({"--headless", "--frames", "30", "--data-dir", dir_.string(), "--seed", "7"}), 0) << err_.str();
   EXPECT_NE(out_.str().find("ran 30 frames"), std::string::npos) << out_.str();

@@ -322,12 +322,12 @@ TEST_F(Frame, AMissingPictureDrawsALabelledTileAndTheSameFrameGivesTheSamePixels
   MakeCamera({0, 1, -6}, {0, 0, 0});
   MakeBody({0, 1, 0}, Color(1, 1, 0));
   auto& icon = Widget("Icon", canvas.rectTransform(), {260, 560}, {200, 160}).gameObject().AddComponent<host::Image>();
-  icon.SetSprite("UI/Icons/Grenade");
+  icon.SetSprite("UI/Icons/GrenadeEMP_x");
   host_.Frames(3);
   Render();
   EXPECT_EQ(renderer_->stats().widgets.placeholders, 1);
   const Rgb tile = At(140, 285);
-  const Color want = WidgetRenderer::PlaceholderColor("UI/Icons/Grenade");
+  const Color want = WidgetRenderer::PlaceholderColor("UI/Icons/GrenadeEMP_x");
   EXPECT_TRUE(Near(tile, {int(want.r * 255 + 0.5f), int(want.g * 255 + 0.5f), int(want.b * 255 + 0.5f)}, 2));
   EXPECT_GT(InkIn(135, 315, 225, 325, tile, 60), 20) << "the label's letters";
   EXPECT_EQ(WidgetRenderer::PlaceholderLabel("UI/Icons/GrenadeEMP_x"), "Grenade EMP x");
