@@ -10,10 +10,12 @@
 #include "frontend/frame_clock.h"
 #include "frontend/frame_renderer.h"
 #include "frontend/input_bridge.h"
+#include "frontend/web_audio_output.h"
 #include "frontend/web_canvas_context.h"
 #include "frontend/web_storage.h"
 #include "host/engine.h"
 #include "host/hook_handle.h"
+#include "host/media_system.h"
 
 namespace vexa::frontend {
 
@@ -22,6 +24,7 @@ struct WebPage::State {
   InputBridge input;
   FrameClock clock;
   host::HookHandle drawHook;
+  std::shared_ptr<WebAudioOutput> audio;
 };
 
 namespace {
@@ -81,6 +84,9 @@ WebPage::WebPage(host::Engine& engine, WebStorage& storage)
   context_ = std::make_unique<WebCanvasContext>();
   context_->MakeCurrent();
   state_->renderer = std::make_unique<FrameRenderer>();
+  // The speakers: the mix of every frame, heard from the player's first touch on.
+  state_->audio = std::make_shared<WebAudioOutput>();
+  host::MediaSystem::Of(engine_).AddAudioSink(state_->audio);
   const PixelSize size = context_->size();
   engine_.display().SetScreenSize(size.width, size.height);
   state_->drawHook = engine_.Hook(host::FrameStage::Draw, [this] {
@@ -92,6 +98,7 @@ WebPage::WebPage(host::Engine& engine, WebStorage& storage)
 }
 
 WebPage::~WebPage() {
+  host::MediaSystem::Of(engine_).RemoveAudioSink(state_->audio.get());
   state_->drawHook.Cancel();
   context_->MakeCurrent();
   state_->renderer.reset();
@@ -147,6 +154,7 @@ void WebPage::SetHidden(bool hidden) {
   hidden_ = hidden;
   // The bridge takes a minimised window for the background, as on the desktop.
   PushWindowEvent(context_->window(), hidden ? SDL_WINDOWEVENT_MINIMIZED : SDL_WINDOWEVENT_RESTORED);
+  state_->audio->SetHidden(hidden);
   if (hidden) {
     // No animation frame comes while the page is hidden, and a closing page gets none at all:
     // the game pauses and saves in a frame of its own, now, and the folder goes to storage.

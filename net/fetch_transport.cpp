@@ -3,8 +3,11 @@
 #include <emscripten.h>
 #include <emscripten/fetch.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+
+#include "net/retry_after.h"
 
 EM_JS(char*, vexa_plain_page_origin, (), {
   return stringToNewUTF8(location.protocol === "http:" ? location.origin : "");
@@ -96,6 +99,11 @@ void FetchTransport::End(emscripten_fetch_t* fetch, bool succeeded) {
       r.received = true;
       r.status = fetch->status;
       r.body.assign(fetch->data, static_cast<std::size_t>(fetch->numBytes));
+      // The reply's headers, as the browser gives them (the length counts the closing null).
+      std::string headers(emscripten_fetch_get_response_headers_length(fetch) + 1, '\0');
+      const std::size_t n = emscripten_fetch_get_response_headers(fetch, headers.data(), headers.size());
+      headers.resize(n > 0 ? n - 1 : 0);
+      r.retryAfter = RetryAfter::FromHeaders(headers, std::chrono::system_clock::now());
     }
   } else {
     r.error = fetch->statusText[0] != '\0' ? std::string("request failed: ") + fetch->statusText

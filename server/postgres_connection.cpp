@@ -88,7 +88,8 @@ PostgresConnection::Result PostgresConnection::Check(pg_result* r, const std::st
 PostgresConnection::Result PostgresConnection::Run(const std::string& sql, const std::vector<Param>& params) {
   auto it = prepared_.find(sql);
   if (it == prepared_.end()) {
-    const std::string name = "s" + std::to_string(prepared_.size());
+    std::string name = "s";
+    name += std::to_string(prepared_.size());
     Check(PQprepare(conn_, name.c_str(), sql.c_str(), 0, nullptr), "prepare failed");
     it = prepared_.emplace(sql, name).first;
   }

@@ -54,9 +54,10 @@ void MoveArrays(const std::vector<RankBuckets::Move>& moves, std::vector<Param>&
   std::string stats = "{", buckets = "{", players = "{";
   for (const auto& m : moves) {
     const char* sep = stats.size() > 1 ? "," : "";
-    stats += sep + std::string("\"") + Stats::Definitions()[m.stat].column + "\"";
-    buckets += sep + std::to_string(m.bucket);
-    players += sep + std::to_string(m.players);
+    // Appended piece by piece: GCC 12 at -O3 takes `const char* + std::string` for an overlapping copy.
+    stats.append(sep).append("\"").append(Stats::Definitions()[m.stat].column).append("\"");
+    buckets.append(sep).append(std::to_string(m.bucket));
+    players.append(sep).append(std::to_string(m.players));
   }
   params.push_back(PostgresConnection::Of(stats + "}"));
   params.push_back(PostgresConnection::Of(buckets + "}"));
@@ -410,7 +411,7 @@ void PostgresStorage::ImportPlayers(int64_t count, const PlayerFill& fill) {
         const std::string id = std::to_string(first + n);
         users += id + "\t";
         CopyText(users, device);
-        users += "\t" + std::to_string(now) + "\n";
+        users.append("\t").append(std::to_string(now)).append("\n");
         rows += id + "\t" + std::to_string(t.records);
         for (const bool best : {false, true}) {
           for (std::size_t i = 0; i < Stats::kCount; ++i) {

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include "server/sqlite_log_buffer.h"
+
 namespace vexa::server {
 
 namespace {
@@ -13,7 +15,7 @@ bool IsBusy(int code) {
 
 SqliteConnection::SqliteConnection(const std::filesystem::path& file, Role role) {
   const int flags = SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_READWRITE | (role == Role::Writer ? SQLITE_OPEN_CREATE : 0);
-  const int rc = sqlite3_open_v2(file.c_str(), &db_, flags, nullptr);
+  const int rc = sqlite3_open_v2(file.c_str(), &db_, flags, SqliteLogBuffer::VfsName());
   if (rc != SQLITE_OK) {
     std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
     sqlite3_close(db_);
@@ -31,6 +33,9 @@ SqliteConnection::SqliteConnection(const std::filesystem::path& file, Role role)
     Exec("PRAGMA foreign_keys = ON");
     // The rank indexes of a large player base do not fit the 2 MiB default page cache.
     Exec(role == Role::Writer ? "PRAGMA cache_size = -262144" : "PRAGMA cache_size = -32768");
+    // Each post runs under a savepoint, whose copies of the pages it changes would otherwise go to
+    // a temporary file once past 64 KiB: two system calls a page, as many as the log itself takes.
+    Exec("PRAGMA temp_store = MEMORY");
     // A log that was reset is cut back to this size rather than left at its largest.
     Exec("PRAGMA journal_size_limit = 67108864");
     if (role == Role::Reader) Exec("PRAGMA query_only = ON");

@@ -64,6 +64,7 @@ SqliteStorage::SqliteStorage(const std::filesystem::path& file, StorageOptions o
     : file_(file), options_(std::move(options)), writer_(file, SqliteConnection::Role::Writer) {
   CreateSchema();
   LoadBuckets();
+  WarmWriterCache();
   GroupCommitQueue::Steps steps;
   steps.begin = [this] { writer_.Exec("BEGIN IMMEDIATE"); };
   steps.commit = [this] { writer_.Exec("COMMIT"); };
@@ -172,6 +173,26 @@ void SqliteStorage::CreateSchema() {
     } catch (...) {
     }
     throw DatabaseError("database " + file_.string() + ": " + e.what(), e.busy());
+  }
+}
+
+void SqliteStorage::WarmWriterCache() {
+  // A post changes its player's totals row and one entry in each statistic's index, each on a
+  // page of its own: with a cold cache every one of them is a read from the file first, and the
+  // single writer spends its first minutes reading. When the totals and their indexes fit the
+  // writer's cache, one pass over each brings them in now; a larger file warms as it is used.
+  Statement pages(writer_, "PRAGMA page_count");
+  Statement size(writer_, "PRAGMA page_size");
+  Statement cache(writer_, "PRAGMA cache_size");
+  if (!pages.Step() || !size.Step() || !cache.Step()) return;
+  const int64_t cacheBytes = cache.Int(0) < 0 ? -cache.Int(0) * 1024 : cache.Int(0) * size.Int(0);
+  if (pages.Int(0) * size.Int(0) > cacheBytes * 3 / 4) return;
+  Statement(writer_, "SELECT max(records) FROM totals").Step();
+  for (std::size_t i = 0; i < Stats::kCount; ++i) {
+    const std::string column = TotalsSql::ValueColumn(i);
+    Statement(writer_, "SELECT count(" + column + ") FROM totals INDEXED BY rank_" +
+                           std::string(Stats::Definitions()[i].column) + " WHERE " + column + " > -1e308")
+        .Step();
   }
 }
 

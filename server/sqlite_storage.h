@@ -51,6 +51,7 @@ class SqliteStorage : public Storage {
   SqliteConnection& Reader();
   void CreateSchema();
   void LoadBuckets();
+  void WarmWriterCache();
   void RunMaintenance();
   void Write(const std::function<void()>& job, const std::function<void()>& committed = {},
              const std::function<void()>& kept = {});

@@ -9,7 +9,9 @@ using Stats = LeaderboardStatistics;
 }
 
 std::string TotalsSql::Parameter(Dialect d, std::size_t n) {
-  return (d == Dialect::Sqlite ? "?" : "$") + std::to_string(n);
+  std::string text = d == Dialect::Sqlite ? "?" : "$";
+  text += std::to_string(n);
+  return text;
 }
 
 std::string TotalsSql::ValueColumn(std::size_t i) { return std::string("v_") + Stats::Definitions()[i].column; }

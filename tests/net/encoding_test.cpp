@@ -4,6 +4,7 @@
 #include "net/network_settings.h"
 #include "net/request_id.h"
 #include "net/response_parser.h"
+#include "net/retry_after.h"
 #include "net/url_encoder.h"
 
 namespace vexa::net {
@@ -187,6 +188,37 @@ TEST(NetworkSettingsTest, ReadsEveryKeyAndRefusesMistakes) {
     std::string error;
     EXPECT_FALSE(NetworkSettings::FromJson(bad, &error)) << bad;
     EXPECT_FALSE(error.empty());
+  }
+}
+
+TEST(RetryAfterTest, ReadsSecondsOrADateFromTheHeaderBlock) {
+  // 1994-11-06 08:49:37 UTC.
+  const auto now = std::chrono::system_clock::time_point(std::chrono::seconds(784111777));
+  struct Case {
+    const char* headers;
+    std::optional<long long> seconds;
+  };
+  const Case cases[] = {
+      {"content-type: text/plain\r\nretry-after: 1\r\ncontent-length: 4\r\n", 1},
+      {"Retry-After:   120  \r\n", 120},
+      {"RETRY-AFTER: 0\n", 0},
+      {"retry-after: Sun, 06 Nov 1994 08:50:07 GMT\r\n", 30},
+      {"retry-after: Mon, 07 Nov 1994 08:49:37 GMT\r\n", 86400},
+      {"retry-after: Thu, 01 Mar 2001 00:00:00 GMT\r\n", 983404800LL - 784111777LL},  // past a leap day
+      {"retry-after: Sun, 06 Nov 1994 08:49:37 GMT\r\n", std::nullopt},  // now: no wait left
+      {"retry-after: Sat, 05 Nov 1994 08:49:37 GMT\r\n", std::nullopt},  // passed
+      {"retry-after: -5\r\n", std::nullopt},
+      {"retry-after: 1.5\r\n", std::nullopt},
+      {"retry-after: soon\r\n", std::nullopt},
+      {"retry-after: Sun, 06 Foo 1994 08:49:37 GMT\r\n", std::nullopt},
+      {"retry-after:\r\n", std::nullopt},
+      {"x-retry-after: 5\r\ncontent-length: 4\r\n", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const auto got = RetryAfter::FromHeaders(c.headers, now);
+    ASSERT_EQ(got.has_value(), c.seconds.has_value()) << c.headers;
+    if (got) EXPECT_EQ(got->count(), *c.seconds) << c.headers;
   }
 }
 

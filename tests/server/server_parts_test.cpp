@@ -18,6 +18,7 @@
 #include "server/lookup_throttle.h"
 #include "server/request_framing.h"
 #include "server/secret_code.h"
+#include "server/sqlite_log_buffer.h"
 #include "server/sqlite_storage.h"
 #include "server/upload_throttle.h"
 #include "tests/server/server_test_support.h"
@@ -287,6 +288,54 @@ TEST(SqliteStorageTest, TheLogIsTruncatedOnceNoReaderHoldsAnOldSnapshot) {
     // Nothing was lost on the way.
     EXPECT_EQ(storage.Rank(storage.AddStatistics(first, record)).rankedPlayers, 201);
   }
+  std::filesystem::remove_all(dir);
+}
+
+// The gathered log writes reach the file before a commit returns: another connection, through
+// the plain file layer, sees every commit at once, small ones and ones far past a single write,
+// and a connection closed without copying the log into the file leaves it all readable.
+TEST(SqliteLogBufferTest, EveryCommitIsInTheLogWhenItReturns) {
+  std::random_device rd;
+  const auto dir = std::filesystem::temp_directory_path() / ("vexa-log-buffer-test-" + std::to_string(rd()));
+  std::filesystem::create_directories(dir);
+  const std::string file = (dir / "l.db").string();
+  auto exec = [](sqlite3* db, const std::string& sql) {
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+    EXPECT_EQ(rc, SQLITE_OK) << sql << ": " << (error ? error : "");
+    sqlite3_free(error);
+  };
+  auto rows = [](sqlite3* db) {
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT count(*), coalesce(sum(length(b)), 0) FROM t", -1, &s, nullptr);
+    std::pair<int64_t, int64_t> out{-1, -1};
+    if (sqlite3_step(s) == SQLITE_ROW) out = {sqlite3_column_int64(s, 0), sqlite3_column_int64(s, 1)};
+    sqlite3_finalize(s);
+    return out;
+  };
+  sqlite3* writer = nullptr;
+  sqlite3* reader = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(file.c_str(), &writer, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, SqliteLogBuffer::VfsName()),
+            SQLITE_OK);
+  exec(writer, "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; CREATE TABLE t(b BLOB)");
+  sqlite3_db_config(writer, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  ASSERT_EQ(sqlite3_open_v2(file.c_str(), &reader, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  int64_t count = 0, bytes = 0;
+  // One page, about 120 pages (past one write of the lower layer), about 4 500 (past the most gathered).
+  for (const int blobs : {1, 40, 1500}) {
+    exec(writer, "BEGIN; INSERT INTO t SELECT randomblob(3000) FROM "
+                 "(WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < " +
+                     std::to_string(blobs) + ") SELECT i FROM c); COMMIT");
+    count += blobs;
+    bytes += 3000LL * blobs;
+    EXPECT_EQ(rows(reader), std::make_pair(count, bytes)) << blobs << " blobs";
+  }
+  sqlite3_close(reader);
+  sqlite3_close(writer);
+  ASSERT_GT(std::filesystem::file_size(file + "-wal"), 0u);
+  ASSERT_EQ(sqlite3_open_v2(file.c_str(), &reader, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  EXPECT_EQ(rows(reader), std::make_pair(count, bytes));
+  sqlite3_close(reader);
   std::filesystem::remove_all(dir);
 }
 

@@ -38,13 +38,17 @@ export async function startServer(serverExe, site, workDir) {
     });
     child.on("exit", (code) => reject(new Error(`the server stopped (${code}): ${errors}`)));
   });
-  return { url, stop: () => new Promise((r) => { child.on("exit", r); child.kill("SIGTERM"); }) };
+  const stop = () => new Promise((r) => {
+    if (child.exitCode !== null || child.signalCode !== null) return r();
+    child.on("exit", r);
+    child.kill("SIGTERM");
+  });
+  return { url, stop };
 }
 
 export async function launchBrowser(workDir) {
   const args = ["--use-gl=swiftshader", "--enable-unsafe-swiftshader", "--disable-background-networking",
-                "--disable-component-update", "--disable-sync", "--no-first-run", "--disable-quic",
-                "--autoplay-policy=no-user-gesture-required"];
+                "--disable-component-update", "--disable-sync", "--no-first-run", "--disable-quic"];
   // Chromium refuses to start as root with its sandbox; the project's users are not root.
   if (process.getuid?.() === 0) args.push("--no-sandbox");
   return puppeteer.launch({
@@ -94,6 +98,11 @@ export async function touch(page, points) {
   await session.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints });
   await session.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
   await session.detach();
+}
+
+// The page's sound: whether it runs, and the frames its ring played and heard (Module.vexaAudio).
+export async function audio(page) {
+  return page.evaluate(() => (typeof Module !== "undefined" && Module.vexaAudio ? Module.vexaAudio() : { state: "absent" }));
 }
 
 export const widget = (s, name) => s.widgets.find((w) => w.name === name);
