@@ -47,7 +47,9 @@ struct AutoPlayerOptions {
   float reaction = 0.0f;
   // At most this many field taps a second; 0 is no cap (a tap whenever the weapon is ready).
   float tapRate = 0.0f;
-  AutoArsenal arsenal = AutoArsenal::whole;
+  // The gun-only player by default, which the development start, the benches and the scene tests were
+  // written against; the campaign asks for the whole arsenal.
+  AutoArsenal arsenal = AutoArsenal::gunOnly;
 };
 
 class AutoPlayer {
