@@ -5,7 +5,9 @@
 // alive) and the boss fight (a boss alive, with its escort and any wave still on the field).
 #pragma once
 
-#include <unordered_map>
+#include <vector>
+
+#include "host/ref.h"
 
 namespace vexa::host {
 class GameObject;
@@ -37,6 +39,7 @@ class CampaignMeter {
 
  private:
   struct Seen {
+    host::Ref<host::GameObject> object;
     int life = 0;
     float hp = 0.0f;
     float maxHp = 0.0f;
@@ -49,7 +52,9 @@ class CampaignMeter {
   int arrivals_ = 0;
   float lastBarrier_ = -1.0f;
   bool bossWasAlive_ = false;
-  std::unordered_map<const host::GameObject*, Seen> seen_;
+  // In the order first seen, so that the sums run in one order at every run: the addresses of the
+  // objects (which a hashed container would order them by) differ from run to run.
+  std::vector<Seen> seen_;
 };
 
 }  // namespace vexa::app

@@ -29,17 +29,30 @@ void AbilitiesManager::StartAbility(Ability ability, host::Vec3 target) {
       if (ram) {
         if (auto* controller = ram->GetComponent<RamController>()) controller->StartRam(target);
       }
-      if (universe) universe->statsBatteringRamUses += 1;
+      if (universe) {
+        universe->statsBatteringRamUses += 1;
+        universe->tally.uses[BattleTally::Index(DamageSource::ram)] += 1;
+      }
       break;
     case Ability::empfield:
       if (auto* field = gameObject().GetComponent<EMPFieldController>()) field->StartEnergyField(target);
-      if (universe) universe->statsEMPFieldUses += 1;
+      if (universe) {
+        universe->statsEMPFieldUses += 1;
+        universe->tally.uses[BattleTally::Index(DamageSource::empField)] += 1;
+      }
       break;
     case Ability::airsupport:
       if (auto* air = gameObject().GetComponent<AirSupportController>()) air->StartSplashDamage(target);
-      if (universe) universe->statsAirSupportUses += 1;
+      if (universe) {
+        universe->statsAirSupportUses += 1;
+        universe->tally.uses[BattleTally::Index(DamageSource::airSupport)] += 1;
+      }
       break;
     case Ability::grenade:
+      if (universe) {
+        const bool emp = universe->grenadeType == GrenadeType::EMPGrenade;
+        universe->tally.uses[BattleTally::Index(emp ? DamageSource::empGrenade : DamageSource::explosionGrenade)] += 1;
+      }
       if (PlayerController* hero = PlayerController::TryInstance()) {
         if (host::Animator* animator = hero->animator()) animator->SetTrigger(grenadeTriggerAnimHash);
       }

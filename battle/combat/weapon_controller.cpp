@@ -254,6 +254,7 @@ void WeaponController::FireProjectile() {
         }
       }
       if (PlayerController* hero = Hero()) hero->shotsHit += 1;
+      if (universe) universe->tally.hits[BattleTally::Index(weaponClass)] += 1;
       if (universe) universe->DamageEnemy(object, r, PlayerDamageType::weapon);
     }
     if (host::GameObject* tracer = currentBullet.get()) {
@@ -275,6 +276,7 @@ void WeaponController::FireProjectile() {
   flight->FlyTo(hit->point);
   if (hit->layer() == host::LayerMask::kEnemies) {
     if (PlayerController* hero = Hero()) hero->shotsHit += 1;
+    if (universe) universe->tally.hits[BattleTally::Index(weaponClass)] += 1;
   }
 }
 
