@@ -169,7 +169,6 @@ void BonusManager::PopupDidClose(BonusInfoDTO& prize) {
     ++stats.currentStatistics.generalStats.generalGeneralStats.hourlyBonusesAcquired;
     ++stats.currentStatistics.leaderbordStats.generalLeaderbordStats.hourlyBonusesAcquired;
   }
-  stats.SaveCurrentStatistics();
 
   CounterManager& counters = CounterManager::Instance();
   counters.StartCounter(counterType);

@@ -82,6 +82,7 @@ BonusPlate& BuildPlate(RectTransform& grid, int index) {
   RectTransform& face = Tile("Face", &slot, Fill(), kPlateBack, "Menu/Bonus/PlateBack");
   plate.bonusButton = ButtonOn(face);
   RectTransform& sign = Node("QuestionSign", &face, At(0.5f, 0.5f, 0, 0, 110, 140));
+  plate.bonusQuestionSign = sign.gameObject();
   Picture(sign, Color::white(), "Menu/Bonus/QuestionSign");
   Label("Mark", &sign, Fill(), "?", 96, A::MiddleCenter, kAccent);
   auto& distortion = sign.gameObject().AddComponent<PlaneDistortionFX>();

@@ -39,6 +39,12 @@ TEST_F(BonusBackendTest, ADailyBonusClaimedAfterTheCountersSynchroniseCountsTheH
   profile().playerName = "Ann";
   profile().playerStage = 4;
   profile().playerTokens = 1000;
+  // The backend says a day has passed since the last daily bonus.
+  Replies set;
+  net().SetCounter(set.success(), set.error(), std::string(CounterManager::dailyCounterName),
+                   CounterManager::dailyCounterMax + 100);
+  ASSERT_TRUE(RunUntil([&] { return !set.calls.empty(); }));
+  ASSERT_TRUE(set.calls[0].success) << set.calls[0].error;
   host().scenes().RegisterScene(1, "Menu", scenes::BuildMenuScene);
   host().scenes().RegisterScene(2, "Level", [] {});
   ASSERT_TRUE(host().scenes().LoadScene(1));

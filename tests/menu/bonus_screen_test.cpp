@@ -138,9 +138,11 @@ class BonusScreenTest : public MenuSceneTest {
 
   // Boots with an empty daily counter (ready), answers the counters and opens the daily bonus.
   void OpenDaily(const std::function<void(Profile&)>& setup = {}) {
-    Boot([setup](Profile& p) {
+    const uint64_t now = static_cast<uint64_t>(Options().startUnixSeconds);
+    Boot([setup, now](Profile& p) {
       p.playerStage = 12;
       p.playerTokens = 1000;
+      p.counters["dailyCounter"] = now - CounterManager::dailyCounterMax - 10;  // ready
       if (setup) setup(p);
     });
     videos = std::make_shared<ChosenAnswerVideoService>();
@@ -150,7 +152,7 @@ class BonusScreenTest : public MenuSceneTest {
     host.Seconds(1.2);
     ASSERT_TRUE(PreGameUpdateManager::Instance().dayBonusButton->interactable());
     Tap(PreGameUpdateManager::Instance().dayBonusButton);
-    host.Frames(3);
+    host.Seconds(1.0);  // the question signs appear one by one
     ASSERT_TRUE(Shown(bonus().currentPanel));
   }
 
@@ -202,7 +204,11 @@ TEST_F(BonusScreenTest, ThreePlatesTurnThenTheRestShowGreyedAndFurtherTapsDoNoth
 }
 
 TEST_F(BonusScreenTest, TurningAPlateEarlyLeavesTheUnrevealedSignsHidden) {
-  Boot([](Profile& p) { p.playerStage = 12; });
+  const uint64_t now = static_cast<uint64_t>(Options().startUnixSeconds);
+  Boot([now](Profile& p) {
+    p.playerStage = 12;
+    p.counters["dailyCounter"] = now - CounterManager::dailyCounterMax - 10;
+  });
   Tap(MainMenuManager::Instance().survButton);
   backend().Answer();
   host.Seconds(1.2);
@@ -247,7 +253,9 @@ TEST_F(BonusScreenTest, AClaimGrantsOnceRestartsTheCountdownAndCountsTheHeaderUp
   EXPECT_TRUE(Shown(PreGameUpdateManager::Instance().currentPanel));
   EXPECT_TRUE(Shown(PrizePopupManager::Instance().currentPanel));
   EXPECT_EQ(CounterManager::Instance().DailyCounter(), CounterManager::dailyCounterMax);
-  EXPECT_EQ(StatisticsManager::Instance().currentStatistics.generalStats.generalGeneralStats.dailyBonusesAcquired, 1);
+  // The pre-game screen queues the statistics when it opens.
+  ASSERT_FALSE(profile().statisticsQueue.empty());
+  EXPECT_EQ(profile().statisticsQueue.back().generalStats.generalGeneralStats.dailyBonusesAcquired, 1);
   ASSERT_EQ(Events("24h_bonus_claim").size(), 1u);
   EXPECT_EQ(std::get<int64_t>(Events("24h_bonus_claim")[0].at("bonus_quantity")), static_cast<int64_t>(copy.Value()));
   EXPECT_TRUE(Events("24h_bonus_2x_amount").empty());
@@ -267,7 +275,7 @@ TEST_F(BonusScreenTest, EachVideoAnswerGrantsTheBonusDoubledOnlyWhenFinished) {
   for (const Case c : {Case{ShowResult::Finished, 2}, Case{ShowResult::Skipped, 1}, Case{ShowResult::Failed, 1}}) {
     // The screen deals anew on every opening.
     bonus().OpenMenu();
-    host.Frames(3);
+    host.Seconds(1.0);
     events.clear();
     const uint64_t before = profile().playerTokens;
     videos->answer = c.answer;

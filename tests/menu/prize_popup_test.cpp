@@ -58,7 +58,7 @@ TEST_F(PrizePopupTest, ASmallPrizeShowsWithoutCountDownAndTheHeaderJumpsAtTheEnd
 
 TEST_F(PrizePopupTest, ALargePrizeDrainsInThePopupWhileTheHeaderCountsUp) {
   ShowTokens(300);
-  host.Seconds(1.3);  // fade-in and pause
+  host.Seconds(1.15);  // fade-in and pause
   EXPECT_EQ(Count(), "x 300");
   host.Seconds(0.5);
   const int left = std::stoi(Count().substr(2));
@@ -67,7 +67,7 @@ TEST_F(PrizePopupTest, ALargePrizeDrainsInThePopupWhileTheHeaderCountsUp) {
   const int shown = std::stoi(Plain(header().tokensText).erase(1, 1));  // "1 123"
   EXPECT_GT(shown, 1000);
   EXPECT_LT(shown, 1300);
-  host.Seconds(0.6);
+  host.Seconds(0.7);
   EXPECT_EQ(Count(), "x 0");
   host.Seconds(0.5);
   EXPECT_EQ(Plain(header().tokensText), Fmt(1300));
@@ -78,12 +78,15 @@ TEST_F(PrizePopupTest, ExperienceFillsTheBarAndStepsTheLevel) {
   const PlayerGameData& player = GameData::Instance().gameObjects().Player();
   const uint64_t total = profile().totalPlayerExperience;
   const int levelBefore = player.GetLevelForTotalExperience(total);
-  const uint64_t added = player.GetTotalExpForLevel(levelBefore + 1) - total + 10;  // just past the next level
+  // The next level is reached halfway through the count-up.
+  const uint64_t added = 2 * (player.GetTotalExpForLevel(levelBefore + 1) - total);
   PlayerManager::Instance().AddExperience(added);
   popup().ShowBonuses(PrizeInfoDTO{"", "x " + std::to_string(added), BonusType::Experience, added});
   host.Frames(2);
   EXPECT_EQ(Plain(header().levelText), std::to_string(levelBefore));
-  host.Seconds(3.0);
+  host.Seconds(1.8);
+  EXPECT_EQ(Plain(header().levelText), std::to_string(levelBefore)) << "the bar fills first";
+  host.Seconds(1.2);
   EXPECT_EQ(Plain(header().levelText), std::to_string(levelBefore + 1));
   host.Seconds(1.0);
   EXPECT_EQ(Plain(header().levelText), std::to_string(profile().playerLevel));
