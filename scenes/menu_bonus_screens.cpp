@@ -79,11 +79,11 @@ BonusPlate& BuildPlate(RectTransform& grid, int index) {
 
   // The face-down side lies under the prize side, which is hidden until the plate is turned (or
   // shown greyed over it once the picks are used up); the picture and amount take no taps.
-  RectTransform& face = Tile("Face", &slot, Fill(), kPlateBack, "Menu/Bonus/PlateBack");
+  RectTransform& face = Tile("Face", &slot, Fill(), kPlateBack);
   plate.bonusButton = ButtonOn(face);
   RectTransform& sign = Node("QuestionSign", &face, At(0.5f, 0.5f, 0, 0, 110, 140));
   plate.bonusQuestionSign = sign.gameObject();
-  Picture(sign, Color::white(), "Menu/Bonus/QuestionSign");
+  Picture(sign, kPanel);
   Label("Mark", &sign, Fill(), "?", 96, A::MiddleCenter, kAccent);
   auto& distortion = sign.gameObject().AddComponent<PlaneDistortionFX>();
   distortion.material = PlaneDistortionFX::CreateMaterial();
@@ -92,8 +92,7 @@ BonusPlate& BuildPlate(RectTransform& grid, int index) {
   RectTransform& image = Node("Image", &slot, At(0.5f, 1, 0, -14, 120, 120, {0.5f, 1}));
   plate.bonusImage = Picture(image, Color::white());
   plate.bonusName = Label("Name", &slot, At(0.5f, 0, 0, 64, 196, 56, {0.5f, 0}), "", 30, A::MiddleCenter, kAccent);
-  plate.claimButton = CaptionButton("ClaimButton", &slot, At(0.5f, 0, 0, 6, 180, 54, {0.5f, 0}), "Claim", kAccent,
-                                    "Menu/Buttons/Claim", 26);
+  plate.claimButton = CaptionButton("ClaimButton", &slot, At(0.5f, 0, 0, 6, 180, 54, {0.5f, 0}), "Claim", kAccent, "", 26);
   return plate;
 }
 
@@ -109,9 +108,9 @@ void BuildBonusScreen(RectTransform& canvas, BonusManager& bonus, PreGameUpdateM
   RectTransform& grid = Node("Plates", &panel, Place{{0, 1}, {1, 1}, {0.5f, 1}, {0, -160}, {0, 940}});
   for (int i = 0; i < kBonusPlates; ++i) bonus.bonusPlates.emplace_back(&BuildPlate(grid, i));
 
-  Label("FooterCaption", &panel, At(0.5f, 0, -60, 90, 360, 60, {0.5f, 0}), "Plates to open:", 30, A::MiddleRight,
+  Label("FooterCaption", &panel, At(0.5f, 0, 30, 90, 360, 60, {1, 0}), "Plates to open:", 30, A::MiddleRight,
         kSoftText);
-  bonus.footerText = Label("Footer", &panel, At(0.5f, 0, 60, 90, 160, 60, {0.5f, 0}), "", 36, A::MiddleLeft, kAccent);
+  bonus.footerText = Label("Footer", &panel, At(0.5f, 0, 50, 90, 160, 60, {0, 0}), "", 36, A::MiddleLeft, kAccent);
 
   bonus.desaturateMaterial = host::Material::Create("UI/Desaturate", "Desaturated");
   bonus.desaturateMaterial->SetKind(host::MaterialKind::Desaturated);
@@ -128,10 +127,10 @@ void BuildBonusConfirmationPopup(RectTransform& canvas, BonusConfirmationPopupMa
   popup.bonusValueText = Label("Value", &box, At(0.5f, 1, 0, -310, 560, 70, {0.5f, 1}), "", 38);
 
   host::Button& video = CaptionButton("VideoButton", &box, At(0.5f, 0, 0, 230, 480, 80, {0.5f, 0}),
-                                      "Watch a video: x2", kAccent, "Menu/Buttons/Video", 30);
+                                      "Watch a video: x2", kAccent, "", 30);
   video.gameObject().AddComponent<BonusAdsButton>();
   popup.twitterButton = CaptionButton("SocialButton", &box, At(0.5f, 0, 0, 130, 480, 80, {0.5f, 0}),
-                                      "Visit our page: x2", kSocial, "Menu/Buttons/Social", 30);
+                                      "Visit our page: x2", kSocial, "", 30);
   popup.thanksButton = CaptionButton("ThanksButton", &box, At(0.5f, 0, 0, 30, 480, 80, {0.5f, 0}), "Take it",
                                      kTile, "Menu/Buttons/Ok", 30);
 
@@ -148,7 +147,7 @@ void BuildPrizePopup(RectTransform& canvas, PrizePopupManager& prize, PreGameUpd
   prize.prevoiusPanel = preGame.currentPanel;
   prize.button = ButtonOn(cover);
   RectTransform& box = Node("Box", &cover, At(0.5f, 0.5f, 0, 60, 420, 380));
-  prize.backgroundImage = Picture(box, kPanel, "Menu/Popups/Prize");
+  prize.backgroundImage = Picture(box, kPanel, "Menu/Popups/Box");
   box.gameObject().AddComponent<ObjectScalerController>();
   RectTransform& image = Node("Image", &box, At(0.5f, 1, 0, -30, 200, 200, {0.5f, 1}));
   prize.prizeImage = Picture(image, Color::white());
