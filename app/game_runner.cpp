@@ -8,6 +8,7 @@
 #include "app/data_folder_lock.h"
 #include "app/level_report.h"
 #include "app/played_clips_log.h"
+#include "app/platform_services.h"
 #include "app/stop_signals.h"
 #include "autoplay/auto_player.h"
 #include "config/data_error.h"
@@ -16,6 +17,7 @@
 #include "config/game_data_parameters.h"
 #include "config/game_data_store.h"
 #include "config/resources_text_loader.h"
+#include "frontend/desktop_notifier.h"
 #include "frontend/game_window.h"
 #include "frontend/screenshot.h"
 #include "frontend/sdl_window_context.h"
@@ -181,6 +183,7 @@ constexpr int kReportedStageFrameCap = 60 * 60 * 60;
 int RunHeadless(const CommandLine& line, std::ostream& out, std::ostream& err) {
   return RunGame(line, out, err, [&line](host::Engine& engine, const std::function<bool()>& stopRequested,
                                          std::ostream& errors) {
+    app::InstallHeadlessServices();
     const int frames = !line.reportFile.empty() && !line.framesGiven ? kReportedStageFrameCap : line.frames;
     // The game may quit by itself (a quit button): a shut-down engine takes no more frames.
     for (int i = 0; i < frames && !stopRequested() && !engine.isShutDown(); ++i) {
@@ -202,6 +205,9 @@ int RunWindow(const CommandLine& line, std::ostream& out, std::ostream& err) {
   }
   return RunGame(line, out, err, [&line](host::Engine& engine, const std::function<bool()>& stopRequested,
                                          std::ostream& errors) {
+    auto notifier = std::make_shared<frontend::DesktopNotifier>();
+    app::InstallWindowServices(
+        [notifier](const std::string& title, const std::string& text) { return notifier->Post(title, text); });
     frontend::WindowOptions options;
     options.maxFrames = line.framesGiven ? line.frames : -1;
     options.strictAssets = line.strictAssets;
@@ -225,6 +231,7 @@ int RunWindow(const CommandLine& line, std::ostream& out, std::ostream& err) {
 int RunScreenshot(const CommandLine& line, std::ostream& out, std::ostream& err) {
   return RunGame(line, out, err, [&line, &out](host::Engine& engine, const std::function<bool()>& stopRequested,
                                                std::ostream& errors) {
+    app::InstallWindowServices({});
     frontend::ScreenshotOptions options;
     options.file = line.screenshotFile;
     options.atFrame = line.screenshotFrame;

@@ -11,6 +11,7 @@
 #include "config/game_scene_type.h"
 #include "frontend/web_page.h"
 #include "frontend/web_storage.h"
+#include "app/platform_services.h"
 #include "host/engine.h"
 #include "host/log.h"
 #include "net/network_manager.h"
@@ -86,6 +87,8 @@ void Start(bool loaded) {
     return;
   }
   app::InstallWebTestHooks(*game.page);
+  // The page's reminders are kept while it runs and written to the log when due in the background.
+  app::InstallWindowServices({});
   game.engine->scenes().LoadScene(kSplashSceneIndex);
   vexa_listen_to_page();
   emscripten_set_main_loop(&Frame, 0, 0);

@@ -17,7 +17,8 @@ uint32_t Choices(uint64_t low, uint64_t high) {
 }  // namespace
 
 uint64_t BonusInfoDTO::Value() {
-  if (value != 0) return value;
+  if (drawn) return value;
+  drawn = true;
   if (minValue > 9 && maxValue > 9) {
     const uint64_t lowTens = minValue / 10;
     value = 10 * (lowTens + rng.Below(Choices(lowTens, maxValue / 10)));

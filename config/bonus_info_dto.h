@@ -14,12 +14,13 @@ class BonusInfoDTO {
  public:
   explicit BonusInfoDTO(host::Random generator) : rng(generator) {}
 
-  // The amount, drawn on first read: a multiple of ten in [min, max) when both bounds are above 9,
-  // else min + [0, max - min) (min itself when the bounds are equal). A drawn 0 is drawn again on
-  // the next read.
+  // The amount, drawn on first read and kept: a multiple of ten in [min, max) when both bounds are
+  // above 9, else min + [0, max - min) (min itself when the bounds are equal). A drawn 0 is kept
+  // too, so the plate, the confirmation and the grant always agree.
   uint64_t Value();
 
   uint64_t value = 0;
+  bool drawn = false;
   host::Random rng;
   BonusType type = BonusType::Tokens;
   std::string title;

@@ -100,18 +100,21 @@ void HeaderPanelManager::UpdateCourages() {
 
 void HeaderPanelManager::UpdateLevel() {
   const Profile& p = CurrentProfile();
-  UpdateSlider(GameData::Instance().gameObjects().Player().GetPercentLevelForTotalExp(p.totalPlayerExperience),
-               p.playerLevel);
+  const PlayerGameData& player = GameData::Instance().gameObjects().Player();
+  // The top level reads the same here as in the count-up, where the table answers 0 for it.
+  UpdateSlider(player.GetPercentLevelForTotalExp(p.totalPlayerExperience),
+               p.playerLevel >= player.MaxLevel() ? 0 : p.playerLevel);
 }
 
 void HeaderPanelManager::UpdateSlider(float value, int level) {
-  menu_ui::SetText(levelText, std::to_string(level));
+  // The level table answers 0 past its last level: the top level.
+  menu_ui::SetText(levelText, level <= 0 ? std::string(kTopLevelText) : std::to_string(level));
   if (!levelSlider) return;
   levelSlider->SetMinValue(0.0f);
   levelSlider->SetMaxValue(1.0f);
   levelSlider->SetValue(value);
   // Room for a one-, two- or three-digit level number beside the bar.
-  const float shift = level < 10 ? 40.0f : level < 100 ? 20.0f : 0.0f;
+  const float shift = level <= 0 ? 0.0f : level < 10 ? 40.0f : level < 100 ? 20.0f : 0.0f;
   host::RectTransform::Of(levelSlider->gameObject())
       .SetAnchoredPosition({initialSliderPosition.x - shift, initialSliderPosition.y});
 }

@@ -29,6 +29,7 @@ class HeaderPanelManager : public host::Singleton<HeaderPanelManager> {
  public:
   static constexpr std::string_view kTypeName = "VEXA.HeaderPanelManager";
   static constexpr uint64_t kMaxShownAmount = 999999;
+  static constexpr std::string_view kTopLevelText = "MAX";
 
   host::Ref<host::GameObject> currentPanel;
   host::Ref<host::Text> expirienceText;
@@ -59,6 +60,7 @@ class HeaderPanelManager : public host::Singleton<HeaderPanelManager> {
   void UpdateByType(BonusType type);
   void UpdateCourages();
   void UpdateLevel();
+  // A level of 0 (past the end of the level table) reads as the top level, "MAX".
   void UpdateSlider(float value, int level);
   // "0"; digits grouped by three with a space; above 999 999 the capped "999 999+".
   static std::string GetFormattingString(uint64_t value);

@@ -86,8 +86,13 @@ void MenuFXQueue::ShuffleSerialTasks() {
 }
 
 void MenuFXQueue::RemoveAllTasks() {
+  std::vector<Task> tasks(menuSerialTasks.begin(), menuSerialTasks.end());
+  tasks.insert(tasks.end(), menuParallelTasks.begin(), menuParallelTasks.end());
   menuSerialTasks.clear();
   menuParallelTasks.clear();
+  for (const Task& task : tasks) {
+    if (task->CompleteOnClear()) task->Complete();
+  }
 }
 
 }  // namespace vexa

@@ -34,7 +34,7 @@ class MenuFXQueue : public host::Singleton<MenuFXQueue> {
   // Completes every parallel task in list order, then drops them all.
   void SkipParallelTasks();
   void ShuffleSerialTasks();
-  // Empties both collections without completing anything.
+  // Empties both collections; only the tasks that ask for it (header count-ups) are completed first.
   void RemoveAllTasks();
 
   // Set and cleared by the users of the queue; the queue itself never clears it.

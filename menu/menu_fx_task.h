@@ -21,6 +21,9 @@ class MenuFXTask {
   // itself once its animation has run.
   virtual void Update() { state = State::Finished; }
   virtual void Complete() {}
+  // A task that shows a figure the player relies on (a header count-up) is completed, not just
+  // dropped, when the queue is cleared, so the figure ends right.
+  virtual bool CompleteOnClear() const { return false; }
 
   State state = State::Stopped;
 };

@@ -23,6 +23,7 @@ class ResourceAnimationFX : public MenuFXTask {
 
   void Update() override;
   void Complete() override;
+  bool CompleteOnClear() const override { return true; }
 
   host::Ref<host::Text> text;
   uint64_t startValue = 0;

@@ -1,4 +1,5 @@
-// The rewarded video that doubles a claimed bonus. Comes with the bonus screen.
+// A screen reserved for video offers: no screen opens it yet; the bonus confirmation popup shows
+// its rewarded video through its own button.
 #pragma once
 
 #include <string_view>
@@ -10,9 +11,6 @@ namespace vexa {
 class VideoAdsManager : public BaseMenuManager<VideoAdsManager> {
  public:
   static constexpr std::string_view kTypeName = "VEXA.VideoAdsManager";
-
-  // Its content comes with the next piece of the menus; until then nothing opens it.
-  bool IsBuilt() const override { return false; }
 };
 
 }  // namespace vexa

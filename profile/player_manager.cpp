@@ -388,19 +388,22 @@ int PlayerManager::MostReplayedLevel() const {
 
 // --- Background and focus ---
 
+void PlayerManager::ScheduleCourageReminders() {
+  NotificationService* service = Notifications::Instance().service();
+  if (service == nullptr) return;
+  service->RemoveCourageNotifications();
+  const int courage = profile().playerCourage;
+  if (courage <= 1) {
+    const int seconds = courageCounter_ ? courageCounter_->FullCourageTime()
+                                        : (MaxCourage() - courage) * CourageCounter::kPeriodSeconds;
+    service->SendCourageNotification(seconds);
+  }
+  if (courage == 0) service->SendFirstCourageNotification(SecondsToNextCourage());
+}
+
 void PlayerManager::OnApplicationPause(bool paused) {
   if (!paused) return;
-  NotificationService* service = Notifications::Instance().service();
-  if (service != nullptr) {
-    service->RemoveCourageNotifications();
-    const int courage = profile().playerCourage;
-    if (courage <= 1) {
-      const int seconds = courageCounter_ ? courageCounter_->FullCourageTime()
-                                          : (MaxCourage() - courage) * CourageCounter::kPeriodSeconds;
-      service->SendCourageNotification(seconds);
-    }
-    if (courage == 0) service->SendFirstCourageNotification(SecondsToNextCourage());
-  }
+  ScheduleCourageReminders();
   // The battle opens its pause panel so that the player comes back to a paused stage.
   Notify(Change::LevelPaused);
 }
@@ -426,7 +429,12 @@ void PlayerManager::OnProfileReplaced() {
 }
 
 void PlayerManager::OnApplicationFocus(bool focused) {
-  if (!focused) return;
+  // Losing focus is going to the background as far as the reminders go (a desktop window left
+  // open behind another one); coming back cancels them, since the game is in front again.
+  if (!focused) {
+    ScheduleCourageReminders();
+    return;
+  }
   if (NotificationService* service = Notifications::Instance().service()) service->RemoveCourageNotifications();
 }
 

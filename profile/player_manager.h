@@ -123,6 +123,8 @@ class PlayerManager : public host::Singleton<PlayerManager>, public ProfileSourc
  private:
   static Profile& profile();
   static void Save();
+  // Replaces the courage reminders for a game about to go to the background.
+  void ScheduleCourageReminders();
   int MaxCourage() const;
   static GameSceneType LoadedScene();
   static bool IsMenuScene();

@@ -53,6 +53,7 @@
 #include "menu/upgrade_types_manager.h"
 #include "menu/video_ads_manager.h"
 #include "menu/visuals_and_color_manager.h"
+#include "scenes/menu_bonus_screens.h"
 #include "scenes/menu_equipment_screens.h"
 #include "scenes/menu_profile_screens.h"
 #include "scenes/widget_builder.h"
@@ -523,13 +524,6 @@ void BuildTextPopup(RectTransform& canvas, Popup& popup, const std::string& name
   popup.prevoiusPanel = underneath;
 }
 
-template <class Screen>
-void BuildPlaceholderScreen(RectTransform& canvas, Screen& screen, const std::string& name, const std::string& title) {
-  RectTransform& panel = Panel(name, &canvas, Fill(), kBackground);
-  Label("Title", &panel, TopStrip(40, 60), title, 36);
-  screen.currentPanel = panel.gameObject();
-}
-
 }  // namespace
 
 void BuildMenuScene() {
@@ -570,11 +564,11 @@ void BuildMenuScene() {
   auto& profileMenu = Manager<ProfileMenuManager>("ProfileMenuManager");
   auto& credits = Manager<CreditsRollingMenuManager>("CreditsRollingMenuManager");
   auto& story = Manager<StoryPanelManager>("StoryPanelManager");
+  auto& bonusConfirmation = Manager<BonusConfirmationPopupManager>("BonusConfirmationPopupManager");
   Manager<NameChangeManager>("NameChangeManager");
   Manager<SaveProfileManager>("SaveProfileManager");
   Manager<RestoreProfileManager>("RestoreProfileManager");
-  // Screens whose content comes with the next piece of the menus: present, never opened.
-  Manager<BonusConfirmationPopupManager>("BonusConfirmationPopupManager");
+  // A screen reserved for video offers: present, never opened.
   Manager<VideoAdsManager>("VideoAdsManager");
 
   RectTransform& canvas = RectTransform::Create("MenuCanvas");
@@ -588,17 +582,17 @@ void BuildMenuScene() {
   BuildHeader(canvas, header);
   header.currentPanel->SetActive(false);  // the pre-game screen opens it
 
-  BuildPlaceholderScreen(canvas, bonus, "BonusPanel", "Bonus");
+  BuildBonusScreen(canvas, bonus, preGame);
   BuildProfileScreen(canvas, profileMenu, *mainMenu.currentPanel);
   BuildSettingsScreens(canvas, settings, NameChangeManager::Instance(), SaveProfileManager::Instance(),
                        RestoreProfileManager::Instance(), *mainMenu.currentPanel);
   BuildCreditsScreen(canvas, credits, *mainMenu.currentPanel);
   BuildStoryPanel(canvas, story);
-  bonus.prevoiusPanel = preGame.currentPanel;
 
   BuildTextPopup(canvas, notPossible, "UpgradeNotPossiblePopup", *preGame.currentPanel);
   BuildCouragePopups(canvas, preGame, noCourage, refillUsage);
-  BuildTextPopup(canvas, prize, "PrizePopup", *preGame.currentPanel);
+  BuildPrizePopup(canvas, prize, preGame);
+  BuildBonusConfirmationPopup(canvas, bonusConfirmation);
 
   {
     RectTransform& box = PopupBox("InfoPopup", canvas, info.currentPanel, 620, 400);
@@ -620,7 +614,8 @@ void BuildMenuScene() {
   for (GameObject* panel : {mainMenu.currentPanel.get(), nameInput.currentPanel.get(), preGame.currentPanel.get(),
                             bonus.currentPanel.get(), settings.currentPanel.get(), profileMenu.currentPanel.get(),
                             credits.currentPanel.get(), notPossible.currentPanel.get(), noCourage.currentPanel.get(),
-                            prize.currentPanel.get(), info.currentPanel.get(), yesNo.currentPanel.get()}) {
+                            prize.currentPanel.get(), info.currentPanel.get(), yesNo.currentPanel.get(),
+                            bonusConfirmation.currentPanel.get()}) {
     if (panel) panel->SetActive(false);
   }
   {

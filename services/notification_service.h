@@ -17,6 +17,8 @@ class NotificationService {
   virtual void RemoveCourageNotifications() = 0;
   // Replaces the two daily bonus reminders: after `dailySeconds` and after five times that.
   virtual void SendBonusNotifications(int dailySeconds) = 0;
+  // Once a frame, from the manager that holds the service.
+  virtual void Update() {}
 };
 
 }  // namespace vexa

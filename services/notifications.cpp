@@ -6,4 +6,8 @@ namespace vexa {
 
 void Notifications::Awake() { host::GameObject::DontDestroyOnLoad(gameObject()); }
 
+void Notifications::Update() {
+  if (service_) service_->Update();
+}
+
 }  // namespace vexa

@@ -16,6 +16,7 @@ class Notifications : public host::Singleton<Notifications> {
   static constexpr std::string_view kTypeName = "VEXA.Notifications";
 
   void Awake() override;
+  void Update() override;
 
   void SetService(std::shared_ptr<NotificationService> service) { service_ = std::move(service); }
   // The installed service, or nullptr.

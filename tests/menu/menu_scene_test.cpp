@@ -289,10 +289,11 @@ TEST_F(MenuSceneTest, BonusCountdownsTurnIntoClaimWithTheSoundOnlyWhenTheyRunOut
   host.Seconds(1.1);
   EXPECT_EQ(Plain(preGame.hourTimerText), "Claim!");
   EXPECT_EQ(MenuSounds::Instance().PlayedCount(MenuSound::BonusAvailable), 1);
-  // The bonus screen comes with the next piece of the menus: nothing opens an empty panel.
+  // A ready bonus waits for the counters' synchronisation with the backend.
+  EXPECT_FALSE(preGame.dayBonusButton->interactable());
   backend().Answer();
   host.Seconds(1.1);
-  EXPECT_FALSE(preGame.dayBonusButton->interactable());
+  EXPECT_TRUE(preGame.dayBonusButton->interactable());
 }
 
 TEST_F(MenuSceneTest, PlaySpendsOneCourageAndLoadsTheLevelOnce) {
