@@ -27,6 +27,9 @@ struct WindowOptions {
   std::string title = "VEXA";
   PixelSize logicalSize{720, 1280};
   int maxFrames = -1;  // stop after this many frames; -1 runs until the window closes
+  // When set, one line per frame: the interval since the previous frame began and the frame's own
+  // work (events, step, drawing, present; not the wait for the target rate), in milliseconds.
+  std::string frameTimesFile{};
 };
 
 class GameWindow {
