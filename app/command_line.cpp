@@ -24,7 +24,8 @@ bool ParseNumber(const std::string& text, T& out) {
 std::string UsageText() {
   return "usage:\n"
          "  vexa [--headless] [--frames N] [--seed S] [--data-dir DIR] [--resources DIR]\n"
-         "       (without --headless the game opens its window when a display is available)\n"
+         "       (without --headless the game opens its window when a display is available;\n"
+         "        --frame-times FILE writes each window frame's interval and work in milliseconds)\n"
          "  vexa --screenshot FILE [--at-frame N] [--size WxH] [--tap NAME@FRAME ...] [other game options]\n"
          "  window or screenshot: [--strict-assets] makes a drawn picture that is missing an error naming it\n"
          "       [--backend-url URL] [--request-offset N] [--build-version TEXT]\n"
@@ -100,6 +101,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       line.stage = stage;
     } else if (a == "--report") {
       if (!value(line.reportFile) || line.reportFile.empty()) return fail("--report needs a file");
+    } else if (a == "--frame-times") {
+      if (!value(line.frameTimesFile) || line.frameTimesFile.empty()) return fail("--frame-times needs a file");
     } else if (a == "--record-audio") {
       if (!value(line.recordAudioFile) || line.recordAudioFile.empty()) return fail("--record-audio needs a file");
     } else if (a == "--autoplay") {

@@ -39,6 +39,8 @@ struct CommandLine {
   std::string reportFile;
   // The game's mix written to a WAV file in step with the frames (--record-audio FILE).
   std::string recordAudioFile;
+  // The window writes each frame's interval and work in milliseconds here (--frame-times FILE).
+  std::string frameTimesFile;
   // The scripted player plays the stage (--autoplay), timing reload taps in the hot zone with the
   // probability --skill P (0..1).
   bool autoplay = false;

@@ -211,6 +211,7 @@ int RunWindow(const CommandLine& line, std::ostream& out, std::ostream& err) {
     frontend::WindowOptions options;
     options.maxFrames = line.framesGiven ? line.frames : -1;
     options.strictAssets = line.strictAssets;
+    options.frameTimesFile = line.frameTimesFile;
     std::unique_ptr<frontend::GameWindow> window;
     try {
       window = std::make_unique<frontend::GameWindow>(engine, options);

@@ -2,7 +2,11 @@
 
 #include "frontend/gl_api.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "host/camera.h"
+#include "host/display.h"
 #include "host/engine.h"
 #include "host/game_object.h"
 #include "host/post_process_volume.h"
@@ -13,9 +17,21 @@ FrameRenderer::FrameRenderer() : widgets_(atlas_, sprites_) {
   batch_.SetBeforeFlush([this] { atlas_.Texture(); });
 }
 
+PixelSize FrameRenderer::SceneSize(const host::Display& display, PixelSize target) {
+  const auto request = display.requestedResolution();
+  if (!request || request->height <= 0 || request->height >= target.height || target.height <= 0) return target;
+  const int height = request->height;
+  const double width = std::round(static_cast<double>(target.width) * height / target.height);
+  return {std::max(1, static_cast<int>(width)), height};
+}
+
 void FrameRenderer::Render(host::Engine& engine, GlContext& target) {
   target.MakeCurrent();
   const PixelSize size = target.size();
+  // Fewer pixels for the rasteriser where the game asked for a lower resolution; the one pass that
+  // scales the picture up also applies the post-processing, so the scaling costs no pass of its own.
+  const PixelSize sceneSize = SceneSize(engine.display(), size);
+  const bool scaled = !(sceneSize == size);
   glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer());
   glViewport(0, 0, size.width, size.height);
   glDisable(GL_SCISSOR_TEST);
@@ -28,7 +44,7 @@ void FrameRenderer::Render(host::Engine& engine, GlContext& target) {
     if (auto* volume = camera->gameObject().GetComponent<host::PostProcessVolume>())
       post = PostEffects::From(*volume, static_cast<unsigned>(engine.time().frameCount()), size);
   // Through the scene texture the composite covers every pixel of the frame: no clear needed there.
-  const bool throughTexture = post && camera && post->NeedsSceneTexture();
+  const bool throughTexture = camera && (scaled || (post && post->NeedsSceneTexture()));
   if (!throughTexture) {
     glClearColor(sky.r, sky.g, sky.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -39,13 +55,24 @@ void FrameRenderer::Render(host::Engine& engine, GlContext& target) {
     stats_.hadCamera = true;
     const host::Transform& t = camera->gameObject().transform();
     view = CameraView::Perspective(t.position(), t.rotation(), camera->fieldOfView, camera->nearClipPlane,
-                                   camera->farClipPlane, size);
+                                   camera->farClipPlane, sceneSize);
     view->cullingMask = camera->cullingMask.value();
-    if (throughTexture) post_.BeginScene(size, sky);
+    if (throughTexture) post_.BeginScene(sceneSize, sky);
     scene_.Draw(engine, *view, batch_, sprites_);
     stats_.scene = scene_.stats();
-    if (throughTexture) post_.Composite(target.framebuffer(), *post);
-    else if (post) post_.Overlay(target.framebuffer(), *post);
+    if (throughTexture) {
+      PostSettings none;
+      none.size = size;
+      post_.Composite(target.framebuffer(), post ? *post : none, sceneSize);
+    } else if (post) {
+      post_.Overlay(target.framebuffer(), *post);
+    }
+    // The bars over the enemies are drawn with the interface, in the target's pixels.
+    if (scaled) {
+      view = CameraView::Perspective(t.position(), t.rotation(), camera->fieldOfView, camera->nearClipPlane,
+                                     camera->farClipPlane, size);
+      view->cullingMask = camera->cullingMask.value();
+    }
   }
   batch_.ResetCounters();
   widgets_.Draw(engine, size, batch_, view);

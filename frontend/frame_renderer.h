@@ -1,5 +1,7 @@
 // One frame of the window from the host's state: clears to the main camera's background, draws
-// the scene through the main camera, its post-processing, then every canvas. The same object
+// the scene through the main camera, its post-processing, then every canvas. The scene is drawn at
+// the height the game asked for at start-up when that is lower than the target's (an offscreen
+// picture scaled to the target in the post-processing pass); the interface always at full size. The same object
 // serves the desktop window and the offscreen framebuffer; it owns the GL resources it needs and
 // must live while its context is current. Headless runs never make one, so they draw nothing.
 #pragma once
@@ -17,6 +19,7 @@
 #include "frontend/widget_renderer.h"
 
 namespace vexa::host {
+class Display;
 class Engine;
 }
 
@@ -38,6 +41,9 @@ class FrameRenderer {
   // just rendered; screenshots never call it.
   void DrawDebugOverlay(GlContext& target, const std::string& text);
   const FrameStats& stats() const { return stats_; }
+  // The scene's pixel size in a target of `target` pixels: the target itself, or with a lower
+  // height in the display's resolution request that height, the width keeping the target's aspect.
+  static PixelSize SceneSize(const host::Display& display, PixelSize target);
   GlyphAtlas& atlas() { return atlas_; }
   // Sprite handles drawn so far that have no picture (the strict check's list).
   const std::set<std::string>& missingSprites() const { return sprites_.missing(); }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <fstream>
 #include <thread>
 
 #include "frontend/frame_clock.h"
@@ -24,6 +25,8 @@ struct GameWindow::State {
   bool quit = false;
   bool overlay = false;  // F3: frame time and object counts
   float frameMs = 0;
+  std::ofstream frameTimes;
+  std::optional<FrameClock::Clock::time_point> lastFrameStart;
 };
 
 GameWindow::GameWindow(host::Engine& engine, WindowOptions options)
@@ -38,6 +41,10 @@ GameWindow::GameWindow(host::Engine& engine, WindowOptions options)
     engine_.log().Warning("no audio device (" + audio_->error() + "): the game runs silent");
   }
   state_->renderer = std::make_unique<FrameRenderer>();
+  if (!options_.frameTimesFile.empty()) {
+    state_->frameTimes.open(options_.frameTimesFile);
+    if (!state_->frameTimes) engine_.log().Error("cannot write the frame times to " + options_.frameTimesFile);
+  }
   const PixelSize size = context_->size();
   engine_.display().SetScreenSize(size.width, size.height);
   // Drawing is the frame's last step, so the picture shows the state after every update of the frame.
@@ -67,6 +74,7 @@ GameWindow::~GameWindow() {
 }
 
 bool GameWindow::RunFrame() {
+  const auto frameStart = FrameClock::Clock::now();
   SDL_Event event;
   int ww = 0, wh = 0;
   SDL_GetWindowSize(context_->window(), &ww, &wh);
@@ -105,6 +113,13 @@ bool GameWindow::RunFrame() {
     else SDL_StopTextInput();
   }
   if (!state_->input.inBackground()) context_->Present();
+  if (state_->frameTimes.is_open()) {
+    const auto done = FrameClock::Clock::now();
+    const double interval =
+        state_->lastFrameStart ? std::chrono::duration<double, std::milli>(frameStart - *state_->lastFrameStart).count() : 0.0;
+    state_->frameTimes << interval << ' ' << std::chrono::duration<double, std::milli>(done - frameStart).count() << '\n';
+  }
+  state_->lastFrameStart = frameStart;
   // Keep to the target rate when the driver does not wait for the display; in the background a
   // few frames a second keep the inbox and the timers going.
   auto wait = state_->clock.WaitBeforeNextFrame(FrameClock::Clock::now());

@@ -28,6 +28,9 @@ struct WindowOptions {
   PixelSize logicalSize{720, 1280};
   int maxFrames = -1;  // stop after this many frames; -1 runs until the window closes
   bool strictAssets = false;  // a drawn sprite handle without a picture ends the run with an error
+  // When set, one line per frame: the interval since the previous frame began and the frame's own
+  // work (events, step, drawing, present; not the wait for the target rate), in milliseconds.
+  std::string frameTimesFile{};
 };
 
 class GameWindow {

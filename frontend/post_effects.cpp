@@ -31,6 +31,7 @@ void main() {
 
 const char* kFragment = R"(
 uniform sampler2D u_scene;
+uniform vec2 u_toScene;  // the scaled copy's step from the frame's pixels to texture coordinates
 uniform vec3 u_liftUp;
 uniform vec3 u_liftDown;
 uniform vec4 u_vignette;
@@ -39,7 +40,7 @@ in vec2 v_centred;
 in float v_gradient;
 out vec4 o_colour;
 void main() {
-  vec3 c = texelFetch(u_scene, ivec2(gl_FragCoord.xy), 0).rgb;
+  vec3 c = SCENE_COLOUR;
   // The lift moves the shadows towards its tint and leaves the highlights.
   c = c + u_liftUp * (1.0 - c);
   c *= mix(u_liftDown, vec3(1.0), c);
@@ -95,6 +96,15 @@ out vec4 o_colour;
 void main() { o_colour = vec4(u_colour, 1.0); }
 )";
 
+// The copy reads its own pixel of a scene of the frame's size, or filters a smaller scene.
+std::string CompositeFragment(bool scaled) {
+  std::string source = kFragment;
+  const std::string key = "SCENE_COLOUR";
+  source.replace(source.find(key), key.size(),
+                 scaled ? "texture(u_scene, gl_FragCoord.xy * u_toScene).rgb" : "texelFetch(u_scene, ivec2(gl_FragCoord.xy), 0).rgb");
+  return source;
+}
+
 }  // namespace
 
 bool PostSettings::NeedsSceneTexture() const {
@@ -102,7 +112,8 @@ bool PostSettings::NeedsSceneTexture() const {
 }
 
 PostEffects::PostEffects(bool twoSourceBlend)
-    : program_("post-processing", kVertex, kFragment),
+    : program_("post-processing", kVertex, CompositeFragment(false)),
+      scaled_("post-processing (scaled)", kVertex, CompositeFragment(true)),
       overlay_("post-processing (blended)", kVertex, kOverlayFragment),
       flat_("post-processing (lift)", kVertex, kFlatFragment) {
   // Two-source blending is part of desktop GL from 3.3; an ES context keeps the two passes.
@@ -156,8 +167,11 @@ void PostEffects::BeginScene(PixelSize size, host::Color sky) {
   if (!(size == allocated_)) {
     glBindTexture(GL_TEXTURE_2D, colour_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.width, size.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    // Filtered for the scaled copy; the full-size copy fetches texels, which no filter changes.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindRenderbuffer(GL_RENDERBUFFER, depth_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size.width, size.height);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
@@ -173,21 +187,25 @@ void PostEffects::BeginScene(PixelSize size, host::Color sky) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 
-void PostEffects::Composite(unsigned framebuffer, const PostSettings& s) {
+void PostEffects::Composite(unsigned framebuffer, const PostSettings& s, PixelSize sceneSize) {
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glViewport(0, 0, s.size.width, s.size.height);
   glDisable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_SCISSOR_TEST);
-  program_.Use();
+  const bool scaled = !(sceneSize == s.size);
+  const ShaderProgram& program = scaled ? scaled_ : program_;
+  program.Use();
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, colour_);
-  glUniform1i(program_.Uniform("u_scene"), 0);
-  glUniform3f(program_.Uniform("u_liftUp"), s.liftUp[0], s.liftUp[1], s.liftUp[2]);
-  glUniform3f(program_.Uniform("u_liftDown"), s.liftDown[0], s.liftDown[1], s.liftDown[2]);
-  glUniform4f(program_.Uniform("u_vignette"), s.vignette[0], s.vignette[1], s.vignette[2], s.vignette[3]);
-  glUniform2f(program_.Uniform("u_grain"), s.grain, s.seed);
-  glUniform2f(program_.Uniform("u_size"), static_cast<float>(s.size.width), static_cast<float>(s.size.height));
+  glUniform1i(program.Uniform("u_scene"), 0);
+  if (scaled)
+    glUniform2f(program.Uniform("u_toScene"), 1.0f / static_cast<float>(s.size.width), 1.0f / static_cast<float>(s.size.height));
+  glUniform3f(program.Uniform("u_liftUp"), s.liftUp[0], s.liftUp[1], s.liftUp[2]);
+  glUniform3f(program.Uniform("u_liftDown"), s.liftDown[0], s.liftDown[1], s.liftDown[2]);
+  glUniform4f(program.Uniform("u_vignette"), s.vignette[0], s.vignette[1], s.vignette[2], s.vignette[3]);
+  glUniform2f(program.Uniform("u_grain"), s.grain, s.seed);
+  glUniform2f(program.Uniform("u_size"), static_cast<float>(s.size.width), static_cast<float>(s.size.height));
   glBindVertexArray(vao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);

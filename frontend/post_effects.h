@@ -43,8 +43,9 @@ class PostEffects {
   static std::optional<PostSettings> From(const host::PostProcessVolume& volume, unsigned frameSeed, PixelSize size);
   // Binds the offscreen scene target of `size`, cleared to `sky`.
   void BeginScene(PixelSize size, host::Color sky);
-  // Copies the scene onto `framebuffer` through the effects.
-  void Composite(unsigned framebuffer, const PostSettings& settings);
+  // Copies the scene, drawn at `sceneSize`, onto `framebuffer` (of the settings' size) through the
+  // effects: pixel for pixel when the sizes agree, else filtered to the framebuffer's size.
+  void Composite(unsigned framebuffer, const PostSettings& settings, PixelSize sceneSize);
   // Applies the effects over the scene already drawn on `framebuffer`, blending (one full-screen
   // pass, two without two-source blending; no copy); only for settings that do not need the
   // scene texture.
@@ -52,7 +53,7 @@ class PostEffects {
   bool blendsInOnePass() const { return static_cast<bool>(twoSource_); }
 
  private:
-  ShaderProgram program_, overlay_, flat_;
+  ShaderProgram program_, scaled_, overlay_, flat_;
   std::unique_ptr<ShaderProgram> twoSource_;
   unsigned vao_ = 0, fbo_ = 0, colour_ = 0, depth_ = 0;
   PixelSize allocated_;

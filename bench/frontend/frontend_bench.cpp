@@ -82,6 +82,9 @@ void BM_Frame(benchmark::State& state) {
   host::TestHost host;
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
   frontend::EglOffscreenContext context({w, h});
+  // The game's start-up resolution request, as the game data store makes it: the scene is then
+  // drawn at that height and scaled to the frame.
+  if (const int cap = static_cast<int>(state.range(3)); cap > 0) host.display().SetResolution(w * cap / h, cap, true, 60);
   host.display().SetScreenSize(w, h);
   frontend::FrameRenderer renderer;
   bench::BuildBattleField(static_cast<int>(state.range(2)));
@@ -105,7 +108,8 @@ void BM_Frame(benchmark::State& state) {
     return v[std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())))];
   };
   WriteFrame(state, context,
-             "frame_" + std::to_string(w) + "x" + std::to_string(h) + "_post" + std::to_string(state.range(2)));
+             "frame_" + std::to_string(w) + "x" + std::to_string(h) + "_post" + std::to_string(state.range(2)) + "_cap" +
+                 std::to_string(state.range(3)));
   state.counters["median_ms"] = pct(wall, 0.5) * 1e3;
   state.counters["p99_ms"] = pct(wall, 0.99) * 1e3;
   state.counters["cpu_ms_per_frame"] = pct(cpu, 0.5) * 1e3;
@@ -115,14 +119,17 @@ void BM_Frame(benchmark::State& state) {
   state.counters["particles"] = renderer.stats().scene.particles;
   state.counters["draw_calls"] = renderer.stats().scene.drawCalls + renderer.stats().widgets.drawCalls;
 }
-// Arguments: width, height, post-processing (see BuildBattleField). The phone size with every effect
-// is the figure that counts; the others show what the post-processing and the pixel count cost.
+// Arguments: width, height, post-processing (see BuildBattleField), the start-up height cap (0:
+// none). The phone size with every effect is the figure that counts, with the cap of a phone of
+// more (1080) or less (720) memory; the others show what the post-processing and the pixel count cost.
 BENCHMARK(BM_Frame)
-    ->ArgNames({"w", "h", "post"})
-    ->Args({720, 1280, 1})
-    ->Args({720, 1280, 0})
-    ->Args({720, 1280, 2})
-    ->Args({360, 640, 1})
+    ->ArgNames({"w", "h", "post", "cap"})
+    ->Args({720, 1280, 1, 0})
+    ->Args({720, 1280, 1, 1080})
+    ->Args({720, 1280, 1, 720})
+    ->Args({720, 1280, 0, 0})
+    ->Args({720, 1280, 2, 0})
+    ->Args({360, 640, 1, 0})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(300);
 

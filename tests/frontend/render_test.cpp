@@ -7,7 +7,9 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 #include <set>
+#include <utility>
 
 #include "frontend/egl_offscreen_context.h"
 #include "frontend/frame_renderer.h"
@@ -17,6 +19,7 @@
 #include "host/camera.h"
 #include "host/canvas.h"
 #include "host/canvas_group.h"
+#include "host/display.h"
 #include "host/game_object.h"
 #include "host/image.h"
 #include "host/material.h"
@@ -138,6 +141,76 @@ TEST_F(Frame, EachBodyShowsItsPaintWhereTheMainCameraProjectsIt) {
   // Between the bodies the background shows.
   const Vec3 gap = camera.WorldToScreenPoint({-1.25f, 2.6f, 2});
   EXPECT_TRUE(Near(At(gap.x, gap.y), {26, 26, 26}, 3));
+}
+
+TEST(SceneSize, TheStartUpRequestCapsTheSceneHeightAndTheTargetKeepsItsAspect) {
+  struct Case {
+    std::optional<std::pair<int, int>> request;
+    PixelSize target, scene;
+  };
+  const Case cases[] = {
+      {std::nullopt, {720, 1280}, {720, 1280}},  // nothing asked for
+      {std::pair{1480, 720}, {720, 1280}, {405, 720}},
+      {std::pair{1920, 1080}, {720, 1280}, {608, 1080}},
+      {std::pair{1920, 1080}, {1280, 720}, {1280, 720}},  // already lower: drawn as it is
+      {std::pair{720, 1280}, {720, 1280}, {720, 1280}},
+  };
+  for (const Case& c : cases) {
+    host::Display display(c.target.width, c.target.height);
+    if (c.request) display.SetResolution(c.request->first, c.request->second, true, 60);
+    const PixelSize got = FrameRenderer::SceneSize(display, c.target);
+    EXPECT_EQ(got.width, c.scene.width) << c.target.width << "x" << c.target.height;
+    EXPECT_EQ(got.height, c.scene.height) << c.target.width << "x" << c.target.height;
+  }
+}
+
+// At half the height the bodies keep their paint where the camera projects them, and the
+// interface, drawn after the scaled scene at the frame's own size, has the very same pixels.
+TEST_F(Frame, AtALowerStartUpResolutionTheSceneIsScaledUpAndTheInterfaceStaysSharp) {
+  host::Camera& camera = MakeCamera({0, 3, -8}, {12, 0, 0});
+  const std::array<std::pair<Vec3, Color>, 3> bodies = {{{{-2.5f, 0.9f, 2}, Color(1, 0, 0)},
+                                                        {{0, 0.9f, 4}, Color(0, 1, 0)},
+                                                        {{2.5f, 0.9f, 2}, Color(0, 0, 1)}}};
+  for (const auto& [p, c] : bodies) MakeBody(p, c);
+  host::Canvas& canvas = MakeCanvas();
+  // Canvas units are twice the pixels here: the interface lies in the band y 550-580, x 10-160.
+  host::RectTransform& label = Widget("Label", canvas.rectTransform(), {20, 1100}, {200, 60});
+  auto& text = label.gameObject().AddComponent<host::Text>();
+  text.SetText("Stage 10");
+  text.SetFontSize(28);
+  Widget("Badge", canvas.rectTransform(), {260, 1100}, {60, 60}).gameObject().AddComponent<host::Image>().SetColor(Color(1, 0.6f, 0));
+  host_.Frames(1);
+  Render();
+  const std::vector<std::uint8_t> full = pixels_;
+
+  host_.display().SetResolution(kSize.width / 2, kSize.height / 2, true, 60);
+  host_.display().SetScreenSize(kSize.width, kSize.height);
+  ASSERT_EQ(FrameRenderer::SceneSize(host_.display(), kSize).height, kSize.height / 2);
+  Render();
+  for (const auto& [p, c] : bodies) {
+    const Vec3 s = camera.WorldToScreenPoint(p);
+    const Rgb seen = At(s.x, s.y);
+    const int want[3] = {static_cast<int>(c.r), static_cast<int>(c.g), static_cast<int>(c.b)};
+    const int got[3] = {seen.r, seen.g, seen.b};
+    for (int k = 0; k < 3; ++k) {
+      if (want[k]) EXPECT_GT(got[k], 90) << "paint channel " << k;
+      else EXPECT_LT(got[k], 60) << "other channel " << k;
+    }
+  }
+  // The band of the interface (over the plain background) is the same to the byte.
+  int differing = 0, inked = 0;
+  for (int y = 550; y < 580; ++y)
+    for (int x = 10; x < 160; ++x) {
+      const size_t i = (static_cast<size_t>(kSize.height - 1 - y) * kSize.width + x) * 4;
+      for (int k = 0; k < 3; ++k) differing += pixels_[i + k] != full[i + k];
+      inked += !Near(At(static_cast<float>(x), static_cast<float>(y)), {26, 26, 26}, 40);
+    }
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(inked, 600) << "the label and the badge are drawn";
+  // The scene itself is softer, not different: the picture stays close to the full one.
+  double sum = 0;
+  for (size_t i = 0; i < full.size(); ++i) sum += std::abs(static_cast<int>(pixels_[i]) - static_cast<int>(full[i]));
+  EXPECT_LT(sum / static_cast<double>(full.size()), 3.0);
 }
 
 TEST_F(Frame, HitFlashBrightensAndAFinishedDissolveOrACulledLayerHidesTheBody) {
@@ -431,7 +504,7 @@ TEST_F(Frame, PostProcessingBlendedOverTheSceneMatchesTheCopyThroughItsTexture) 
       GLint sceneTarget = 0;
       glGetIntegerv(GL_FRAMEBUFFER_BINDING, &sceneTarget);
       drawScene(static_cast<unsigned>(sceneTarget));
-      post.Composite(context_.framebuffer(), s);
+      post.Composite(context_.framebuffer(), s, s.size);
       const std::vector<std::uint8_t> copied = context_.ReadPixels();
       ASSERT_EQ(blended.size(), copied.size());
       int worst = 0;
@@ -470,7 +543,7 @@ TEST_F(Frame, TheVignetteFollowsItsCurveAtEveryPixel) {
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glClearColor(grey, grey, grey, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    if (copied) post.Composite(context_.framebuffer(), s);
+    if (copied) post.Composite(context_.framebuffer(), s, s.size);
     else post.Overlay(context_.framebuffer(), s);
     pixels_ = context_.ReadPixels();
     float worst = 0;
