@@ -113,7 +113,7 @@ void DefenderController::Update() {
       if (curHitCount_ < hitCount) {
         if (anim != nullptr) anim->SetTrigger(attackTriggerAnimHash);
         if (BossBaseSoundController* s = sound()) s->Shoot();
-        if (SoundManager* manager = SoundManager::TryInstance()) manager->barrierSoundController().EnemyHitBarrier();
+        soundManager_->barrierSoundController().EnemyHitBarrier();
         DefenderShoot();
         curHitCount_ += 1;
       } else {
@@ -132,9 +132,7 @@ void DefenderController::Update() {
 }
 
 void DefenderController::DefenderShoot() {
-  if (UniverseManager* universe = UniverseManager::TryInstance()) {
-    universe->DealDamage(damage * DamageDownFactor(), transform().position());
-  }
+  universe_->DealDamage(damage * DamageDownFactor(), transform().position());
   if (fenceShotObject) {
     const float z = bossShot ? bossShot->transform().position().z : transform().position().z;
     fenceShotObject->transform().SetPosition({FenceX(), 1.9f, z});
@@ -179,8 +177,8 @@ void DefenderController::Charge(int level) {
 }
 
 void DefenderController::FlashStrike() {
-  UniverseManager* universe = UniverseManager::TryInstance();
-  if (universe != nullptr && universe->defenderFlashStrikePFX) {
+  UniverseManager* universe = &*universe_;
+  if (universe->defenderFlashStrikePFX) {
     host::Transform& pfx = universe->defenderFlashStrikePFX->transform();
     const host::Vec3 p = pfx.position();
     pfx.SetPosition({p.x, p.y, transform().position().z});
@@ -190,7 +188,7 @@ void DefenderController::FlashStrike() {
   for (const auto& engine : bottomEnginesPFX) StopEffect(engine);
   StopEffect(rearEnginesPFX);
   StopEffect(smokePFX);
-  if (universe != nullptr) universe->DealDamage(damage * 3.0f * DamageDownFactor(), transform().position());
+  universe->DealDamage(damage * 3.0f * DamageDownFactor(), transform().position());
   host::Sequence shakes = host::Engine::Current().tweens().CreateSequence();
   shakes.Append(CameraShake(0.5f, 0.07f, false)).Append(CameraShake(2.0f, 0.05f, false));
   shakes.SetLink(*this);
