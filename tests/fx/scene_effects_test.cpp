@@ -24,6 +24,7 @@
 #include "host/test_host.h"
 #include "host/text.h"
 #include "host/toggle.h"
+#include "host/tween.h"
 
 namespace vexa {
 namespace {
@@ -121,6 +122,39 @@ TEST(CameraShakeTest, OverlappingShakesLeaveTheCameraExactlyWhereItRested) {
   camera.Shake(0.2f, 0.1f, kInOut);
   host.Frames(10);
   EXPECT_EQ(camera.transform().localPosition(), kRest + Vec3(0, 1, 0));
+}
+
+TEST(CameraShakeTest, ATweenShakeOverlappingAnotherShakeOrKilledMidwayLeavesTheCameraAtRest) {
+  struct Case {
+    const char* name;
+    bool shakeFirst;  // the controller's shake runs when the tween shake starts (else it starts during it)
+    bool killTween;   // the tween dies with its owner half-way
+  };
+  for (const Case& c : {Case{"tween outlasts a running shake", true, false},
+                        Case{"shake starts during a tween", false, false}, Case{"tween killed half-way", false, true}}) {
+    SCOPED_TRACE(c.name);
+    TestHost host;
+    CameraController& camera = MakeCamera();
+    host.Frames(1);
+    if (c.shakeFirst) {
+      camera.Shake(0.3f, 0.4f, 0);
+      host.Frames(5);
+      ASSERT_GT(Offset(camera), 0.0f);
+    }
+    host::Tween shake = camera.ShakeTween(1.0f, {0.15f, 0.15f, 0.0f}, 40, 90.0f, false);
+    host.Frames(20);
+    EXPECT_GT(Offset(camera), 0.0f);
+    if (!c.shakeFirst) camera.Shake(0.3f, 0.2f, 0);
+    if (c.killTween) shake.Kill();
+    host.Frames(c.killTween ? 2 : 60);
+    if (!c.killTween) {
+      EXPECT_FALSE(shake.IsActive());
+    }
+    host.Frames(20);
+    EXPECT_FALSE(camera.isShaking());
+    EXPECT_EQ(camera.transform().localPosition(), kRest);
+    EXPECT_EQ(camera.restPosition(), kRest);
+  }
 }
 
 TEST(CameraShakeTest, IdleBobbingMovesOnlyTheAxesWithARange) {
