@@ -35,7 +35,7 @@ float CameraController::Envelope(float remaining, float duration, int options) {
 void CameraController::Shake(float amount, float duration, int options) {
   // The running shake's rest position stays: taking the displaced position instead would leave the
   // camera off centre once the overlapping shakes are over.
-  if (!shake_) initialPos_ = startMoving_ ? startMovementPos_ : transform().localPosition();
+  if (!shake_) initialPos_ = startMoving_ ? startMovementPos_ : transform().localPosition() - appliedOffset_;
   shakeOptions_ = options;
   shakeAmount = amount;
   shake_ = true;
@@ -46,37 +46,68 @@ void CameraController::Shake(float amount, float duration, int options) {
 void CameraController::Update() {
   host::Engine& engine = host::Engine::Current();
   host::Transform& t = transform();
+  const host::Vec3 offset = TweenShakeOffset();
+  // Where the camera's own effects put it this frame, if anywhere; the tween shakes' offset is added.
+  bool placed = false;
+  host::Vec3 place;
+  auto put = [&](host::Vec3 at) {
+    placed = true;
+    place = at;
+  };
   const auto* player = gameObject().GetComponent<host::ClipPlayer>();
   if (startMoving_ && player && player->IsPlaying(kStartClip)) {
     const float length = GetStartAnimationDuration();
     const float k = length > 0.0f ? host::Mathf::Clamp01(player->time() / length) : 1.0f;
     // Ease out: a swift start that settles gently at rest.
     const float left = (1.0f - k) * (1.0f - k);
-    t.SetLocalPosition(startMovementPos_ + startAnimationOffset * left);
-    return;
+    put(startMovementPos_ + startAnimationOffset * left);
+  } else {
+    if (startMoving_) {
+      startMoving_ = false;
+      put(startMovementPos_);
+    }
+    if (bounceMovement && bounceTime > 0.0f) {
+      const float phase = static_cast<float>(engine.time().time()) / bounceTime;
+      auto bob = [phase](float delta) { return host::Mathf::Approximately(delta, 0.0f) ? 0.0f : host::Mathf::PingPong(phase, std::fabs(delta)); };
+      const host::Vec3 p{bob(movementDelta.x), bob(movementDelta.y), bob(movementDelta.z)};
+      put({startMovementPos_.x - p.x, startMovementPos_.y + p.y, startMovementPos_.z - p.z});
+    }
+    if (shake_ && !(isHeld && isHeld())) {
+      const float step = engine.time().fixedDeltaTime();
+      // A thousandth of a step of rounding left over is no step: 0.6 s lasts 30 steps, not 31.
+      if (shakeTime_ <= step * 1e-3f) {
+        shake_ = false;
+        put(initialPos_);
+      } else {
+        const float e = Envelope(shakeTime_, shakeTime2_ * 2.0f, shakeOptions_);
+        put(initialPos_ + rnd_.insideUnitSphere() * (shakeAmount * e));
+        shakeTime_ -= step;
+      }
+    }
   }
-  if (startMoving_) {
-    startMoving_ = false;
-    t.SetLocalPosition(startMovementPos_);
+  if (placed) {
+    t.SetLocalPosition(place + offset);
+  } else if (offset != appliedOffset_) {
+    t.SetLocalPosition(t.localPosition() - appliedOffset_ + offset);
   }
-  if (bounceMovement && bounceTime > 0.0f) {
-    const float phase = static_cast<float>(engine.time().time()) / bounceTime;
-    auto bob = [phase](float delta) { return host::Mathf::Approximately(delta, 0.0f) ? 0.0f : host::Mathf::PingPong(phase, std::fabs(delta)); };
-    const host::Vec3 p{bob(movementDelta.x), bob(movementDelta.y), bob(movementDelta.z)};
-    t.SetLocalPosition({startMovementPos_.x - p.x, startMovementPos_.y + p.y, startMovementPos_.z - p.z});
-  }
-  if (!shake_) return;
-  if (isHeld && isHeld()) return;
-  const float step = engine.time().fixedDeltaTime();
-  // A thousandth of a step of rounding left over is no step: 0.6 s lasts 30 steps, not 31.
-  if (shakeTime_ <= step * 1e-3f) {
-    shake_ = false;
-    t.SetLocalPosition(initialPos_);
-    return;
-  }
-  const float e = Envelope(shakeTime_, shakeTime2_ * 2.0f, shakeOptions_);
-  t.SetLocalPosition(initialPos_ + rnd_.insideUnitSphere() * (shakeAmount * e));
-  shakeTime_ -= step;
+  appliedOffset_ = offset;
+}
+
+host::Tween CameraController::ShakeTween(float duration, host::Vec3 strength, int vibrato, float randomness,
+                                         bool fadeOut) {
+  if (!tweenShakeOffset_) tweenShakeOffset_ = host::GameObject::Create("CameraShakeOffset");
+  host::Tween shake = host::Engine::Current().tweens().ShakePosition(tweenShakeOffset_->transform(), duration, strength,
+                                                                     vibrato, randomness, fadeOut);
+  tweenShakes_.push_back(shake);
+  return shake;
+}
+
+host::Vec3 CameraController::TweenShakeOffset() {
+  std::erase_if(tweenShakes_, [](const host::Tween& shake) { return !shake.IsActive(); });
+  host::GameObject* holder = tweenShakeOffset_.get();
+  if (holder == nullptr) return {};
+  if (tweenShakes_.empty()) holder->transform().SetLocalPosition({});
+  return holder->transform().localPosition();
 }
 
 void CameraController::LevelStartAnimation() {

@@ -6,9 +6,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "host/behaviour.h"
 #include "host/random.h"
+#include "host/ref.h"
+#include "host/tween.h"
 #include "host/vec3.h"
 
 namespace vexa {
@@ -35,6 +38,11 @@ class CameraController : public host::Behaviour {
   // Shakes the camera around its rest position for `duration` seconds (counted in physics steps).
   // A shake that replaces a running one keeps the running one's rest position.
   void Shake(float amount, float duration, int options);
+  // A position shake run as a tween (the bosses' own: vibrato, randomness, an optional fade-out). It
+  // moves an offset that the camera adds to its place instead of the camera itself, so it never
+  // fights a running shake for the camera's position, and once no such tween is alive (ended, or
+  // killed with the boss that made it) the camera is back at rest.
+  host::Tween ShakeTween(float duration, host::Vec3 strength, int vibrato, float randomness, bool fadeOut);
   // Plays the start clip; nothing happens when the camera has no clip player or no such clip.
   void LevelStartAnimation();
   // The start clip's length in seconds; 0 without one.
@@ -49,6 +57,8 @@ class CameraController : public host::Behaviour {
 
  private:
   void TakeRest();
+  // The offset of the tween shakes now; zero (and reset) once none is alive.
+  host::Vec3 TweenShakeOffset();
 
   float shakeTime_ = 0.0f;
   float shakeTime2_ = 0.0f;
@@ -59,6 +69,10 @@ class CameraController : public host::Behaviour {
   bool restTaken_ = false;
   bool startMoving_ = false;  // the start move is under way and must end exactly at rest
   host::Random rnd_;
+  // The tween shakes move this object's local position; the camera adds it to its own.
+  host::Ref<host::GameObject> tweenShakeOffset_;
+  std::vector<host::Tween> tweenShakes_;
+  host::Vec3 appliedOffset_;  // the tween shakes' offset in the camera's position now
 };
 
 }  // namespace vexa

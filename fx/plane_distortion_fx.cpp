@@ -5,8 +5,11 @@
 #include "host/game_object.h"
 #include "host/image.h"
 #include "host/material.h"
+#include "host/material_properties.h"
 
 namespace vexa {
+
+using namespace host::MaterialProperty;
 
 std::shared_ptr<host::Material> PlaneDistortionFX::CreateMaterial() {
   auto m = host::Material::Create(kShader, "distortion");

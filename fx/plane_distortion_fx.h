@@ -18,14 +18,10 @@ class Material;
 
 class PlaneDistortionFX : public host::Behaviour {
  public:
-  // The shader the window draws the distortion with, and the material's named properties.
+  // The shader the window draws the distortion with. Its properties are the shared ones of
+  // host/material_properties.h (_OffsetPosY, _OffsetColor, _OffsetDistortion, _Intensity,
+  // _OffsetNoiseX, _OffsetNoiseY).
   static constexpr const char* kShader = "UI/Distortion";
-  static constexpr const char* kOffsetPosY = "_OffsetPosY";
-  static constexpr const char* kOffsetColor = "_OffsetColor";
-  static constexpr const char* kOffsetDistortion = "_OffsetDistortion";
-  static constexpr const char* kIntensity = "_Intensity";
-  static constexpr const char* kOffsetNoiseX = "_OffsetNoiseX";
-  static constexpr const char* kOffsetNoiseY = "_OffsetNoiseY";
 
   std::shared_ptr<host::Material> material;
   // The object whose image gets the material.

@@ -1,7 +1,8 @@
 // The accessor every manager is reached through. Instance() answers the remembered live instance,
 // else the first T on an active object in creation order (remembered from then on), else a new
 // object "(singleton) " + T::kTypeName holding a new T. TryInstance() never creates anything, for
-// "if it still exists" checks during teardown. The accessor never makes its object persistent.
+// "if it still exists" checks during teardown. Require(who) is for a manager `who` cannot work
+// without: a missing one is an engine fault naming both. The accessor never makes its object persistent.
 #pragma once
 
 #include <cxxabi.h>
@@ -11,6 +12,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 
 #include "host/behaviour.h"
@@ -50,6 +52,17 @@ class Singleton : public Behaviour {
       return found;
     }
     return nullptr;
+  }
+
+  // The instance `who` depends on. Its absence is a fault (logged, and thrown where the engine does
+  // not catch callback exceptions, as in tests); a game that catches them goes on with the instance
+  // Instance() makes, as it did before the dependency was declared.
+  static T& Require(std::string_view who) {
+    if (T* t = TryInstance()) return *t;
+    if (Engine* engine = Engine::TryCurrent()) {
+      engine->Fault(std::string(who) + " needs " + TypeName() + ", and the loaded scenes have none");
+    }
+    return Instance();
   }
 
   static std::string TypeName() {

@@ -27,8 +27,8 @@ namespace {
 // Balances are unsigned: a spend larger than the balance empties it instead of wrapping to a fortune.
 uint64_t SaturatingSub(uint64_t balance, uint64_t amount) { return amount >= balance ? 0 : balance - amount; }
 
-// Additions stop at the ceiling, as spends stop at 0: a full wallet stays full. A balance already
-// above it (a file written before the ceiling) gains nothing and loses nothing.
+// Additions stop at the ceiling, as spends stop at 0: a full wallet stays full. The load brings a
+// balance above it down to it; one set above it all the same gains nothing and loses nothing.
 uint64_t SaturatingAdd(uint64_t balance, uint64_t amount) {
   const uint64_t top = Profile::kMaxBalance;
   if (balance >= top) return balance;

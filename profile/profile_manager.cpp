@@ -142,6 +142,7 @@ ProfileLimits ProfileManager::Limits() const {
   ProfileLimits limits;
   limits.grenadeStocks = StocksAtLevelsOf;
   limits.maxCourage = data.gameObjects().Player().MaxCourage();
+  limits.maxBalance = vexa::Profile::kMaxBalance;
   for (int key = 0; key < vexa::Profile::kUpgradeParameterCount; ++key) {
     if (const auto* parameter = data.upgrades().GetUpgradeParameterByKey(static_cast<UpgradeParameterKeys>(key))) {
       limits.upgradeLevelCounts[key] = static_cast<int>(parameter->parameterValues().size());
@@ -159,12 +160,14 @@ void ProfileManager::LoadProfile() {
     case ProfileStore::LoadStatus::Loaded:
       profile_ = std::move(*result.profile);
       ready_ = true;
+      AdoptStatisticsQueue();
       if (!result.repairs.empty()) SaveProfile();
       break;
     case ProfileStore::LoadStatus::LoadedFromBackup:
       host::LogWarning("Profile recovered: " + result.message);
       profile_ = std::move(*result.profile);
       ready_ = true;
+      AdoptStatisticsQueue();
       SaveProfile();  // puts a good profile file back in place
       break;
     case ProfileStore::LoadStatus::Unreadable:
@@ -182,8 +185,15 @@ bool ProfileManager::SaveProfile() {
     host::LogError("Profile not saved: no profile was loaded or created");
     return false;
   }
+  SyncStatisticsQueue();
+  // The queue has a file of its own: the profile is written without it, so a save costs the same
+  // however many records wait.
+  std::deque<Statistics> queue;
+  std::swap(queue, profile_.statisticsQueue);
   std::string error;
-  if (Store().Save(profile_, &error)) {
+  const bool saved = Store().Save(profile_, &error);
+  std::swap(queue, profile_.statisticsQueue);
+  if (saved) {
     dirty_ = false;
     return true;
   }
@@ -223,10 +233,84 @@ void ProfileManager::CreateNewProfile() {
   p.empGrenadeQuantity = stocks.emp;
   p.explosionGrenadeQuantity = stocks.explosion;
   ready_ = true;
+  // Records a player finished before (an unreadable profile, a profile started over) still wait.
+  AdoptStatisticsQueue();
   SaveProfile();
 }
 
-std::string ProfileManager::ToBase64Profile() const { return Base64::Encode(ProfileSerializer::Serialize(profile_)); }
+StatisticsQueueFile& ProfileManager::StatisticsQueue() {
+  if (!queueFile_) {
+    queueFile_ = std::make_unique<StatisticsQueueFile>(host::Engine::Current().application().persistentDataPath());
+  }
+  return *queueFile_;
+}
+
+void ProfileManager::AdoptStatisticsQueue() {
+  StatisticsQueueFile& file = StatisticsQueue();
+  std::string warning;
+  std::string error;
+  queueFileStale_ = false;
+  if (!file.exists()) {
+    if (profile_.statisticsQueue.empty()) return;
+    // An older game's profile holds its queue: it moves into the file, and the next save writes the
+    // profile without it. A kill in between leaves both; the file then wins (see below).
+    if (!file.Replace(profile_.statisticsQueue, &error)) {
+      host::LogError("Statistics queue not moved out of the profile: " + error);
+      queueFileStale_ = true;
+      return;
+    }
+    host::LogInfo("Statistics queue: " + std::to_string(profile_.statisticsQueue.size()) +
+                  " records moved from the profile into " + file.file().string());
+    MarkDirty();
+    return;
+  }
+  // The file is the queue. A queue still inside the profile was moved over before: only an older
+  // game wrote it there, and this one's first load moved it.
+  std::deque<Statistics> waiting;
+  if (!file.Load(waiting, &warning, &error)) {
+    host::LogError("Statistics queue unreadable, left as it is: " + error);
+    queueFileUnusable_ = true;
+    return;
+  }
+  if (!warning.empty()) host::LogWarning(warning);
+  if (!profile_.statisticsQueue.empty()) MarkDirty();
+  profile_.statisticsQueue = std::move(waiting);
+}
+
+void ProfileManager::SyncStatisticsQueue() {
+  if (queueFileUnusable_) return;
+  StatisticsQueueFile& file = StatisticsQueue();
+  if (!queueFileStale_ && profile_.statisticsQueue.size() == file.unsent()) return;
+  std::string error;
+  queueFileStale_ = !file.Replace(profile_.statisticsQueue, &error);
+  if (queueFileStale_) host::LogError("Statistics queue not written: " + error);
+}
+
+void ProfileManager::QueueStatistics(const Statistics& record) {
+  profile_.statisticsQueue.push_back(record);
+  if (queueFileUnusable_ || queueFileStale_) return SyncStatisticsQueue();
+  std::string error;
+  if (StatisticsQueue().Append(record, &error)) return;
+  host::LogError("Statistics record not appended: " + error);
+  queueFileStale_ = true;
+}
+
+void ProfileManager::DropOldestStatistics() {
+  if (profile_.statisticsQueue.empty()) return;
+  profile_.statisticsQueue.pop_front();
+  if (queueFileUnusable_ || queueFileStale_) return SyncStatisticsQueue();
+  std::string error;
+  if (StatisticsQueue().MarkSent(1, &error)) return;
+  host::LogError("Statistics record not counted off: " + error);
+  queueFileStale_ = true;
+  SyncStatisticsQueue();
+}
+
+std::string ProfileManager::ToBase64Profile() const {
+  vexa::Profile copy = profile_;
+  copy.statisticsQueue.clear();
+  return Base64::Encode(ProfileSerializer::Serialize(copy));
+}
 
 bool ProfileManager::FromBase64Profile(std::string_view text, std::string* error) {
   auto refuse = [&](const std::string& why) {
@@ -247,6 +331,9 @@ bool ProfileManager::FromBase64Profile(std::string_view text, std::string* error
   ProfileCheck check = ProfileValidator::Check(restored, Limits());
   if (!check.accepted) return refuse("the backup profile is not usable: " + check.error);
   for (const std::string& repair : check.repairs) host::LogWarning("Restored profile repaired: " + repair);
+  // The records waiting to be sent are this device's: a backup's queue (an older game wrote one)
+  // would post records again that were sent long ago, and losing this device's would drop records.
+  restored.statisticsQueue = std::move(profile_.statisticsQueue);
   profile_ = std::move(restored);
   // The picks and the counter readings belonged to the profile that was replaced.
   if (PlayerManager* players = PlayerManager::TryInstance()) players->OnProfileReplaced();

@@ -21,6 +21,7 @@
 #include "profile/profile.h"
 #include "profile/profile_store.h"
 #include "profile/profile_validator.h"
+#include "profile/statistics_queue_file.h"
 
 namespace vexa {
 
@@ -96,10 +97,18 @@ class ProfileManager : public host::Singleton<ProfileManager>, public BackendAcc
   // A new current profile from the settings, with both grenade stocks full, saved at once.
   void CreateNewProfile();
 
+  // The statistics waiting for the backend: the profile's statisticsQueue, kept in a file of its own
+  // (the profile file is written without it). A finished record is appended to the file at once;
+  // the oldest one, once the backend has taken it, is counted off.
+  void QueueStatistics(const Statistics& record);
+  void DropOldestStatistics();
+  StatisticsQueueFile& StatisticsQueue();
+
+  // The backup text carries no statistics queue: the queue is this device's, not the profile's.
   std::string ToBase64Profile() const;
   // Makes the profile in a backup text current (without saving). On any failure the current profile
   // is unchanged, the answer is false and `error` says why. On success the perk selection is cleared
-  // and the counters are to be read from the backend again.
+  // and the counters are to be read from the backend again; the statistics queue stays this device's.
   bool FromBase64Profile(std::string_view text, std::string* error = nullptr);
 
   // BackendAccount
@@ -118,10 +127,18 @@ class ProfileManager : public host::Singleton<ProfileManager>, public BackendAcc
   ProfileStore& Store();
   // The configuration's ranges for the checks; the game data is loaded first if it is not yet.
   ProfileLimits Limits() const;
+  // Makes the queue file's records the profile's queue; an older game's profile that still holds
+  // its queue has it moved into the file first.
+  void AdoptStatisticsQueue();
+  // Writes the in-memory queue to the file when the file missed a change.
+  void SyncStatisticsQueue();
 
   vexa::Profile profile_;
   std::filesystem::path profileFileName_;
   std::unique_ptr<ProfileStore> store_;
+  std::unique_ptr<StatisticsQueueFile> queueFile_;
+  bool queueFileStale_ = false;    // the file missed a change: rewrite it from memory
+  bool queueFileUnusable_ = false;  // the file could not be read: leave it alone, keep the queue in memory
   bool ready_ = false;
   bool dirty_ = false;
   double retrySaveAt_ = 0.0;  // real time before which a failed end-of-frame save is not tried again

@@ -68,6 +68,20 @@ ProfileCheck ProfileValidator::Check(Profile& p, const ProfileLimits& limits) {
     cap(p.explosionGrenadeQuantity, std::max(0, top.explosion), "explosionGrenadeQuantity");
     cap(p.empGrenadeQuantity, std::max(0, top.emp), "empGrenadeQuantity");
   }
+  if (limits.maxBalance > 0) {
+    // A balance above the ceiling (a file written before there was one, or edited) would be the
+    // one sum the saturating additions never reach; it is brought down to it.
+    auto ceiling = [&](uint64_t& balance, const char* name) {
+      if (balance <= limits.maxBalance) return;
+      repairs.push_back(std::string(name) + ": " + std::to_string(balance) + " lowered to the ceiling " +
+                        std::to_string(limits.maxBalance));
+      balance = limits.maxBalance;
+    };
+    ceiling(p.playerExperience, "playerExperience");
+    ceiling(p.totalPlayerExperience, "totalPlayerExperience");
+    ceiling(p.playerTokens, "playerTokens");
+    ceiling(p.playerBatteries, "playerBatteries");
+  }
   AtLeastZero(p.courageBoxCount, "courageBoxCount", repairs);
   AtLeastZero(p.playerCourage, "playerCourage", repairs);
   if (limits.maxCourage > 0 && p.playerCourage > limits.maxCourage) {

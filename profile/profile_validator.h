@@ -3,6 +3,7 @@
 // repaired (an enumeration number this game does not know) refuses the profile.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -16,6 +17,9 @@ namespace vexa {
 // as in the profile tool, which runs without the game data.
 struct ProfileLimits {
   int maxCourage = 0;
+  // The game's ceiling on the currency balances (Profile::kMaxBalance). The profile tool and the
+  // backend's backup check leave it unknown: they show and keep a file's values whatever they are.
+  uint64_t maxBalance = 0;
   std::map<int, int> upgradeLevelCounts;  // UpgradeParameterKeys -> entries in the parameter's table
   // The grenade stock limits at the profile's own (already checked) upgrade levels; absent: not known.
   struct GrenadeStocks {

@@ -13,7 +13,7 @@ void StatisticsManager::Start() {
 
 void StatisticsManager::SaveCurrentStatistics() {
   ProfileManager& profiles = ProfileManager::Instance();
-  profiles.Profile().statisticsQueue.push_back(currentStatistics);
+  profiles.QueueStatistics(currentStatistics);
   profiles.SaveProfile();
   currentStatistics = Statistics{};
 }
@@ -49,12 +49,9 @@ void StatisticsManager::OnResponseSuccees(const BackendResponse& response) {
   isSaving = false;
   ProfileManager& profiles = ProfileManager::Instance();
   auto& queue = profiles.Profile().statisticsQueue;
-  // A profile restored from a backup while the record was on its way brings a queue of its own:
-  // its oldest record was never sent and must not be dropped in place of the one that was.
-  if (!queue.empty() && queue.front().Serialize() == sentText) {
-    queue.pop_front();
-    profiles.SaveProfile();
-  }
+  // Counted off in the queue's file at once, so a kill from here on cannot post it a second time.
+  // The comparison guards against a queue that changed while the record was on its way.
+  if (!queue.empty() && queue.front().Serialize() == sentText) profiles.DropOldestStatistics();
   sentText.clear();
   if (!queue.empty()) {
     SendOldest();

@@ -11,8 +11,12 @@
 #include "host/routine.h"
 #include "host/singleton.h"
 #include "host/vec3.h"
+#include "host/required.h"
 
 namespace vexa {
+
+class PlayerController;
+class UniverseManager;
 
 class AbilitiesManager : public host::Singleton<AbilitiesManager> {
  public:
@@ -28,7 +32,12 @@ class AbilitiesManager : public host::Singleton<AbilitiesManager> {
 
   void StartAbility(Ability ability, host::Vec3 targetPosition);
 
+  void Start() override;
+
  private:
+  void SetHeroAnimationSpeed(float speed);
+  host::Required<PlayerController> hero_;
+  host::Required<UniverseManager> universe_;
   host::Routine ThrowAfterSwing(host::Vec3 target);
 };
 

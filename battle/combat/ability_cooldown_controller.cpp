@@ -27,14 +27,16 @@ void AbilityCooldownController::Awake() {
 }
 
 void AbilityCooldownController::Start() {
+  flow_.Resolve(*this);
+  universe_.Resolve(*this);
+  sound_.Resolve(*this);
   const GameObjectsData& objects = GameData::Instance().gameObjects();
   switch (ability) {
     case Ability::ram: cooldownTime = objects.BatteringRam().CooldownRate(); break;
     case Ability::empfield: cooldownTime = objects.EMPField().CooldownRate(); break;
     case Ability::airsupport: cooldownTime = objects.AirSupport().CooldownRate(); break;
     case Ability::grenade: {
-      const UniverseManager* universe = UniverseManager::TryInstance();
-      const bool emp = universe != nullptr && universe->grenadeType == GrenadeType::EMPGrenade;
+      const bool emp = universe_->grenadeType == GrenadeType::EMPGrenade;
       cooldownTime = emp ? objects.EMPGrenades().UsageCooldownTime() : objects.ExplosionGrenades().UsageCooldownTime();
       break;
     }
@@ -60,8 +62,7 @@ void AbilityCooldownController::SetDraggable(bool draggable) {
 }
 
 void AbilityCooldownController::Update() {
-  const LevelPlayManager* flow = LevelPlayManager::TryInstance();
-  if (flow != nullptr && flow->currentState != LevelPlayState::playing) return;
+  if (flow_->currentState != LevelPlayState::playing) return;
   host::Engine& engine = host::Engine::Current();
   if (IsEnergyAbility() && noEnergyImage) {
     noEnergyImage->gameObject().SetActive(noEnergy);
@@ -79,8 +80,7 @@ void AbilityCooldownController::Update() {
     if (fill) fill->SetFillAmount(std::min(1.0f, amount + step));
     return;
   }
-  const UniverseManager* universe = UniverseManager::TryInstance();
-  const bool grenadesLeft = universe != nullptr && universe->grenadeStock > 0;
+  const bool grenadesLeft = universe_->grenadeStock > 0;
   auto* drag = gameObject().GetComponent<ItemDragHandler>();
   isCooldown = false;
   if (ability != Ability::grenade || grenadesLeft) {
@@ -99,7 +99,7 @@ void AbilityCooldownController::Update() {
     if (DisableButton* sprite = buttonSprite.get()) sprite->SwitchSprite(false);
   }
   RaiseBattleEvent(AbilitiesChanged{});
-  if (SoundManager* sound = SoundManager::TryInstance()) sound->menuSoundController().AbilityAvailable();
+  sound_->menuSoundController().AbilityAvailable();
 }
 
 }  // namespace vexa

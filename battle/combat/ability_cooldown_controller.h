@@ -10,6 +10,7 @@
 #include "host/behaviour.h"
 #include "host/keyed_curve.h"
 #include "host/ref.h"
+#include "host/required.h"
 
 namespace vexa::host {
 class Button;
@@ -17,6 +18,10 @@ class Image;
 }  // namespace vexa::host
 
 namespace vexa {
+
+class LevelPlayManager;
+class UniverseManager;
+class SoundManager;
 
 class DisableButton;
 
@@ -45,6 +50,9 @@ class AbilityCooldownController : public host::Behaviour, public AbilityButtonCo
   int outOfGrenadesShown() const { return outOfGrenadesShown_; }
 
  private:
+  host::Required<LevelPlayManager> flow_;
+  host::Required<UniverseManager> universe_;
+  host::Required<SoundManager> sound_;
   bool IsEnergyAbility() const { return ability != Ability::grenade; }
 
   host::Ref<host::Image> fillImg_;

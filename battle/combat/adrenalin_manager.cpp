@@ -29,6 +29,7 @@ host::PostProcessVolume* AdrenalinManager::Volume() {
 }
 
 void AdrenalinManager::Start() {
+  flow_.Resolve(*this);
   Volume();
   adrenalinState = AdrenalinState::idle;
 }
@@ -71,10 +72,9 @@ void AdrenalinManager::EnableAdrenalin(float duration) {
 
 void AdrenalinManager::Update() {
   if (adrenalinState != AdrenalinState::adrenalin) return;
-  const LevelPlayManager* flow = LevelPlayManager::TryInstance();
-  if (flow != nullptr && flow->currentState == LevelPlayState::noupdate) return;
+  if (flow_->currentState == LevelPlayState::noupdate) return;
   adrenalinTime += host::Engine::Current().time().unscaledDeltaTime();
-  if (adrenalinTime >= adrenalinDuration || (flow != nullptr && flow->currentState == LevelPlayState::gameover)) {
+  if (adrenalinTime >= adrenalinDuration || flow_->currentState == LevelPlayState::gameover) {
     DisableAdrenalin();
   }
 }

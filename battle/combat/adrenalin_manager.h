@@ -11,12 +11,15 @@
 #include "host/ref.h"
 #include "host/singleton.h"
 #include "host/tween.h"
+#include "host/required.h"
 
 namespace vexa::host {
 class PostProcessVolume;
 }
 
 namespace vexa {
+
+class LevelPlayManager;
 
 enum class AdrenalinState : int32_t { idle = 0, adrenalin = 1 };
 
@@ -43,6 +46,7 @@ class AdrenalinManager : public host::Singleton<AdrenalinManager> {
   static float SlowMotionScale();
 
  private:
+  host::Required<LevelPlayManager> flow_;
   host::PostProcessVolume* Volume();
 
   host::Ref<host::PostProcessVolume> ppVolume_;

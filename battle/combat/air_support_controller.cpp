@@ -25,6 +25,8 @@ host::ParticleEffect* EffectOf(const host::Ref<host::GameObject>& object) {
 }  // namespace
 
 void AirSupportController::Start() {
+  flow_.Resolve(*this);
+  universe_.Resolve(*this);
   ResetAirUnit();
   const AirSupportGameData& record = GameData::Instance().gameObjects().AirSupport();
   damageRadius_ = record.DamageArea();
@@ -70,8 +72,7 @@ void AirSupportController::Launch() {
 
 void AirSupportController::Update() {
   if (!isAirUnitFall_ || !airUnit) return;
-  const LevelPlayManager* flow = LevelPlayManager::TryInstance();
-  if (flow != nullptr && flow->currentState == LevelPlayState::gameover) {
+  if (flow_->currentState == LevelPlayState::gameover) {
     // The stage is over: the unit in the air never lands on the result screen.
     ResetAirUnit();
     isAirUnitFall_ = false;
@@ -83,18 +84,15 @@ void AirSupportController::Update() {
   if (airSmoke) airSmoke->transform().SetPosition(unit.position());
   unit.Rotate(host::Vec3{100.0f * dt, 0.0f, 150.0f * dt});
   if (std::fabs(unit.position().y - damageTargetPosition_.y) > 0.8f) return;
-  UniverseManager* universe = UniverseManager::TryInstance();
-  if (universe != nullptr && universe->mainCameraController) universe->mainCameraController->Shake(0.3f, 0.8f, 3);
+  if (universe_->mainCameraController) universe_->mainCameraController->Shake(0.3f, 0.8f, 3);
   if (SoundManager* sound = SoundManager::TryInstance()) sound->airSupportAbilitySoundController().HitGround();
   ResetAirUnit();
   if (splashEffect) {
     splashEffect->transform().SetPosition(damageTargetPosition_);
     if (host::ParticleEffect* splash = EffectOf(splashEffect)) splash->Play();
   }
-  if (universe != nullptr) {
-    universe->SplashDamageForEnemy(damageRadius_, damage_, PlayerDamageType::abilityairsupport, damageTargetPosition_,
-                                   false);
-  }
+  universe_->SplashDamageForEnemy(damageRadius_, damage_, PlayerDamageType::abilityairsupport, damageTargetPosition_,
+                                  false);
   isAirUnitFall_ = false;
 }
 

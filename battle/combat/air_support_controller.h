@@ -8,8 +8,12 @@
 #include "host/ref.h"
 #include "host/tween.h"
 #include "host/vec3.h"
+#include "host/required.h"
 
 namespace vexa {
+
+class LevelPlayManager;
+class UniverseManager;
 
 class AirSupportController : public host::Behaviour {
  public:
@@ -32,6 +36,8 @@ class AirSupportController : public host::Behaviour {
   float damageRadius() const { return damageRadius_; }
 
  private:
+  host::Required<LevelPlayManager> flow_;
+  host::Required<UniverseManager> universe_;
   void Launch();
 
   host::Vec3 damageTargetPosition_;

@@ -21,10 +21,8 @@ void CoinController::Leave(float dt) {
                    std::max(0.0f, s.z - 0.5f * frames)});
   if (t.localScale().y >= 0.1f) return;
   host::GameObject::Destroy(gameObject());
-  SoundManager* sound = SoundManager::TryInstance();
-  if (sound) sound->playerSoundController().TokensPickup();
-  LevelPlayManager* flow = LevelPlayManager::TryInstance();
-  if (flow != nullptr && RollRemark(flow->coinsPickupSoundsPlayed)) {
+  sound_->playerSoundController().TokensPickup();
+  if (RollRemark(flow_->coinsPickupSoundsPlayed)) {
     HeroSpeech::Say(Remark::TokensPickup);
   }
 }

@@ -31,6 +31,8 @@ host::Vec3 TurnTowards(host::Vec3 current, host::Vec3 goal, float maxRadians, fl
 }  // namespace
 
 void DroneController::Start() {
+  flow_.Resolve(*this);
+  universe_.Resolve(*this);
   const SupportingGunsGameData& record = GameData::Instance().gameObjects().SupportingGuns();
   ammoCapacity = static_cast<int>(record.MaxAmmoCapacity());
   damage = record.Damage();
@@ -51,24 +53,20 @@ void DroneController::Start() {
 }
 
 float DroneController::FrontDistance(const host::GameObject& enemy) const {
-  const UniverseManager* universe = UniverseManager::TryInstance();
-  const float fenceX = universe && universe->fence ? universe->fence->transform().position().x : 0.0f;
+  const float fenceX = universe_->fence ? universe_->fence->transform().position().x : 0.0f;
   return fenceX - enemy.transform().position().x;
 }
 
 bool DroneController::InEnemyList(const host::GameObject* object) const {
-  const UniverseManager* universe = UniverseManager::TryInstance();
-  if (universe == nullptr || object == nullptr) return false;
-  for (const auto& ref : universe->enemiesObject) {
+  if (object == nullptr) return false;
+  for (const auto& ref : universe_->enemiesObject) {
     if (ref.get() == object) return true;
   }
   return false;
 }
 
 bool DroneController::EnemyDetected() const {
-  const UniverseManager* universe = UniverseManager::TryInstance();
-  if (universe == nullptr) return false;
-  for (const auto& ref : universe->enemiesObject) {
+  for (const auto& ref : universe_->enemiesObject) {
     if (ref && FrontDistance(*ref) < detectedRadius_) return true;
   }
   return false;
@@ -96,8 +94,7 @@ void DroneController::VisualUpdate() {
 }
 
 void DroneController::Update() {
-  const LevelPlayManager* flow = LevelPlayManager::TryInstance();
-  if (flow != nullptr && flow->currentState == LevelPlayState::noupdate) return;
+  if (flow_->currentState == LevelPlayState::noupdate) return;
   if (!flyer) return;
   const float dt = host::Engine::Current().time().unscaledDeltaTime();
   host::Transform& t = flyer->transform();
@@ -170,10 +167,9 @@ void DroneController::ChooseTarget(float dt) {
     if (curState_ == DroneState::down) {
       curState_ = DroneState::goingup;
     } else if (curState_ == DroneState::normal) {
-      const UniverseManager* universe = UniverseManager::TryInstance();
       host::GameObject* best = nullptr;
       float bestDistance = minDist_;
-      for (const auto& ref : universe->enemiesObject) {
+      for (const auto& ref : universe_->enemiesObject) {
         if (!ref) continue;
         const float d = FrontDistance(*ref);
         if (d < bestDistance) {
@@ -208,8 +204,8 @@ void DroneController::FireAt(host::Vec3 target) {
     if (!host::Vec3::Approximately(shot->transform().position(), target)) shot->transform().LookAt(target);
     shot->Play();
   }
-  if (UniverseManager* universe = UniverseManager::TryInstance(); universe != nullptr && targetObj_) {
-    universe->DamageEnemy(*targetObj_, damage, PlayerDamageType::drone);
+  if (targetObj_) {
+    universe_->DamageEnemy(*targetObj_, damage, PlayerDamageType::drone);
   }
   targetObj_ = {};
   ammoCapacity -= 1;

@@ -13,8 +13,12 @@
 #include "host/quaternion.h"
 #include "host/ref.h"
 #include "host/vec3.h"
+#include "host/required.h"
 
 namespace vexa {
+
+class LevelPlayManager;
+class UniverseManager;
 
 enum class DroneState : int32_t {
   goingup = 0,
@@ -50,6 +54,8 @@ class DroneController : public host::Behaviour {
   int shots() const { return shots_; }
 
  private:
+  host::Required<LevelPlayManager> flow_;
+  host::Required<UniverseManager> universe_;
   float FrontDistance(const host::GameObject& enemy) const;
   bool InEnemyList(const host::GameObject* object) const;
   void SetEngines(bool on);

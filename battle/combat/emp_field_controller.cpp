@@ -15,6 +15,8 @@
 namespace vexa {
 
 void EMPFieldController::Start() {
+  flow_.Resolve(*this);
+  universe_.Resolve(*this);
   const EMPFieldGameData& record = GameData::Instance().gameObjects().EMPField();
   fieldRadius_ = record.AreaRadius();
   effectDuration = record.EffectDuration();
@@ -29,10 +31,9 @@ void EMPFieldController::StartEnergyField(host::Vec3 target) {
   }
   isFrozen_ = true;
   duration_ = 0.0f;
-  if (UniverseManager* universe = UniverseManager::TryInstance()) {
-    universe->FreezeEnemies(fieldRadius_, damageRatio, PlayerDamageType::abilityempfield, target, effectDuration);
-    if (universe->mainCameraController) universe->mainCameraController->Shake(0.15f, 0.4f, 3);
-  }
+  universe_->FreezeEnemies(fieldRadius_, damageRatio, PlayerDamageType::abilityempfield, target, effectDuration);
+  if (universe_->mainCameraController) universe_->mainCameraController->Shake(0.15f, 0.4f, 3);
+  // The lamps and the fan are scenery: a field built without them plays the same battle.
   if (LevelLampsController* lamps = LevelLampsController::TryInstance()) lamps->HellMode(effectDuration - 1.0f);
   if (FanAnimation* fan = FanAnimation::TryInstance()) fan->HellMode(100.0f, 0.5f);
   if (SoundManager* sound = SoundManager::TryInstance()) sound->empFieldAbilitySoundController().Launch();
@@ -40,8 +41,7 @@ void EMPFieldController::StartEnergyField(host::Vec3 target) {
 
 void EMPFieldController::Update() {
   if (!isFrozen_) return;
-  const LevelPlayManager* flow = LevelPlayManager::TryInstance();
-  if (flow != nullptr && flow->currentState == LevelPlayState::noupdate) return;
+  if (flow_->currentState == LevelPlayState::noupdate) return;
   duration_ += host::Engine::Current().time().unscaledDeltaTime();
   if (duration_ < effectDuration) return;
   if (empEffect) {

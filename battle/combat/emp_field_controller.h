@@ -5,8 +5,12 @@
 #include "host/behaviour.h"
 #include "host/ref.h"
 #include "host/vec3.h"
+#include "host/required.h"
 
 namespace vexa {
+
+class LevelPlayManager;
+class UniverseManager;
 
 class EMPFieldController : public host::Behaviour {
  public:
@@ -24,6 +28,8 @@ class EMPFieldController : public host::Behaviour {
   float fieldRadius() const { return fieldRadius_; }
 
  private:
+  host::Required<LevelPlayManager> flow_;
+  host::Required<UniverseManager> universe_;
   host::Vec3 fieldTargetPosition_;
   float fieldRadius_ = 0.0f;
   bool isFrozen_ = false;

@@ -19,6 +19,7 @@ GrenadeSoundController* EMPGrenadeController::SoundPlayer() const {
 
 
 void EMPGrenadeController::Start() {
+  GrenadeController::Start();
   const EMPGrenadesGameData& record = GameData::Instance().gameObjects().EMPGrenades();
   stopTime = record.StopTime();
   radius = record.EMPFieldSpread();
@@ -32,10 +33,9 @@ bool EMPGrenadeController::Land() {
   PlayAt(empEffect, at);
   isFrozen_ = true;
   duration_ = 0.0f;
-  if (UniverseManager* universe = UniverseManager::TryInstance()) {
-    universe->FreezeEnemies(radius, damageRatio, PlayerDamageType::abilityempgrenade, at, stopTime);
-    if (universe->mainCameraController) universe->mainCameraController->Shake(0.2f, 0.4f, 3);
-  }
+  universe_->FreezeEnemies(radius, damageRatio, PlayerDamageType::abilityempgrenade, at, stopTime);
+  if (universe_->mainCameraController) universe_->mainCameraController->Shake(0.2f, 0.4f, 3);
+  // The lamps and the fan are scenery: a field built without them plays the same battle.
   if (LevelLampsController* lamps = LevelLampsController::TryInstance()) lamps->HellMode(stopTime - 1.0f);
   if (FanAnimation* fan = FanAnimation::TryInstance()) fan->HellMode(100.0f, 0.5f);
   if (GrenadeSoundController* sound = SoundPlayer()) sound->ShotExplosion();

@@ -11,11 +11,7 @@
 namespace vexa {
 
 void ExperienceController::Leave(float dt) {
-  PlayerController* hero = PlayerController::TryInstance();
-  if (hero == nullptr) {
-    host::GameObject::Destroy(gameObject());
-    return;
-  }
+  PlayerController* hero = &*hero_;
   host::Transform& t = transform();
   const host::Vec3 target = hero->transform().position();
   t.SetPosition(host::Vec3::MoveTowards(t.position(), target, movementSpeed * dt));
@@ -25,10 +21,8 @@ void ExperienceController::Leave(float dt) {
     if (auto* effect = particles->GetComponentInChildren<host::ParticleEffect>(true)) effect->Play();
   }
   host::GameObject::Destroy(gameObject());
-  SoundManager* sound = SoundManager::TryInstance();
-  if (sound) sound->playerSoundController().ExperiencePickup();
-  LevelPlayManager* flow = LevelPlayManager::TryInstance();
-  if (flow != nullptr && RollRemark(flow->experiencePickupSoundsPlayed)) {
+  sound_->playerSoundController().ExperiencePickup();
+  if (RollRemark(flow_->experiencePickupSoundsPlayed)) {
     HeroSpeech::Say(Remark::ExperiencePickup);
   }
 }

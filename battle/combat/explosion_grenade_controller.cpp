@@ -16,6 +16,7 @@ GrenadeSoundController* ExplosionGrenadeController::SoundPlayer() const {
 
 
 void ExplosionGrenadeController::Start() {
+  GrenadeController::Start();
   const ExplosionGrenadesGameData& record = GameData::Instance().gameObjects().ExplosionGrenades();
   damage = record.Damage();
   radius = record.DamageRadius();
@@ -26,10 +27,8 @@ void ExplosionGrenadeController::Start() {
 bool ExplosionGrenadeController::Land() {
   const host::Vec3 at = transform().position();
   PlayAt(EffectExplosion, at);
-  if (UniverseManager* universe = UniverseManager::TryInstance()) {
-    universe->SplashDamageForEnemy(radius, damage, PlayerDamageType::abilitygrenade, at, false);
-    if (universe->mainCameraController) universe->mainCameraController->Shake(0.2f, 0.6f, 3);
-  }
+  universe_->SplashDamageForEnemy(radius, damage, PlayerDamageType::abilitygrenade, at, false);
+  if (universe_->mainCameraController) universe_->mainCameraController->Shake(0.2f, 0.6f, 3);
   if (GrenadeSoundController* sound = SoundPlayer()) sound->ShotExplosion();
   return false;
 }

@@ -12,15 +12,20 @@
 
 namespace vexa {
 
+void GrenadeController::Start() {
+  flow_.Resolve(*this);
+  hero_.Resolve(*this);
+  universe_.Resolve(*this);
+}
+
 void GrenadeController::OnSelect() {
   if (GrenadeSoundController* sound = SoundPlayer()) sound->Select();
 }
 
 void GrenadeController::IgnoreBarrier() {
-  UniverseManager* universe = UniverseManager::TryInstance();
   auto* own = gameObject().GetComponent<host::BoxCollider>();
-  if (universe == nullptr || !universe->fence || own == nullptr) return;
-  if (auto* barrier = universe->fence->GetComponent<host::BoxCollider>()) {
+  if (!universe_->fence || own == nullptr) return;
+  if (auto* barrier = universe_->fence->GetComponent<host::BoxCollider>()) {
     host::Engine::Current().physics().IgnoreCollision(*own, *barrier, true);
   }
 }
@@ -34,8 +39,8 @@ void GrenadeController::PlayAt(const host::Ref<host::GameObject>& effect, host::
 void GrenadeController::ThrowGrenade(host::Vec3 targetPos) {
   if (GrenadeSoundController* sound = SoundPlayer()) sound->Throw();
   host::Vec3 from = transform().position();
-  if (PlayerController* hero = PlayerController::TryInstance(); hero != nullptr && hero->rightHand) {
-    from = hero->rightHand->position();
+  if (hero_->rightHand) {
+    from = hero_->rightHand->position();
   }
   transform().SetPosition(from);
   startPosition = from;
@@ -46,8 +51,7 @@ void GrenadeController::ThrowGrenade(host::Vec3 targetPos) {
 }
 
 void GrenadeController::Update() {
-  const LevelPlayManager* flow = LevelPlayManager::TryInstance();
-  if (flow != nullptr && flow->currentState == LevelPlayState::noupdate) return;
+  if (flow_->currentState == LevelPlayState::noupdate) return;
   host::Engine& engine = host::Engine::Current();
   const float dt = engine.time().unscaledDeltaTime();
   if (!flying_) {

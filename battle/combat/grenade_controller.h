@@ -5,11 +5,15 @@
 
 #include "host/behaviour.h"
 #include "host/ref.h"
+#include "host/required.h"
 #include "host/vec3.h"
 
 namespace vexa {
 
 class GrenadeSoundController;
+class LevelPlayManager;
+class PlayerController;
+class UniverseManager;
 
 class GrenadeController : public host::Behaviour {
  public:
@@ -18,6 +22,8 @@ class GrenadeController : public host::Behaviour {
   float radius = 0.0f;
   host::Ref<host::GameObject> EffectExplosion;
 
+  // A kind that has its own Start calls this one first.
+  void Start() override;
   void Update() override;
 
   void OnSelect();
@@ -40,6 +46,9 @@ class GrenadeController : public host::Behaviour {
   host::Vec3 targetPosition;
   host::Vec3 startPosition;
   float time = 0.0f;
+  host::Required<LevelPlayManager> flow_;
+  host::Required<PlayerController> hero_;
+  host::Required<UniverseManager> universe_;
 
  private:
   bool flying_ = false;

@@ -24,23 +24,18 @@ namespace vexa {
 
 namespace {
 
-bool EmpEquipped() {
-  const UniverseManager* universe = UniverseManager::TryInstance();
-  return universe != nullptr && universe->grenadeType == GrenadeType::EMPGrenade;
-}
-
 void SetShown(const host::Ref<host::GameObject>& object, bool shown) {
   if (object) object->SetActive(shown);
 }
 
-GrenadeController* EquippedGrenade() {
-  AbilitiesManager* abilities = AbilitiesManager::TryInstance();
-  if (abilities == nullptr) return nullptr;
-  host::GameObject* object = EmpEquipped() ? abilities->empGrenade.get() : abilities->explosionGrenade.get();
+}  // namespace
+
+bool ItemDragHandler::EmpEquipped() const { return universe_->grenadeType == GrenadeType::EMPGrenade; }
+
+GrenadeController* ItemDragHandler::EquippedGrenade() const {
+  host::GameObject* object = EmpEquipped() ? abilities_->empGrenade.get() : abilities_->explosionGrenade.get();
   return object ? object->GetComponent<GrenadeController>() : nullptr;
 }
-
-}  // namespace
 
 host::GameObject* ItemDragHandler::Marker() const {
   if (ability == Ability::grenade && EmpEquipped() && empGrenadeVisualization) return empGrenadeVisualization.get();
@@ -48,6 +43,11 @@ host::GameObject* ItemDragHandler::Marker() const {
 }
 
 void ItemDragHandler::Start() {
+  flow_.Resolve(*this);
+  universe_.Resolve(*this);
+  abilities_.Resolve(*this);
+  hero_.Resolve(*this);
+  spawner_.Resolve(*this);
   layerMask_ = static_cast<int>(host::LayerMask::GetMask({"Environment"}).value());
   const GameObjectsData& objects = GameData::Instance().gameObjects();
   float scale = 1.0f;
@@ -89,15 +89,14 @@ void ItemDragHandler::Cooldown() {
 
 void ItemDragHandler::OnBeginDrag(const host::PointerEventData& event) {
   if (!enabled() || isDragging_) return;
-  UniverseManager* universe = UniverseManager::TryInstance();
-  if (universe == nullptr) return;
+  UniverseManager* universe = &*universe_;
   const bool god = ProfileManager::GodModeOn();
   // Energy never goes below zero: a drag the energy does not cover does not begin.
   if (ability != Ability::grenade && !god && universe->energy < energy_) return;
   isDragging_ = true;
   pointer_ = event.position;
-  if (LevelPlayManager* flow = LevelPlayManager::TryInstance()) flow->isAbility = true;
-  if (AbilitiesManager* abilities = AbilitiesManager::TryInstance()) abilities->abilityIsDragging = true;
+  flow_->isAbility = true;
+  abilities_->abilityIsDragging = true;
   paid_ = false;
   if (ability != Ability::grenade) {
     if (!god) {
@@ -129,17 +128,15 @@ void ItemDragHandler::PlaceMarker() {
                                                  host::LayerMask(static_cast<uint32_t>(layerMask_)))) {
     return;
   }
-  if (PlayerController* hero = PlayerController::TryInstance()) {
-    host::Transform& t = hero->transform();
+  {
+    host::Transform& t = hero_->transform();
     const host::Vec3 at{hit.point.x, t.position().y, hit.point.z};
     if (!host::Vec3::Approximately(at, t.position())) t.LookAt(at);
   }
-  const SpawnManager* spawner = SpawnManager::TryInstance();
-  const UniverseManager* universe = UniverseManager::TryInstance();
   const host::Vec3 s = marker->transform().localScale();
-  const host::Vec3 lo = spawner ? spawner->minPlacementPos : host::Vec3{-30.0f, 0.0f, -6.0f};
-  const host::Vec3 hi = spawner ? spawner->maxPlacementPos : host::Vec3{3.0f, 0.0f, 6.0f};
-  const float fenceX = universe && universe->fence ? universe->fence->transform().position().x : hi.x;
+  const host::Vec3 lo = spawner_->minPlacementPos;
+  const host::Vec3 hi = spawner_->maxPlacementPos;
+  const float fenceX = universe_->fence ? universe_->fence->transform().position().x : hi.x;
   // A marker bigger than the area sits at the area's middle rather than outside it.
   auto clamp = [](float v, float a, float b) { return a <= b ? std::clamp(v, a, b) : (a + b) * 0.5f; };
   const float z = clamp(hit.point.z, lo.z + s.y / 2.0f, hi.z - s.y / 2.0f);
@@ -152,20 +149,20 @@ void ItemDragHandler::PlaceMarker() {
 
 void ItemDragHandler::EndDragging() {
   isDragging_ = false;
-  if (LevelPlayManager* flow = LevelPlayManager::TryInstance()) flow->isAbility = false;
-  if (AbilitiesManager* abilities = AbilitiesManager::TryInstance()) abilities->abilityIsDragging = false;
+  flow_->isAbility = false;
+  abilities_->abilityIsDragging = false;
   if (host::GameObject* marker = Marker()) marker->SetActive(false);
 }
 
 void ItemDragHandler::OnEndDrag(const host::PointerEventData& event) {
   if (!isDragging_) return;
   pointer_ = event.position;
-  UniverseManager* universe = UniverseManager::TryInstance();
+  UniverseManager* universe = &*universe_;
   host::EventSystem* events = host::EventSystem::TryCurrent();
   const bool overInterface = events != nullptr && events->Raycast(event.position) != nullptr;
   if (overInterface) {
     // Released back over the interface: the player changed his mind.
-    if (paid_ && universe != nullptr) universe->energy += energy_;
+    if (paid_) universe->energy += energy_;
     paid_ = false;
     EndDragging();
     RaiseBattleEvent(EnergyChanged{});
@@ -180,8 +177,8 @@ void ItemDragHandler::OnEndDrag(const host::PointerEventData& event) {
     if (auto* preview = marker->GetComponent<RamVisualization>()) target.z = preview->targetDirection.z;
   }
   EndDragging();
-  if (ability == Ability::grenade && universe != nullptr && universe->grenadeStock > 0) universe->SpendGrenade();
-  if (AbilitiesManager* abilities = AbilitiesManager::TryInstance()) abilities->StartAbility(ability, target);
+  if (ability == Ability::grenade && universe->grenadeStock > 0) universe->SpendGrenade();
+  abilities_->StartAbility(ability, target);
   Cooldown();
   RaiseBattleEvent(AbilitiesChanged{});
 }

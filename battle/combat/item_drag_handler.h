@@ -10,8 +10,16 @@
 #include "host/pointer_handlers.h"
 #include "host/ref.h"
 #include "host/vec2.h"
+#include "host/required.h"
 
 namespace vexa {
+
+class GrenadeController;
+class LevelPlayManager;
+class UniverseManager;
+class AbilitiesManager;
+class PlayerController;
+class SpawnManager;
 
 class ItemDragHandler : public host::Behaviour,
                         public host::BeginDragReceiver,
@@ -41,6 +49,13 @@ class ItemDragHandler : public host::Behaviour,
   host::GameObject* Marker() const;
 
  private:
+  bool EmpEquipped() const;
+  GrenadeController* EquippedGrenade() const;
+  host::Required<LevelPlayManager> flow_;
+  host::Required<UniverseManager> universe_;
+  host::Required<AbilitiesManager> abilities_;
+  host::Required<PlayerController> hero_;
+  host::Required<SpawnManager> spawner_;
   void PlaceMarker();
   void EndDragging();
 

@@ -30,6 +30,9 @@ host::PostProcessVolume* MeshModeManager::Volume() {
 }
 
 void MeshModeManager::Start() {
+  flow_.Resolve(*this);
+  universe_.Resolve(*this);
+  sound_.Resolve(*this);
   if (host::PostProcessVolume* volume = Volume()) volume->SetEnabled(false);
   SetLinesShown(false);
   const MeshGlassesGameData& glasses = GameData::Instance().gameObjects().MeshGlasses();
@@ -56,8 +59,7 @@ void MeshModeManager::SetRingFill(float fill) {
 }
 
 void MeshModeManager::InitMeshMode() {
-  const UniverseManager* universe = UniverseManager::TryInstance();
-  const int stage = universe ? universe->currentStage : 1;
+  const int stage = universe_->currentStage;
   if (stage < GameData::Instance().gameObjects().MeshGlasses().availableFromStage) {
     if (meshButton) meshButton->gameObject().SetActive(false);
     meshModeAvailable_ = false;
@@ -77,8 +79,7 @@ void MeshModeManager::InitMeshMode() {
 
 void MeshModeManager::Update() {
   if (!meshModeAvailable_) return;
-  const LevelPlayManager* flow = LevelPlayManager::TryInstance();
-  if (flow != nullptr && flow->currentState != LevelPlayState::playing) return;
+  if (flow_->currentState != LevelPlayState::playing) return;
   const float dt = host::Engine::Current().time().unscaledDeltaTime();
   if (currentState == MeshModeState::cooldown) {
     cooldownTimeout_ += dt;
@@ -89,13 +90,13 @@ void MeshModeManager::Update() {
         button->SetInteractable(true);
         if (auto* pulse = button->gameObject().GetComponent<ObjectScalerController>()) pulse->ForceScaleFX(0.1f, 0.2f, 1.08f, 1.1f);
       }
-      if (SoundManager* sound = SoundManager::TryInstance()) sound->menuSoundController().AbilityAvailable();
+      sound_->menuSoundController().AbilityAvailable();
       SetRingFill(1.0f);
     } else {
       SetRingFill(cooldownTime_ > 0.0f ? cooldownTimeout_ / cooldownTime_ : 1.0f);
     }
   } else if (currentState == MeshModeState::on) {
-    if (UniverseManager* universe = UniverseManager::TryInstance()) universe->statsMeshNetworkPowerOnTime += dt;
+    universe_->statsMeshNetworkPowerOnTime += dt;
     dischargeTimeout_ += dt;
     float fill = 0.0f;
     if (dischargeTimeout_ >= dischargeTime_) {
@@ -117,9 +118,7 @@ void MeshModeManager::Update() {
 }
 
 void MeshModeManager::SetEnemyColours(bool on) {
-  UniverseManager* universe = UniverseManager::TryInstance();
-  if (universe == nullptr) return;
-  for (const auto& ref : universe->enemiesObject) {
+  for (const auto& ref : universe_->enemiesObject) {
     if (!ref) continue;
     if (auto* enemy = ref->GetComponent<EnemyController>()) {
       if (on) {
@@ -160,8 +159,7 @@ void MeshModeManager::TurnOnMeshMode() {
   currentState = MeshModeState::on;
   dischargeTimeout_ = 0.0f;
   SetEnemyColours(true);
-  const UniverseManager* universe = UniverseManager::TryInstance();
-  const size_t shown = universe ? static_cast<size_t>(std::max(0, universe->maxColors)) : 0;
+  const size_t shown = static_cast<size_t>(std::max(0, universe_->maxColors));
   for (size_t i = 0; i < lines.size() && i < shown; ++i) {
     if (lines[i]) lines[i]->gameObject().SetActive(true);
   }
@@ -191,8 +189,7 @@ void MeshModeManager::TurnOffMeshMode() {
 }
 
 void MeshModeManager::RedrawLines() {
-  UniverseManager* universe = UniverseManager::TryInstance();
-  if (universe == nullptr) return;
+  UniverseManager* universe = &*universe_;
   for (size_t i = 0; i < universe->colorsUnits.size() && i < lines.size(); ++i) {
     host::LineRenderer* line = lines[i].get();
     if (line == nullptr) continue;

@@ -13,6 +13,7 @@
 #include "host/post_process_profile.h"
 #include "host/ref.h"
 #include "host/singleton.h"
+#include "host/required.h"
 
 namespace vexa::host {
 class Button;
@@ -22,6 +23,10 @@ class PostProcessVolume;
 }  // namespace vexa::host
 
 namespace vexa {
+
+class LevelPlayManager;
+class UniverseManager;
+class SoundManager;
 
 enum class MeshModeState : int32_t { on = 0, off = 1, cooldown = 2 };
 
@@ -48,6 +53,9 @@ class MeshModeManager : public host::Singleton<MeshModeManager> {
   float dischargeTime() const { return dischargeTime_; }
 
  private:
+  host::Required<LevelPlayManager> flow_;
+  host::Required<UniverseManager> universe_;
+  host::Required<SoundManager> sound_;
   host::PostProcessVolume* Volume();
   void SetLinesShown(bool shown);
   void SetRingFill(float fill);

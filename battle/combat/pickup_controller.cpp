@@ -1,16 +1,21 @@
 #include "battle/combat/pickup_controller.h"
 
+#include "audio/sound_manager.h"
+#include "battle/combat/player_controller.h"
 #include "battle/level/level_play_manager.h"
 #include "host/engine.h"
 #include "host/mathf.h"
 
 namespace vexa {
 
+void PickupController::Start() {
+  flow_.Resolve(*this);
+  hero_.Resolve(*this);
+  sound_.Resolve(*this);
+}
+
 void PickupController::Update() {
-  LevelPlayManager* flow = LevelPlayManager::TryInstance();
-  if (flow != nullptr && (flow->currentState == LevelPlayState::noupdate || flow->currentState == LevelPlayState::gameover)) {
-    return;
-  }
+  if (flow_->currentState == LevelPlayState::noupdate || flow_->currentState == LevelPlayState::gameover) return;
   host::Engine& engine = host::Engine::Current();
   const float dt = engine.time().unscaledDeltaTime();
   pingPongTime_ += dt;

@@ -4,16 +4,20 @@
 #pragma once
 
 #include "host/behaviour.h"
+#include "host/required.h"
 
 namespace vexa {
 
 class LevelPlayManager;
+class PlayerController;
+class SoundManager;
 
 class PickupController : public host::Behaviour {
  public:
   float movementSpeed = 10.0f;
   float pingPongDuration = 2.0f;
 
+  void Start() override;
   void Update() final;
 
   bool bouncing() const { return pingPong_; }
@@ -24,6 +28,10 @@ class PickupController : public host::Behaviour {
   // The hero's remark on a pickup: one roll in ten comes true, at most twice a stage (`played`
   // counts them in the level flow).
   static bool RollRemark(int& played);
+
+  host::Required<LevelPlayManager> flow_;
+  host::Required<PlayerController> hero_;
+  host::Required<SoundManager> sound_;
 
  private:
   bool pingPong_ = true;

@@ -20,11 +20,6 @@ namespace vexa {
 
 namespace {
 
-LevelPlayState FlowState() {
-  const LevelPlayManager* flow = LevelPlayManager::TryInstance();
-  return flow ? flow->currentState : LevelPlayState::playing;
-}
-
 constexpr float kKneeHeight = 0.5f;
 
 int WeaponIndex(WeaponClass weapon) {
@@ -59,13 +54,16 @@ WeaponController* PlayerController::WeaponOf(WeaponClass weapon) const {
 }
 
 void PlayerController::Start() {
+  flow_.Resolve(*this);
+  universe_.Resolve(*this);
+  sound_.Resolve(*this);
   currentState = PlayerState::normal;
   criticalDamage = GameData::Instance().gameObjects().Player().CriticalDamage();
   SwitchWeapon(WeaponClass::gun);
 }
 
 void PlayerController::Update() {
-  const LevelPlayState state = FlowState();
+  const LevelPlayState state = flow_->currentState;
   if (state == LevelPlayState::noupdate) return;
   const float dt = host::Engine::Current().time().unscaledDeltaTime();
   if (currentState == PlayerState::reloadtimeout) {
@@ -95,8 +93,7 @@ void PlayerController::CheckHitForRay(const host::Ray& ray) {
   if (!physics.Raycast(ray, ground, host::Physics::kInfinity, host::LayerMask(static_cast<uint32_t>(environmentMask)))) {
     return;
   }
-  UniverseManager* universe = UniverseManager::TryInstance();
-  if (universe != nullptr && universe->fence && ground.point.x > universe->fence->transform().position().x) return;
+  if (universe_->fence && ground.point.x > universe_->fence->transform().position().x) return;
   // Lane assist: a touch on the ground in front of the barrier takes the enemy in its lane.
   host::Vec3 from = ground.point;
   if (WeaponController* weapon = currentWeapon.get()) {
@@ -117,9 +114,9 @@ void PlayerController::CheckHitForRay(const host::Ray& ray) {
 }
 
 void PlayerController::FireWeaponAt(const host::RaycastHit& hit) {
-  const LevelPlayManager* flow = LevelPlayManager::TryInstance();
+  const LevelPlayManager* flow = &*flow_;
   WeaponController* weapon = currentWeapon.get();
-  if (weapon == nullptr || flow == nullptr) return;
+  if (weapon == nullptr) return;
   const bool pressed = flow->isLMBDown || (flow->isLMBHold && weapon->weaponClass == WeaponClass::rifle);
   if (!pressed || currentState == PlayerState::reloadtimeout) return;
   // The hero turns about the vertical only: he aims with his arms, not by leaning over the barrier.
@@ -155,8 +152,7 @@ void PlayerController::SpawnWeapon(WeaponClass weapon) {
   if (WeaponController* known = weapons_[index].get()) {
     object = &known->gameObject();
   } else {
-    UniverseManager* universe = UniverseManager::TryInstance();
-    const host::ObjectTemplate* weaponTemplate = universe ? universe->GetWeaponTemplateByClass(weapon) : nullptr;
+    const host::ObjectTemplate* weaponTemplate = universe_->GetWeaponTemplateByClass(weapon);
     if (weaponTemplate != nullptr) {
       host::Transform* found = nullptr;
       if (leftHand) found = leftHand->Find(weaponTemplate->name());
@@ -224,7 +220,7 @@ void PlayerController::ReloadComplete(ReloadResult res) {
   WeaponController* w = currentWeapon.get();
   switch (res) {
     case ReloadResult::hot: {
-      if (SoundManager* sound = SoundManager::TryInstance()) sound->playerSoundController().HotReload();
+      sound_->playerSoundController().HotReload();
       if (rng().Range(0, 101) >= 60) {
         HeroSpeech::Say(Remark::HotReload);
       }

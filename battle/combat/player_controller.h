@@ -17,12 +17,17 @@
 #include "host/routine.h"
 #include "host/singleton.h"
 #include "host/transform.h"
+#include "host/required.h"
 
 namespace vexa::host {
 class Animator;
 }
 
 namespace vexa {
+
+class LevelPlayManager;
+class UniverseManager;
+class SoundManager;
 
 class WeaponController;
 
@@ -92,6 +97,9 @@ class PlayerController : public host::Singleton<PlayerController> {
   static host::Random& rng();
 
  private:
+  host::Required<LevelPlayManager> flow_;
+  host::Required<UniverseManager> universe_;
+  host::Required<SoundManager> sound_;
   host::Routine ReloadLoop();
   void EndReloadBehaviour();
   void SetAnimatorSpeed(float speed);

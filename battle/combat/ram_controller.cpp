@@ -23,6 +23,8 @@ constexpr float kShownSeconds = 1.0f;
 }  // namespace
 
 void RamController::Start() {
+  flow_.Resolve(*this);
+  universe_.Resolve(*this);
   const BatteringRamGameData& record = GameData::Instance().gameObjects().BatteringRam();
   energyConsumption = record.EnergyConsumption();
   ramDistance_ = record.RamDistance();
@@ -38,8 +40,8 @@ void RamController::StartRam(host::Vec3 target) {
   ramStartPosition_ = target;
   transform().SetPosition({transform().position().x, transform().position().y, target.z});
   gameObject().SetActive(true);
-  UniverseManager* universe = UniverseManager::TryInstance();
-  if (universe != nullptr && universe->mainCameraController) universe->mainCameraController->Shake(0.1f, 0.3f, 3);
+  if (universe_->mainCameraController) universe_->mainCameraController->Shake(0.1f, 0.3f, 3);
+  // The lamps and the fan are scenery: a field built without them plays the same battle.
   if (LevelLampsController* lamps = LevelLampsController::TryInstance()) lamps->HellMode(1.0f);
   if (FanAnimation* fan = FanAnimation::TryInstance()) fan->HellMode(100.0f, 0.5f);
   isPushBack_ = true;
@@ -49,8 +51,7 @@ void RamController::StartRam(host::Vec3 target) {
 }
 
 void RamController::Update() {
-  const LevelPlayManager* flow = LevelPlayManager::TryInstance();
-  if (flow != nullptr && flow->currentState == LevelPlayState::noupdate) return;
+  if (flow_->currentState == LevelPlayState::noupdate) return;
   const float dt = host::Engine::Current().time().unscaledDeltaTime();
   if (isPushBack_) {
     duration_ += dt;
@@ -67,8 +68,7 @@ void RamController::Update() {
 }
 
 void RamController::PushBackEnemies() {
-  UniverseManager* universe = UniverseManager::TryInstance();
-  if (universe == nullptr) return;
+  UniverseManager* universe = &*universe_;
   const float min = ramStartPosition_.z - ramWidth_ / 2.0f;
   const float max = ramStartPosition_.z + ramWidth_ / 2.0f;
   // Copies: a hit can end a life and change the lists.
@@ -80,8 +80,7 @@ void RamController::PushBackEnemies() {
 
 void RamController::PushBack(const std::vector<host::Ref<host::GameObject>>& enemies, float ramMinWidth,
                              float ramMaxWidth) {
-  UniverseManager* universe = UniverseManager::TryInstance();
-  LevelPlayManager* flow = LevelPlayManager::TryInstance();
+  UniverseManager* universe = &*universe_;
   for (const auto& ref : enemies) {
     host::GameObject* object = ref.get();
     if (object == nullptr) continue;
@@ -93,7 +92,7 @@ void RamController::PushBack(const std::vector<host::Ref<host::GameObject>>& ene
     float dmg = 0.0f;
     EnemyObjectController* target = nullptr;
     if (auto* enemy = object->GetComponent<EnemyController>()) {
-      if (flow != nullptr) flow->RemoveAttacker(*object);
+      flow_->RemoveAttacker(*object);
       dmg = enemy->maxHp * damageRatio;
       target = enemy;
     } else if (auto* boss = object->GetComponent<BossController>()) {

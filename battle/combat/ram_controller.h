@@ -8,8 +8,12 @@
 #include "host/behaviour.h"
 #include "host/ref.h"
 #include "host/vec3.h"
+#include "host/required.h"
 
 namespace vexa {
+
+class LevelPlayManager;
+class UniverseManager;
 
 class RamController : public host::Behaviour {
  public:
@@ -30,6 +34,8 @@ class RamController : public host::Behaviour {
   bool pending() const { return isPushBack_; }
 
  private:
+  host::Required<LevelPlayManager> flow_;
+  host::Required<UniverseManager> universe_;
   host::Vec3 ramStartPosition_;
   float ramDistance_ = 0.0f;
   float ramWidth_ = 0.0f;

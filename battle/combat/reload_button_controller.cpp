@@ -25,8 +25,6 @@ void SetShown(host::Component* widget, bool shown) {
 
 bool Shown(const host::Component* widget) { return widget != nullptr && widget->gameObject().activeSelf(); }
 
-PlayerController* Hero() { return PlayerController::TryInstance(); }
-
 }  // namespace
 
 ReloadButtonController* ReloadButtonController::Current() {
@@ -53,6 +51,8 @@ void ReloadButtonController::Start() { Init(); }
 void ReloadButtonController::Init() {
   if (isInit_) return;
   isInit_ = true;
+  flow_.Resolve(*this);
+  hero_.Resolve(*this);
   isReloading = false;
   if (fillImage) fillColor_ = fillImage->color();
   if (bgImage) bgColor_ = bgImage->color();
@@ -121,8 +121,7 @@ void ReloadButtonController::ActivateReloadingMode(float duration) {
 }
 
 void ReloadButtonController::Update() {
-  const LevelPlayManager* flow = LevelPlayManager::TryInstance();
-  if (flow != nullptr && flow->currentState == LevelPlayState::noupdate) return;
+  if (flow_->currentState == LevelPlayState::noupdate) return;
   const float frame = host::Engine::Current().time().unscaledDeltaTime();
   if (isReloading) {
     host::Image* fill = fillImage.get();
@@ -131,7 +130,7 @@ void ReloadButtonController::Update() {
       if (fill) fill->SetFillAmount(reloadSpeed_ > 0.0f ? amount + frame / reloadSpeed_ : 1.0f);
     } else {
       isReloading = false;
-      if (PlayerController* hero = Hero()) hero->ReloadComplete(ReloadResult::complete);
+      hero_->ReloadComplete(ReloadResult::complete);
     }
   }
   if (Shown(hotZone.get())) {
@@ -177,11 +176,9 @@ void ReloadButtonController::FlashColors(host::Color fillColor, host::Color back
 }
 
 void ReloadButtonController::ReloadButtonTap() {
-  PlayerController* hero = Hero();
+  PlayerController* hero = &*hero_;
   if (!isReloading) {
-    if (hero != nullptr) {
-      if (WeaponController* weapon = hero->currentWeapon.get()) weapon->ReloadWeapon();
-    }
+    if (WeaponController* weapon = hero->currentWeapon.get()) weapon->ReloadWeapon();
     return;
   }
   isReloading = false;
@@ -190,12 +187,12 @@ void ReloadButtonController::ReloadButtonTap() {
                    GameData::Instance().perks().GetPerkValueByKey(ProfilePerkKeys::NoFailReloadPerkKey) > 0.0f;
   if (hot) {
     if (host::Image* fill = fillImage.get()) fill->SetFillAmount(1.0f);
-    if (hero != nullptr) hero->ReloadComplete(ReloadResult::hot);
+    hero->ReloadComplete(ReloadResult::hot);
     if (auto* pulse = gameObject().GetComponent<ObjectScalerController>()) pulse->ForceScaleFX(0.1f, 0.2f, 1.08f, 1.1f);
     FlashColors({0.0f, 1.0f, 0.0f}, {0.16f, 0.83f, 0.0f});
   } else {
     if (host::Button* b = button()) b->SetInteractable(false);
-    if (hero != nullptr) hero->ReloadComplete(ReloadResult::failed);
+    hero->ReloadComplete(ReloadResult::failed);
     ChangeReloadBottomLabelText(ReloadText::failedreload);
     FlashColors({1.0f, 0.0f, 0.0f}, {0.9f, 0.0f, 0.0f});
   }
@@ -226,8 +223,7 @@ void ReloadButtonController::ChangeReloadBottomLabelText(ReloadText text) {
     case ReloadText::reloading: label->DisplayText(words, 0.0f, true, 0.7f); break;
     case ReloadText::taptoreload: label->DisplayText(words, 0.0f, true, 0.5f); break;
     case ReloadText::failedreload: {
-      const PlayerController* hero = Hero();
-      label->DisplayRedText(words, hero ? hero->reloadTimeout : 3.0f, true, 1.6f);
+      label->DisplayRedText(words, hero_->reloadTimeout, true, 1.6f);
       break;
     }
     case ReloadText::lowammo: label->DisplayRedText(words, 0.0f, true, 1.6f); break;

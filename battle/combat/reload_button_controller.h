@@ -12,6 +12,7 @@
 #include "host/behaviour.h"
 #include "host/color.h"
 #include "host/ref.h"
+#include "host/required.h"
 
 namespace vexa::host {
 class Button;
@@ -22,6 +23,9 @@ class RectTransform;
 }  // namespace vexa::host
 
 namespace vexa {
+
+class LevelPlayManager;
+class PlayerController;
 
 class ReloadTextFXController;
 
@@ -65,6 +69,8 @@ class ReloadButtonController : public host::Behaviour {
   static std::string_view TextOf(ReloadText text);
 
  private:
+  host::Required<LevelPlayManager> flow_;
+  host::Required<PlayerController> hero_;
   void FlashColors(host::Color fill, host::Color background);
 
   float minHotZone_ = 0.0f;

@@ -40,9 +40,10 @@ void ReloadTextFXController::SetText(const std::string& txt, bool blink, float b
   displayText_ = txt;
 }
 
+void ReloadTextFXController::Start() { flow_.Resolve(*this); }
+
 void ReloadTextFXController::Update() {
-  const LevelPlayManager* flow = LevelPlayManager::TryInstance();
-  if (flow != nullptr && flow->currentState == LevelPlayState::noupdate) return;
+  if (flow_->currentState == LevelPlayState::noupdate) return;
   host::Engine& engine = host::Engine::Current();
   host::Text* widget = text.get();
   if (isBlinking_ && widget != nullptr) {

@@ -9,12 +9,15 @@
 #include "host/color.h"
 #include "host/keyed_curve.h"
 #include "host/ref.h"
+#include "host/required.h"
 
 namespace vexa::host {
 class Text;
 }
 
 namespace vexa {
+
+class LevelPlayManager;
 
 class ReloadTextFXController : public host::Behaviour {
  public:
@@ -24,6 +27,7 @@ class ReloadTextFXController : public host::Behaviour {
   float countDownFrom = 0.0f;
   host::Ref<host::Text> text;
 
+  void Start() override;
   void Update() override;
 
   void DisplayText(const std::string& txt, float countdown, bool blink, float blnkRatio);
@@ -36,6 +40,7 @@ class ReloadTextFXController : public host::Behaviour {
   host::Color textColor() const { return textColor_; }
 
  private:
+  host::Required<LevelPlayManager> flow_;
   bool isBlinking_ = false;
   float blinkRatio_ = 1.0f;
   bool isCountdown_ = false;

@@ -19,19 +19,23 @@ namespace vexa {
 
 namespace {
 
-void Shake(float amount, float duration) {
-  UniverseManager* universe = UniverseManager::TryInstance();
-  if (universe != nullptr && universe->mainCameraController) universe->mainCameraController->Shake(amount, duration, 3);
+void Shake(UniverseManager& universe, float amount, float duration) {
+  if (universe.mainCameraController) universe.mainCameraController->Shake(amount, duration, 3);
 }
 
-void PlayExplosionAt(host::Vec3 point) {
-  UniverseManager* universe = UniverseManager::TryInstance();
-  if (universe == nullptr || !universe->rocketExplosion) return;
-  universe->rocketExplosion->transform().SetPosition(point);
-  if (auto* effect = universe->rocketExplosion->GetComponentInChildren<host::ParticleEffect>(true)) effect->Play();
+void PlayExplosionAt(UniverseManager& universe, host::Vec3 point) {
+  if (!universe.rocketExplosion) return;
+  universe.rocketExplosion->transform().SetPosition(point);
+  if (auto* effect = universe.rocketExplosion->GetComponentInChildren<host::ParticleEffect>(true)) effect->Play();
 }
 
 }  // namespace
+
+void RocketAmmoController::Start() {
+  flow_.Resolve(*this);
+  universe_.Resolve(*this);
+  sound_.Resolve(*this);
+}
 
 void RocketAmmoController::FlyTo(host::Vec3 point) {
   targetPoint_ = point;
@@ -44,8 +48,7 @@ void RocketAmmoController::FlyTo(host::Vec3 point) {
 
 void RocketAmmoController::Update() {
   if (currentState_ != RocketState::flying) return;
-  const LevelPlayManager* flow = LevelPlayManager::TryInstance();
-  if (flow != nullptr && flow->currentState == LevelPlayState::noupdate) return;
+  if (flow_->currentState == LevelPlayState::noupdate) return;
   const double elapsed = host::Engine::Current().time().time() - fireTime_;
   // A rocket fired at its own position arrives at once.
   const float t = distance_ > 0.0f && speed > 0.0f ? static_cast<float>(elapsed) * speed / distance_ : 1.0f;
@@ -63,11 +66,11 @@ void RocketAmmoController::Update() {
 
 void RocketAmmoController::RocketExplode() {
   if (SoundManager* sound = SoundManager::TryInstance()) sound->rocketSoundController().ShotExplosion();
-  Shake(0.2f, 0.6f);
-  PlayExplosionAt(targetPoint_);
+  UniverseManager* universe = &*universe_;
+  Shake(*universe, 0.2f, 0.6f);
+  PlayExplosionAt(*universe, targetPoint_);
   WeaponController* weapon = wpc.get();
-  UniverseManager* universe = UniverseManager::TryInstance();
-  if (weapon == nullptr || universe == nullptr) return;
+  if (weapon == nullptr) return;
   const float d = weapon->ShotDamage();
   const float r = weapon->CalculateCriticalDmg(d);
   universe->SplashDamageForEnemy(weapon->damageRadius, r, PlayerDamageType::weapon, transform().position(),
@@ -75,14 +78,11 @@ void RocketAmmoController::RocketExplode() {
 }
 
 void RocketAmmoController::EnemyRocketExplode() {
-  Shake(0.1f, 0.4f);
-  if (SoundManager* sound = SoundManager::TryInstance()) sound->enemySoundController().RocketExplosion();
-  UniverseManager* universe = UniverseManager::TryInstance();
-  if (universe != nullptr) {
-    const EnemyWeaponController* weapon = ewpc.get();
-    universe->DealDamage(weapon ? weapon->damage : 0.0f, transform().position());
-  }
-  PlayExplosionAt(targetPoint_);
+  Shake(*universe_, 0.1f, 0.4f);
+  sound_->enemySoundController().RocketExplosion();
+  const EnemyWeaponController* weapon = ewpc.get();
+  universe_->DealDamage(weapon ? weapon->damage : 0.0f, transform().position());
+  PlayExplosionAt(*universe_, targetPoint_);
 }
 
 }  // namespace vexa

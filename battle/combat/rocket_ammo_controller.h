@@ -8,8 +8,13 @@
 #include "host/behaviour.h"
 #include "host/ref.h"
 #include "host/vec3.h"
+#include "host/required.h"
 
 namespace vexa {
+
+class LevelPlayManager;
+class UniverseManager;
+class SoundManager;
 
 class EnemyWeaponController;
 class WeaponController;
@@ -23,6 +28,7 @@ class RocketAmmoController : public host::Behaviour {
   bool isEnemy = false;
   float speed = 10.0f;
 
+  void Start() override;
   void Update() override;
   void FlyTo(host::Vec3 point);
 
@@ -30,6 +36,9 @@ class RocketAmmoController : public host::Behaviour {
   host::Vec3 targetPoint() const { return targetPoint_; }
 
  private:
+  host::Required<LevelPlayManager> flow_;
+  host::Required<UniverseManager> universe_;
+  host::Required<SoundManager> sound_;
   void RocketExplode();
   void EnemyRocketExplode();
 

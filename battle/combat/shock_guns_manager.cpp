@@ -16,6 +16,8 @@
 namespace vexa {
 
 void ShockGunsManager::Start() {
+  flow_.Resolve(*this);
+  universe_.Resolve(*this);
   const BarrierGameData& barrier = GameData::Instance().gameObjects().Barrier();
   damage = barrier.ShockGunsDamage();
   attackSpeed = barrier.ShockGunsAttackSpeed();
@@ -25,9 +27,9 @@ void ShockGunsManager::Start() {
 }
 
 void ShockGunsManager::Update() {
-  LevelPlayManager* flow = LevelPlayManager::TryInstance();
-  UniverseManager* universe = UniverseManager::TryInstance();
-  if (flow == nullptr || universe == nullptr || flow->currentState == LevelPlayState::noupdate) return;
+  LevelPlayManager* flow = &*flow_;
+  UniverseManager* universe = &*universe_;
+  if (flow->currentState == LevelPlayState::noupdate) return;
   if (flow->listOfEnemiesAttackingFence.empty() || universe->energy < energyRequirements) return;
   host::Engine& engine = host::Engine::Current();
   currentTimeout_ += engine.time().unscaledDeltaTime();

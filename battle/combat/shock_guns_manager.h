@@ -8,8 +8,12 @@
 
 #include "host/ref.h"
 #include "host/singleton.h"
+#include "host/required.h"
 
 namespace vexa {
+
+class LevelPlayManager;
+class UniverseManager;
 
 class ShockGunsManager : public host::Singleton<ShockGunsManager> {
  public:
@@ -26,6 +30,8 @@ class ShockGunsManager : public host::Singleton<ShockGunsManager> {
   int zaps() const { return zaps_; }
 
  private:
+  host::Required<LevelPlayManager> flow_;
+  host::Required<UniverseManager> universe_;
   float FireInterval() const { return attackSpeed > 0.0f ? 1.0f / attackSpeed : 1.0f; }
 
   float currentTimeout_ = 0.0f;

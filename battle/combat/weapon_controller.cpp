@@ -36,13 +36,6 @@ host::Random& WeaponRng() {
 
 bool PerkActive(ProfilePerkKeys key) { return GameData::Instance().perks().GetPerkValueByKey(key) > 0.0f; }
 
-PlayerController* Hero() { return PlayerController::TryInstance(); }
-
-host::Animator* HeroAnimator() {
-  PlayerController* hero = Hero();
-  return hero ? hero->animator() : nullptr;
-}
-
 // The weapon's shot and reload sound players, by its class; none without a sound manager.
 GunSoundController* ShotSound(WeaponClass weapon) {
   SoundManager* sound = SoundManager::TryInstance();
@@ -68,17 +61,17 @@ GunReloadSoundController* ReloadSound(WeaponClass weapon) {
 
 void WeaponController::Start() { Init(); }
 
+host::Animator* WeaponController::HeroAnimator() const { return hero_->animator(); }
+
 bool WeaponController::InHand() const {
-  const PlayerController* hero = Hero();
-  return hero != nullptr && hero->currentWeapon.get() == this;
+  return hero_->currentWeapon.get() == this;
 }
 
 float WeaponController::ShotDamage() const {
-  const PlayerController* hero = Hero();
-  float d = damage * (hero ? hero->damageBoost : 1.0f);
+  float d = damage * hero_->damageBoost;
   // Adrenaline strengthens whatever weapon is in hand while it runs, shot by shot.
   if (InHand()) {
-    if (const AdrenalinManager* adrenalin = AdrenalinManager::TryInstance()) d *= adrenalin->DamageFactor();
+    d *= adrenalin_->DamageFactor();
   }
   return d;
 }
@@ -86,6 +79,12 @@ float WeaponController::ShotDamage() const {
 void WeaponController::Init() {
   if (isInit_) return;
   isInit_ = true;
+  // Init runs from the hero's Start when he takes the weapon, which may come before the weapon's own.
+  hero_.Resolve(*this);
+  flow_.Resolve(*this);
+  universe_.Resolve(*this);
+  sound_.Resolve(*this);
+  adrenalin_.Resolve(*this);
   const GameObjectsData& objects = GameData::Instance().gameObjects();
   const PlayerWeapon* record = nullptr;
   float critical = 0.0f;
@@ -130,11 +129,9 @@ void WeaponController::Init() {
   minHotValue = record->MinReloadHotZoneLocation();
   maxHotValue = record->MaxReloadHotZoneLocation();
 
-  if (PlayerController* hero = Hero()) {
-    currentBullet = weaponClass == WeaponClass::rifle    ? hero->rifleBullet
-                    : weaponClass == WeaponClass::rocket ? hero->rocketBullet
-                                                         : hero->gunBullet;
-  }
+  currentBullet = weaponClass == WeaponClass::rifle    ? hero_->rifleBullet
+                  : weaponClass == WeaponClass::rocket ? hero_->rocketBullet
+                                                       : hero_->gunBullet;
   if (weaponClass == WeaponClass::rocket && currentBullet) currentBullet->SetActive(false);
 
   currentTimeout_ = 0.0f;
@@ -147,8 +144,7 @@ void WeaponController::Init() {
 }
 
 void WeaponController::Update() {
-  const LevelPlayManager* flow = LevelPlayManager::TryInstance();
-  if (flow != nullptr && flow->currentState == LevelPlayState::noupdate) return;
+  if (flow_->currentState == LevelPlayState::noupdate) return;
   if (currentState != WeaponState::timeout) return;
   if (currentTimeout_ < fireTimeout_) {
     currentTimeout_ += host::Engine::Current().time().unscaledDeltaTime();
@@ -189,7 +185,7 @@ void WeaponController::Fire(const host::RaycastHit& hit) {
     }
     return;
   }
-  if (LevelPlayManager* flow = LevelPlayManager::TryInstance()) flow->noAmmo = true;
+  flow_->noAmmo = true;
   if (InHand()) {
     currentState = WeaponState::timeout;
     if (GunSoundController* shot = ShotSound(weaponClass)) shot->NoAmmo();
@@ -200,14 +196,14 @@ void WeaponController::Fire(const host::RaycastHit& hit) {
 }
 
 void WeaponController::FireProjectile() {
-  UniverseManager* universe = UniverseManager::TryInstance();
+  UniverseManager* universe = &*universe_;
   switch (weaponClass) {
     case WeaponClass::rifle:
       isRifleFiring_ = true;
-      if (universe) universe->statsRifleBulletsShot += 1;
+      universe->statsRifleBulletsShot += 1;
       break;
     case WeaponClass::rocket:
-      if (universe) universe->statsRocketMissilesShot += 1;
+      universe->statsRocketMissilesShot += 1;
       if (!rocketEffects.empty()) {
         const size_t n = std::min<size_t>(4, rocketEffects.size());
         const size_t i = static_cast<size_t>(rocketEffect_) % n;
@@ -216,7 +212,7 @@ void WeaponController::FireProjectile() {
       }
       break;
     default:
-      if (universe) universe->statsGunBulletsShot += 1;
+      universe->statsGunBulletsShot += 1;
       break;
   }
   if (weaponClass != WeaponClass::rocket && flashEffect) flashEffect->Play();
@@ -225,8 +221,8 @@ void WeaponController::FireProjectile() {
   const host::Vec3 towards = targetHit.point - from;
   if (towards.sqrMagnitude() <= 0.0f) return;
   // The hero shoots over his own barrier and deck: what lies behind the front line never stops a shot.
-  const float frontLine = universe && universe->fence ? universe->fence->transform().position().x : 1e30f;
-  const host::GameObject* fence = universe ? universe->fence.get() : nullptr;
+  const float frontLine = universe->fence ? universe->fence->transform().position().x : 1e30f;
+  const host::GameObject* fence = universe->fence.get();
   const std::vector<host::RaycastHit> hits = host::Engine::Current().physics().RaycastAll(
       host::Ray(from, towards), host::Physics::kInfinity, host::LayerMask(static_cast<uint32_t>(requiredMask_)));
   const host::RaycastHit* hit = nullptr;
@@ -253,9 +249,9 @@ void WeaponController::FireProjectile() {
           enemy->criticalDamageEffect->Play();
         }
       }
-      if (PlayerController* hero = Hero()) hero->shotsHit += 1;
-      if (universe) universe->tally.hits[BattleTally::Index(weaponClass)] += 1;
-      if (universe) universe->DamageEnemy(object, r, PlayerDamageType::weapon);
+      hero_->shotsHit += 1;
+      universe->tally.hits[BattleTally::Index(weaponClass)] += 1;
+      universe->DamageEnemy(object, r, PlayerDamageType::weapon);
     }
     if (host::GameObject* tracer = currentBullet.get()) {
       if (!host::Vec3::Approximately(tracer->transform().position(), hit->point)) tracer->transform().LookAt(hit->point);
@@ -275,24 +271,21 @@ void WeaponController::FireProjectile() {
   flight->wpc = this;
   flight->FlyTo(hit->point);
   if (hit->layer() == host::LayerMask::kEnemies) {
-    if (PlayerController* hero = Hero()) hero->shotsHit += 1;
-    if (universe) universe->tally.hits[BattleTally::Index(weaponClass)] += 1;
+    hero_->shotsHit += 1;
+    universe->tally.hits[BattleTally::Index(weaponClass)] += 1;
   }
 }
 
 float WeaponController::CalculateCriticalDmg(float dmg) {
   const int roll = WeaponRng().Range(0, 100);
-  const PlayerController* hero = Hero();
-  const float heroBoost = hero ? hero->criticalDamage : 0.0f;
+  const float heroBoost = hero_->criticalDamage;
   if ((criticalDamageChance + heroBoost) * 100.0f < static_cast<float>(roll)) return dmg;
   const float extra = damage * (GameData::Instance().gameObjects().Player().CriticalDamage() + 0.3f);
-  if (UniverseManager* universe = UniverseManager::TryInstance()) universe->statsCriticalHits += 1;
-  if (SoundManager* sound = SoundManager::TryInstance()) sound->enemySoundController().CriticalHit();
-  if (LevelPlayManager* flow = LevelPlayManager::TryInstance()) {
-    if (flow->criticalHitSoundsPlayed <= 1 && WeaponRng().Range(0, 101) >= 90) {
-      flow->criticalHitSoundsPlayed += 1;
-      HeroSpeech::Say(Remark::CriticalHit);
-    }
+  universe_->statsCriticalHits += 1;
+  sound_->enemySoundController().CriticalHit();
+  if (flow_->criticalHitSoundsPlayed <= 1 && WeaponRng().Range(0, 101) >= 90) {
+    flow_->criticalHitSoundsPlayed += 1;
+    HeroSpeech::Say(Remark::CriticalHit);
   }
   return dmg + extra;
 }
@@ -306,14 +299,14 @@ void WeaponController::DrawWeapon() {
 
 void WeaponController::ReloadWeapon() {
   if (remainingAmmoStock == 0) return;
-  if (LevelPlayManager* flow = LevelPlayManager::TryInstance()) flow->currentReloads += 1;
+  flow_->currentReloads += 1;
   if (currentState == WeaponState::reloading) return;
   currentState = WeaponState::reloading;
   if (host::Animator* anim = HeroAnimator()) anim->SetTrigger(reloadStartTriggerAnimHash);
   if (InHand()) {
     if (ReloadButtonController* bar = ReloadButtonController::Current()) bar->ActivateReloadingMode(reloadTime);
   }
-  if (PlayerController* hero = Hero()) hero->StartReloadBehaviour();
+  hero_->StartReloadBehaviour();
   if (InHand()) {
     if (GunReloadSoundController* reload = ReloadSound(weaponClass)) reload->ReloadStart();
   }

@@ -17,8 +17,19 @@
 #include "host/random.h"
 #include "host/ref.h"
 #include "host/vec3.h"
+#include "host/required.h"
+
+namespace vexa::host {
+class Animator;
+}
 
 namespace vexa {
+
+class PlayerController;
+class LevelPlayManager;
+class UniverseManager;
+class SoundManager;
+class AdrenalinManager;
 
 enum class WeaponState : int32_t { idle = 0, timeout = 1, reloading = 2 };
 
@@ -68,6 +79,12 @@ class WeaponController : public host::Behaviour {
   float ShotDamage() const;
 
  private:
+  host::Animator* HeroAnimator() const;
+  host::Required<PlayerController> hero_;
+  host::Required<LevelPlayManager> flow_;
+  host::Required<UniverseManager> universe_;
+  host::Required<SoundManager> sound_;
+  host::Required<AdrenalinManager> adrenalin_;
   void UpdateReloadButton() const;
 
   float fireTimeout_ = 0.0f;

@@ -23,13 +23,15 @@ void BossController::Awake() {
   sound_ = gameObject().GetComponent<BossBaseSoundController>();
 }
 
-void BossController::Start() { StartBoss(); }
+void BossController::Start() {
+  ResolveLinks();
+  StartBoss();
+}
 
 void BossController::StartBoss() {
   host::LogInfo("BossStart");
   arrivedAt_ = host::Engine::Current().time().time();
-  const UniverseManager* universe = UniverseManager::TryInstance();
-  const int stage = universe != nullptr ? universe->currentStage : 1;
+  const int stage = universe_->currentStage;
   const double s = static_cast<double>(stage);
   experience += static_cast<int>(static_cast<double>(experience) * s / 300.0);
   coins += static_cast<int>(static_cast<double>(coins) * s / 250.0);
@@ -70,27 +72,20 @@ void BossController::KeepBandInView() {
   if (p.z < minZ || p.z > maxZ) transform().SetPosition({p.x, p.y, std::clamp(p.z, minZ, maxZ)});
 }
 
-bool BossController::BattleHeld() {
-  const LevelPlayManager* flow = LevelPlayManager::TryInstance();
-  return flow != nullptr &&
-         (flow->currentState == LevelPlayState::noupdate || flow->currentState == LevelPlayState::gameover);
+bool BossController::BattleHeld() const {
+  return flow_->currentState == LevelPlayState::noupdate || flow_->currentState == LevelPlayState::gameover;
 }
 
-float BossController::FenceX() {
-  const UniverseManager* universe = UniverseManager::TryInstance();
-  if (universe == nullptr) return 0.0f;
+float BossController::FenceX() const {
+  const UniverseManager* universe = &*universe_;
   return universe->fence ? universe->fence->transform().position().x : universe->transform().position().x;
 }
 
 float BossController::DamageDownFactor() {
-  const GameData* data = GameData::TryInstance();
-  return data != nullptr ? 1.0f - data->PerkValue(ProfilePerkKeys::EnemyDamageDownPerkKey) : 1.0f;
+  return 1.0f - GameData::Instance().PerkValue(ProfilePerkKeys::EnemyDamageDownPerkKey);
 }
 
-CameraController* BossController::MainCameraController() {
-  UniverseManager* universe = UniverseManager::TryInstance();
-  return universe != nullptr ? universe->mainCameraController.get() : nullptr;
-}
+CameraController* BossController::MainCameraController() const { return universe_->mainCameraController.get(); }
 
 void BossController::PlayEffect(const host::Ref<host::GameObject>& effect) {
   if (!effect) return;
@@ -118,7 +113,7 @@ void BossController::GetDamage(float amount) {
   CancelFreeze();
   isFrozen = false;
   if (animator_) animator_->SetEnabled(true);
-  if (UniverseManager* universe = UniverseManager::TryInstance()) universe->BossDeath(*this);
+  universe_->BossDeath(*this);
   currentMode = CharacterMode::death;
 }
 
@@ -141,9 +136,7 @@ void BossController::FlashMeshes(const std::vector<host::SkinnedMeshRenderer*>& 
 
 void BossController::FireProjectile() {
   PlayEffect(bossShot);
-  if (UniverseManager* universe = UniverseManager::TryInstance()) {
-    universe->DealDamage(damage * DamageDownFactor(), transform().position());
-  }
+  universe_->DealDamage(damage * DamageDownFactor(), transform().position());
   if (animator_) animator_->SetTrigger(attackTriggerAnimHash);
   if (fenceShotObject) {
     const float z = bossShot ? bossShot->transform().position().z : transform().position().z;
@@ -186,7 +179,7 @@ host::Routine BossController::DeathSequenceOf(host::Ref<BossController> boss) {
   if (!boss) co_return;
 
   if (boss->sound_ && boss->BossName() != "Resurrector") boss->sound_->Destruct();
-  CameraController* camera = MainCameraController();
+  CameraController* camera = boss->MainCameraController();
   constexpr int kShakeInOut = CameraController::ShakeTransitionIn | CameraController::ShakeTransitionOut;
   if (camera != nullptr) camera->Shake(0.2f, 0.6f, kShakeInOut);
   float length = 0.0f;
@@ -203,10 +196,8 @@ host::Routine BossController::DeathSequenceOf(host::Ref<BossController> boss) {
   if (!boss) co_return;
 
   // Only now can the stage be won.
-  if (UniverseManager* universe = UniverseManager::TryInstance()) {
-    std::erase_if(universe->bossObjects,
-                  [&](const host::Ref<host::GameObject>& r) { return !r || r.get() == &boss->gameObject(); });
-  }
+  std::erase_if(boss->universe_->bossObjects,
+                [&](const host::Ref<host::GameObject>& r) { return !r || r.get() == &boss->gameObject(); });
   if (boss->collider_) boss->collider_->SetEnabled(false);
   boss->leftField_ = true;
 }

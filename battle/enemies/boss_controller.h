@@ -100,11 +100,11 @@ class BossController : public EnemyObjectController {
   static bool Reached(float elapsed, float timeout) { return elapsed + 1e-6f >= timeout; }
 
   // Battle gate: nothing moves while the level flow is paused, in a dialogue or over.
-  static bool BattleHeld();
-  static float FenceX();
+  bool BattleHeld() const;
+  float FenceX() const;
   // The barrier damage left after the enemy-damage perk.
   static float DamageDownFactor();
-  static CameraController* MainCameraController();
+  CameraController* MainCameraController() const;
   static void PlayEffect(const host::Ref<host::GameObject>& effect);
   static void StopEffect(const host::Ref<host::GameObject>& effect);
   // The knock-back glide shared by the three kinds: x from startPos.x back by pushBackX over 1/3 s.

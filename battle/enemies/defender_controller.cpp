@@ -15,17 +15,11 @@ namespace vexa {
 
 namespace {
 
-host::Transform* MainCameraTransform() {
-  host::Camera* camera = UniverseManager::MainCamera();
-  return camera != nullptr ? &camera->transform() : nullptr;
-}
-
-// A position shake of the main camera as the flash strike uses it (vibrato 40, randomness 90).
-host::Tween CameraShake(float duration, float strength, bool fadeOut) {
-  host::Transform* camera = MainCameraTransform();
-  auto& tweens = host::Engine::Current().tweens();
-  if (camera == nullptr) return tweens.DelayedCall(duration, [] {});
-  return tweens.ShakePosition(*camera, duration, {strength, strength, 0.0f}, 40, 90.0f, fadeOut);
+// A position shake of the main camera as the flash strike uses it (vibrato 40, randomness 90), run
+// by the camera's controller so that it ends at rest however it overlaps the other shakes.
+host::Tween CameraShake(CameraController* camera, float duration, float strength, bool fadeOut) {
+  if (camera == nullptr) return host::Engine::Current().tweens().DelayedCall(duration, [] {});
+  return camera->ShakeTween(duration, {strength, strength, 0.0f}, 40, 90.0f, fadeOut);
 }
 
 }  // namespace
@@ -113,7 +107,7 @@ void DefenderController::Update() {
       if (curHitCount_ < hitCount) {
         if (anim != nullptr) anim->SetTrigger(attackTriggerAnimHash);
         if (BossBaseSoundController* s = sound()) s->Shoot();
-        if (SoundManager* manager = SoundManager::TryInstance()) manager->barrierSoundController().EnemyHitBarrier();
+        soundManager_->barrierSoundController().EnemyHitBarrier();
         DefenderShoot();
         curHitCount_ += 1;
       } else {
@@ -132,9 +126,7 @@ void DefenderController::Update() {
 }
 
 void DefenderController::DefenderShoot() {
-  if (UniverseManager* universe = UniverseManager::TryInstance()) {
-    universe->DealDamage(damage * DamageDownFactor(), transform().position());
-  }
+  universe_->DealDamage(damage * DamageDownFactor(), transform().position());
   if (fenceShotObject) {
     const float z = bossShot ? bossShot->transform().position().z : transform().position().z;
     fenceShotObject->transform().SetPosition({FenceX(), 1.9f, z});
@@ -150,9 +142,9 @@ void DefenderController::BuildFlashStrike() {
   auto& tweens = host::Engine::Current().tweens();
   flashSequence_ = tweens.CreateSequence();
   flashSequence_.AppendCallback([this] { Charge(0); })
-      .Append(CameraShake(1.0f, 0.05f, false))
+      .Append(CameraShake(MainCameraController(), 1.0f, 0.05f, false))
       .AppendCallback([this] { Charge(1); })
-      .Append(CameraShake(1.0f, 0.15f, false))
+      .Append(CameraShake(MainCameraController(), 1.0f, 0.15f, false))
       .AppendCallback([this] { Charge(2); })
       .Append(tweens.Move(transform(), strikePoint, 0.3f))
       .AppendCallback([this] { FlashStrike(); })
@@ -179,8 +171,8 @@ void DefenderController::Charge(int level) {
 }
 
 void DefenderController::FlashStrike() {
-  UniverseManager* universe = UniverseManager::TryInstance();
-  if (universe != nullptr && universe->defenderFlashStrikePFX) {
+  UniverseManager* universe = &*universe_;
+  if (universe->defenderFlashStrikePFX) {
     host::Transform& pfx = universe->defenderFlashStrikePFX->transform();
     const host::Vec3 p = pfx.position();
     pfx.SetPosition({p.x, p.y, transform().position().z});
@@ -190,9 +182,10 @@ void DefenderController::FlashStrike() {
   for (const auto& engine : bottomEnginesPFX) StopEffect(engine);
   StopEffect(rearEnginesPFX);
   StopEffect(smokePFX);
-  if (universe != nullptr) universe->DealDamage(damage * 3.0f * DamageDownFactor(), transform().position());
+  universe->DealDamage(damage * 3.0f * DamageDownFactor(), transform().position());
   host::Sequence shakes = host::Engine::Current().tweens().CreateSequence();
-  shakes.Append(CameraShake(0.5f, 0.07f, false)).Append(CameraShake(2.0f, 0.05f, false));
+  shakes.Append(CameraShake(MainCameraController(), 0.5f, 0.07f, false))
+      .Append(CameraShake(MainCameraController(), 2.0f, 0.05f, false));
   shakes.SetLink(*this);
 }
 
@@ -241,7 +234,7 @@ void DefenderController::ShootSFX(int /*on*/) {
 void DefenderController::LegOnTheGround(int leg) {
   if (DefenderSoundController* s = defenderSound()) s->DefenderWalk();
   PlayEffect(leg != 0 ? leftLegPFX : rightLegPFX);
-  CameraShake(0.4f, 0.05f, true).SetLink(*this);
+  CameraShake(MainCameraController(), 0.4f, 0.05f, true).SetLink(*this);
 }
 
 }  // namespace vexa

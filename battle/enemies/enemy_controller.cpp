@@ -92,7 +92,8 @@ void EnemyController::SetBodyColor(int id, host::Color value) {
 }
 
 void EnemyController::Start() {
-  const UniverseManager& universe = UniverseManager::Instance();
+  ResolveLinks();
+  const UniverseManager& universe = *universe_;
   const int stage = universe.currentStage;
   data = EnemyDataManager::Instance().enemiesData[eClass];
 
@@ -154,14 +155,12 @@ void EnemyController::PlayEffectAt(const host::Ref<host::GameObject>& effect, ho
 }
 
 void EnemyController::Update() {
-  LevelPlayManager* flow = LevelPlayManager::TryInstance();
-  if (flow != nullptr &&
-      (flow->currentState == LevelPlayState::noupdate || flow->currentState == LevelPlayState::gameover)) {
+  LevelPlayManager* flow = &*flow_;
+  if (flow->currentState == LevelPlayState::noupdate || flow->currentState == LevelPlayState::gameover) {
     return;
   }
   if (currentMode == CharacterMode::death) return;
-  UniverseManager* universe = UniverseManager::TryInstance();
-  if (universe == nullptr) return;
+  UniverseManager* universe = &*universe_;
 
   if (hp <= 0.0f) {
     currentMode = CharacterMode::death;
@@ -202,7 +201,7 @@ void EnemyController::Update() {
     if (fenceX - (x + 0.25f * Depth()) <= kEpsilon) {
       host::Random& random = universe->rng();
       if (animator_) animator_->SetBool("Fence" + std::to_string(random.Range(1, 4)), true);
-      if (flow != nullptr && !flow->IsAttacking(gameObject())) flow->listOfEnemiesAttackingFence.emplace_back(gameObject());
+      if (!flow->IsAttacking(gameObject())) flow->listOfEnemiesAttackingFence.emplace_back(gameObject());
       currentMode = CharacterMode::attacking;
       if (animator_) animator_->SetTrigger(kIdleTrigger);
     }
@@ -229,7 +228,7 @@ void EnemyController::Update() {
       universe->DealDamage(damage_, p);
       PlayEffectAt(fenceDamageEffect, {fenceX, p.y + 0.5f * Height(), p.z});
       currentDamageTimeout_ = 0.0f;
-      if (SoundManager* sound = SoundManager::TryInstance()) sound->barrierSoundController().EnemyHitBarrier();
+      soundManager_->barrierSoundController().EnemyHitBarrier();
     }
   }
 }
@@ -243,10 +242,10 @@ void EnemyController::GetDamage(float damage, PlayerDamageType damageType) {
 
   hp -= damage;
   UpdateHPBar();
-  if (UniverseManager* universe = UniverseManager::TryInstance()) universe->DeathsCount(*this, damageType);
+  universe_->DeathsCount(*this, damageType);
   if (damageType == PlayerDamageType::weapon) {
-    PlayerController* hero = PlayerController::TryInstance();
-    const bool rocketInHand = hero && hero->currentWeapon && hero->currentWeapon->weaponClass == WeaponClass::rocket;
+    const PlayerController* hero = &*hero_;
+    const bool rocketInHand = hero->currentWeapon && hero->currentWeapon->weaponClass == WeaponClass::rocket;
     if (!rocketInHand && damageEffect) damageEffect->Play();
     const float push = GameData::Instance().gameObjects().Ammo().PushBackForceBoost();
     if (push > kEpsilon) PushedBy(push);
@@ -264,11 +263,11 @@ void EnemyController::Die(PlayerDamageType dmgType) {
 
 host::Routine EnemyController::DeathSequence(PlayerDamageType dmgType) {
   speedEnemy = 0.0f;
-  UniverseManager* universe = UniverseManager::TryInstance();
+  UniverseManager* universe = &*universe_;
   if (animator_) {
     if (dmgType == PlayerDamageType::abilitygrenade || dmgType == PlayerDamageType::abilityempgrenade) {
       animator_->SetTrigger(kDeathByGrenadeTrigger);
-    } else if (static_cast<int>(eClass) < 3 && universe != nullptr &&
+    } else if (static_cast<int>(eClass) < 3 &&
                transform().position().x >= universe->transform().position().x - 1.4f) {
       animator_->SetTrigger("DeathNearFence" + std::to_string(universe->rng().Range(1, 4)));
     } else {

@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include "audio/sound_manager.h"
+#include "battle/combat/player_controller.h"
 #include "battle/enemies/enemy_controller.h"
+#include "battle/level/level_play_manager.h"
 #include "battle/level/universe_manager.h"
 #include "host/engine.h"
 #include "host/game_object.h"
@@ -10,6 +13,13 @@
 #include "host/image.h"
 
 namespace vexa {
+
+void EnemyObjectController::ResolveLinks() {
+  flow_.Resolve(*this);
+  hero_.Resolve(*this);
+  soundManager_.Resolve(*this);
+  universe_.Resolve(*this);
+}
 
 void EnemyObjectController::UpdateHPBar() {
   const bool damaged = maxHp > hp && hp >= kEpsilon;
@@ -35,13 +45,10 @@ void EnemyObjectController::PushedBy(float distance) {
 
 void EnemyObjectController::Frozen(float frozenTime, float damage, PlayerDamageType dmgType) {
   if (IgnoresEffects()) return;
-  UniverseManager* universe = UniverseManager::TryInstance();
-  if (universe != nullptr) {
-    if (dmgType == PlayerDamageType::abilityempgrenade) universe->statsEMPGrenadesHits += 1;
-    if (dmgType == PlayerDamageType::abilityempfield) universe->statsEMPFieldHits += 1;
-  }
+  if (dmgType == PlayerDamageType::abilityempgrenade) universe_->statsEMPGrenadesHits += 1;
+  if (dmgType == PlayerDamageType::abilityempfield) universe_->statsEMPFieldHits += 1;
   OnFreezeStart();
-  if (universe != nullptr) universe->DamageEnemy(gameObject(), damage, dmgType);
+  universe_->DamageEnemy(gameObject(), damage, dmgType);
   isFrozen = true;
   // A newer freeze replaces the pending end of an older one.
   freezeTween_.Kill();

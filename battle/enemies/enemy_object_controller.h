@@ -12,6 +12,7 @@
 #include "host/name_hash.h"
 #include "host/particle_effect.h"
 #include "host/ref.h"
+#include "host/required.h"
 #include "host/transform.h"
 #include "host/tween.h"
 #include "host/vec3.h"
@@ -21,6 +22,11 @@ class Image;
 }
 
 namespace vexa {
+
+class LevelPlayManager;
+class PlayerController;
+class SoundManager;
+class UniverseManager;
 
 class EnemyObjectController : public host::Behaviour {
  public:
@@ -53,6 +59,8 @@ class EnemyObjectController : public host::Behaviour {
   int life() const { return life_; }
 
  protected:
+  // Called first by each kind's Start.
+  void ResolveLinks();
   // A new life: the pending unfreeze of the old one is dropped.
   void BeginNewLife();
   void CancelFreeze();
@@ -62,6 +70,11 @@ class EnemyObjectController : public host::Behaviour {
   virtual void OnUnfreeze() {}
   // Whether the object is beyond help (its unfreeze must not bring it back to walking).
   virtual bool IsDead() const { return hp <= 0.0f; }
+
+  host::Required<LevelPlayManager> flow_;
+  host::Required<PlayerController> hero_;
+  host::Required<SoundManager> soundManager_;
+  host::Required<UniverseManager> universe_;
 
  private:
   host::Tween freezeTween_;

@@ -10,14 +10,17 @@
 
 namespace vexa {
 
+void EnemyWeaponController::Start() {
+  sound_.Resolve(*this);
+  universe_.Resolve(*this);
+}
+
 void EnemyWeaponController::Fire() {
-  if (SoundManager* sound = SoundManager::TryInstance()) {
-    EnemySoundController& sounds = sound->enemySoundController();
-    switch (weaponClass) {
-      case WeaponClass::rocket: sounds.RocketShot(); break;
-      case WeaponClass::rifle: sounds.RifleShot(); break;
-      default: sounds.GunShot(); break;
-    }
+  EnemySoundController& sounds = sound_->enemySoundController();
+  switch (weaponClass) {
+    case WeaponClass::rocket: sounds.RocketShot(); break;
+    case WeaponClass::rifle: sounds.RifleShot(); break;
+    default: sounds.GunShot(); break;
   }
   ProjectileStep();
 }
@@ -28,8 +31,7 @@ void EnemyWeaponController::ProjectileStep() {
   if (owner != nullptr) {
     if (auto* animator = owner->animator()) animator->SetTrigger(kShotTrigger);
   }
-  UniverseManager* universe = UniverseManager::TryInstance();
-  if (universe == nullptr) return;
+  UniverseManager* universe = &*universe_;
   const float fenceX = universe->fence ? universe->fence->transform().position().x : universe->transform().position().x;
   if (weaponClass == WeaponClass::rocket) {
     initialBulletPosition = transform().position();

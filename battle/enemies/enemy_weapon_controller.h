@@ -11,8 +11,12 @@
 #include "host/particle_effect.h"
 #include "host/ref.h"
 #include "host/vec3.h"
+#include "host/required.h"
 
 namespace vexa {
+
+class SoundManager;
+class UniverseManager;
 
 class EnemyController;
 
@@ -33,7 +37,11 @@ class EnemyWeaponController : public host::Behaviour {
 
   int shotsFired() const { return shotsFired_; }
 
+  void Start() override;
+
  private:
+  host::Required<SoundManager> sound_;
+  host::Required<UniverseManager> universe_;
   void ProjectileStep();
   int shotsFired_ = 0;
 };

@@ -143,7 +143,7 @@ void HoverbotController::StartLeap() {
   jumpSequence_.SetLink(*this);
 }
 
-void HoverbotController::ShakeCamera() {
+void HoverbotController::ShakeCamera() const {
   if (CameraController* camera = MainCameraController()) {
     camera->Shake(0.2f, 0.6f, CameraController::ShakeTransitionIn | CameraController::ShakeTransitionOut);
   }

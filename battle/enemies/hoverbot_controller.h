@@ -51,7 +51,7 @@ class HoverbotController : public BossController {
   void EnterAttackWait();
   void StartLeap();
   HoverbotSoundController* hoverbotSound() const;
-  static void ShakeCamera();
+  void ShakeCamera() const;
 
   host::Sequence jumpSequence_;
   int curHitCount_ = 0;

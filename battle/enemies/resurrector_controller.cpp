@@ -71,15 +71,13 @@ void ResurrectorController::Fire() {
   ResurrectorFire();
   projectilesShot_ += 1;
   if (BossBaseSoundController* s = sound()) s->Shoot();
-  if (SoundManager* manager = SoundManager::TryInstance()) manager->barrierSoundController().EnemyHitBarrier();
+  soundManager_->barrierSoundController().EnemyHitBarrier();
   currentMode = CharacterMode::timeout;
 }
 
 void ResurrectorController::ResurrectorFire() {
   for (const auto& muzzle : resurrectorShots) PlayEffect(muzzle);
-  if (UniverseManager* universe = UniverseManager::TryInstance()) {
-    universe->DealDamage(damage * DamageDownFactor(), transform().position());
-  }
+  universe_->DealDamage(damage * DamageDownFactor(), transform().position());
   if (host::Animator* anim = animator()) anim->SetTrigger(attackTriggerAnimHash);
   if (fenceShotObject) {
     float z = transform().position().z;

@@ -32,8 +32,7 @@ int PlayLine(SpeechSoundController& speech, Remark remark) {
 
 int HeroSpeech::Say(Remark remark) {
   // Without a sound manager (a bare test scene) the hero stays silent.
-  SoundManager* sound = SoundManager::TryInstance();
-  const int line = sound ? PlayLine(sound->speechSoundController(), remark) : -1;
+  const int line = PlayLine(SoundManager::Require("HeroSpeech").speechSoundController(), remark);
   if (line >= 0) RaiseBattleEvent(RemarkSaid{remark, line});
   return line;
 }

@@ -28,15 +28,6 @@ namespace vexa {
 
 namespace {
 
-WeaponController* HeroWeapon() {
-  PlayerController* hero = PlayerController::TryInstance();
-  return hero ? hero->currentWeapon.get() : nullptr;
-}
-
-void CheckRifleFire() {
-  if (WeaponController* weapon = HeroWeapon()) weapon->CheckRifleFire();
-}
-
 bool DialogueShown() {
   DialogueShownAsked asked;
   RaiseBattleEvent(asked);
@@ -45,23 +36,33 @@ bool DialogueShown() {
 
 }  // namespace
 
+void LevelPlayManager::CheckRifleFire() {
+  if (WeaponController* weapon = hero_->currentWeapon.get()) weapon->CheckRifleFire();
+}
+
 void LevelPlayManager::Start() {
+  hero_.Resolve(*this);
+  universe_.Resolve(*this);
+  spawner_.Resolve(*this);
+  adrenalin_.Resolve(*this);
+  mesh_.Resolve(*this);
+  abilities_.Resolve(*this);
+  sound_.Resolve(*this);
   currentState = LevelPlayState::start;
   levelResult = LevelResult::none;
   listOfEnemiesAttackingFence.clear();
   energyRecoveryTimeout_ = 1.0f;
   // Going to the background during the battle opens the pause menu, and only then: a stage that has
   // ended (or is paused already) stays as it is.
-  if (PlayerManager* economy = PlayerManager::TryInstance()) {
-    pauseListener_ = economy->AddChangeListener([this](PlayerManager::Change change) {
-      if (change != PlayerManager::Change::LevelPaused || currentState != LevelPlayState::playing) return;
-      RaiseBattleEvent(BattleInterrupted{});
-    });
-  }
+  pauseListener_ = PlayerManager::Require("VEXA.LevelPlayManager").AddChangeListener([this](PlayerManager::Change change) {
+    if (change != PlayerManager::Change::LevelPaused || currentState != LevelPlayState::playing) return;
+    RaiseBattleEvent(BattleInterrupted{});
+  });
 }
 
 void LevelPlayManager::OnDestroy() {
   if (pauseListener_ != 0) {
+    // Teardown: the profile's manager may have gone first.
     if (PlayerManager* economy = PlayerManager::TryInstance()) economy->RemoveChangeListener(pauseListener_);
   }
 }
@@ -141,7 +142,7 @@ void LevelPlayManager::Update() {
     if (isHitInLocation || isLMBHold) {
       if (host::Camera* camera = UniverseManager::MainCamera()) {
         const host::Ray ray = camera->ScreenPointToRay(engine.input().mousePosition());
-        if (PlayerController* hero = PlayerController::TryInstance()) hero->CheckHitForRay(ray.origin, ray.direction);
+        hero_->CheckHitForRay(ray.origin, ray.direction);
       }
     }
     if (isLMBUp) CheckRifleFire();
@@ -154,9 +155,8 @@ void LevelPlayManager::Update() {
       HeroSpeech::Say(Remark::KillEnemyAttackingFence);
     }
 
-    UniverseManager& universe = UniverseManager::Instance();
-    SpawnManager* spawner = SpawnManager::TryInstance();
-    if (spawner != nullptr && spawner->currentState == SpawnState::spawningComplete && universe.enemiesObject.empty() &&
+    UniverseManager& universe = *universe_;
+    if (spawner_->currentState == SpawnState::spawningComplete && universe.enemiesObject.empty() &&
         universe.bossObjects.empty()) {
       universe.GameOver(LevelResult::complete);
       return;
@@ -173,7 +173,7 @@ void LevelPlayManager::Update() {
 
     if (!adrenalinWasActive_ && universe.fenceHP <= universe.adrenalineActivationThreshold) {
       adrenalinWasActive_ = true;
-      if (AdrenalinManager* adrenalin = AdrenalinManager::TryInstance()) adrenalin->EnableAdrenalin(universe.adrenalineTime);
+      adrenalin_->EnableAdrenalin(universe.adrenalineTime);
     }
   }
 
@@ -188,19 +188,19 @@ void LevelPlayManager::Update() {
   }
 
   if (playerAnimationStarted_) {
-    if (PlayerController* hero = PlayerController::TryInstance()) {
-      host::Transform& t = hero->transform();
+    {
+      host::Transform& t = hero_->transform();
       t.SetPosition(host::Vec3::MoveTowards(t.position(), playerStartTargetPos, playerStartSpeed * engine.time().deltaTime()));
     }
   }
 }
 
 host::Routine LevelPlayManager::OpeningSequence() {
-  UniverseManager* universe = UniverseManager::TryInstance();
-  CameraController* camera = universe ? universe->mainCameraController.get() : nullptr;
+  CameraController* camera = universe_->mainCameraController.get();
   if (camera) camera->LevelStartAnimation();
-  if (SoundManager* sound = SoundManager::TryInstance()) sound->levelSoundController().AmbientStart();
-  if (PlayerController* hero = PlayerController::TryInstance()) {
+  sound_->levelSoundController().AmbientStart();
+  {
+    PlayerController* hero = &*hero_;
     host::Transform& t = hero->transform();
     t.SetPosition(kHeroStartPosition);
     t.Rotate(host::Vec3::up(), kHeroStartTurn);
@@ -238,8 +238,7 @@ std::string_view LevelPlayManager::OpeningDialogue(int stage) {
 }
 
 void LevelPlayManager::StartDialog() {
-  UniverseManager* universe = UniverseManager::TryInstance();
-  const std::string_view id = OpeningDialogue(universe ? universe->currentStage : 0);
+  const std::string_view id = OpeningDialogue(universe_->currentStage);
   if (id.empty()) return;
   RaiseBattleEvent(DialogueBegan{id});
 }
@@ -261,7 +260,7 @@ void LevelPlayManager::CheckTutorials() {
     RaiseBattleEvent(asked);
     return asked.usable;
   };
-  WeaponController* weapon = HeroWeapon();
+  WeaponController* weapon = hero_->currentWeapon.get();
 
   if (!p.enemiesTapTutorialIsShown && stage == 1 && TriggerTutorial(TutorialType::tapenemy)) return;
   if (!p.reloadingTutorialIsShown && stage == 1 && weapon != nullptr && weapon->bulletsInClip >= 0 &&
@@ -292,13 +291,11 @@ void LevelPlayManager::CheckTutorials() {
       stage == objects.AirSupport().availableFromStage && TriggerTutorial(TutorialType::airsupportavailable)) {
     return;
   }
-  MeshModeManager* mesh = MeshModeManager::TryInstance();
-  if (!p.meshGlassesTutorialIsShown && mesh != nullptr && mesh->MeshModeAvailable() &&
+  if (!p.meshGlassesTutorialIsShown && mesh_->MeshModeAvailable() &&
       TriggerTutorial(TutorialType::meshglassesavailable)) {
     return;
   }
-  AbilitiesManager* abilities = AbilitiesManager::TryInstance();
-  const bool dragging = abilities != nullptr && abilities->abilityIsDragging;
+  const bool dragging = abilities_->abilityIsDragging;
   if (!p.batterriesButtonTutorialIsShown && stage >= objects.Generator().availableFromStage &&
       universe.energy <= universe.maxEnergy / 2.0f && !dragging && TriggerTutorial(TutorialType::batteriesavailable)) {
     return;

@@ -15,8 +15,17 @@
 #include "host/routine.h"
 #include "host/singleton.h"
 #include "host/vec3.h"
+#include "host/required.h"
 
 namespace vexa {
+
+class PlayerController;
+class UniverseManager;
+class SpawnManager;
+class AdrenalinManager;
+class MeshModeManager;
+class AbilitiesManager;
+class SoundManager;
 
 class LevelPlayManager : public host::Singleton<LevelPlayManager> {
  public:
@@ -73,6 +82,14 @@ class LevelPlayManager : public host::Singleton<LevelPlayManager> {
   static std::string_view OpeningDialogue(int stage);
 
  private:
+  void CheckRifleFire();
+  host::Required<PlayerController> hero_;
+  host::Required<UniverseManager> universe_;
+  host::Required<SpawnManager> spawner_;
+  host::Required<AdrenalinManager> adrenalin_;
+  host::Required<MeshModeManager> mesh_;
+  host::Required<AbilitiesManager> abilities_;
+  host::Required<SoundManager> sound_;
   host::Routine OpeningSequence();
   void ComputeInput();
 

@@ -132,6 +132,9 @@ SpawnManager::Plan SpawnManager::MakePlan(int stage, const std::array<int, kClas
 }
 
 void SpawnManager::Start() {
+  flow_.Resolve(*this);
+  mesh_.Resolve(*this);
+  sound_.Resolve(*this);
   spawnedEnemies_ = 0;
   currentWaveIndex_ = 0;
   enemiesToSpawn_ = 0;
@@ -182,8 +185,7 @@ host::Color SpawnManager::PickColor(const std::vector<host::Color>& list, int in
 }
 
 void SpawnManager::Update() {
-  LevelPlayManager* flow = LevelPlayManager::TryInstance();
-  if (flow == nullptr || flow->currentState != LevelPlayState::playing) return;
+  if (flow_->currentState != LevelPlayState::playing) return;
   UniverseManager& universe = UniverseManager::Instance();
   elapsedTime_ += host::Engine::Current().time().deltaTime();
   const int waves = static_cast<int>(plan_.enemiesInWaves.size());
@@ -338,8 +340,7 @@ EnemyController* SpawnManager::GenerateEnemyByClass(EnemyClass eClass, WeaponCla
   }
 
   universe.enemiesObject.emplace_back(enemy->gameObject());
-  MeshModeManager* mesh = MeshModeManager::TryInstance();
-  if (mesh != nullptr && mesh->currentState == MeshModeState::on) {
+  if (mesh_->currentState == MeshModeState::on) {
     enemy->TurnOnColor();
   } else {
     enemy->TurnOffColor();
@@ -403,7 +404,7 @@ void SpawnManager::SpawnBosses(int part) {
       universe.bossObjects.emplace_back(boss);
     }
   } else if (part == 2) {
-    if (SoundManager* sound = SoundManager::TryInstance()) sound->musicController().OnGameBoss();
+    sound_->musicController().OnGameBoss();
     for (EnemyClass escort : plan_.bossEnemies) GenerateEnemy(escort);
   } else {
     if (stage == 5) {

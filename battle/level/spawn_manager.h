@@ -19,8 +19,13 @@
 #include "host/ref.h"
 #include "host/singleton.h"
 #include "host/vec3.h"
+#include "host/required.h"
 
 namespace vexa {
+
+class LevelPlayManager;
+class MeshModeManager;
+class SoundManager;
 
 class EnemiesData;
 class EnemyController;
@@ -92,6 +97,9 @@ class SpawnManager : public host::Singleton<SpawnManager> {
   static float LayerWalkFactor(int layer);
 
  private:
+  host::Required<LevelPlayManager> flow_;
+  host::Required<MeshModeManager> mesh_;
+  host::Required<SoundManager> sound_;
   static EnemyClass DrawClass(std::array<int, kClassCount>& counts);
   static int RoundHalfAway(float value);
   const EnemyData* DataOf(EnemyClass eClass) const;

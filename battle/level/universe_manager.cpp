@@ -40,11 +40,6 @@ namespace {
 
 const GameObjectsData& Objects() { return GameData::Instance().gameObjects(); }
 
-SpeechSoundController* Speech() {
-  SoundManager* sound = SoundManager::TryInstance();
-  return sound ? &sound->speechSoundController() : nullptr;
-}
-
 void SetShown(const host::Ref<host::GameObject>& object, bool shown) {
   if (object) object->SetActive(shown);
 }
@@ -64,6 +59,11 @@ void ClearAnimation(host::GameObject& object) {
 void UniverseManager::Awake() { rng_ = host::Engine::Current().random().Fork(); }
 
 void UniverseManager::Start() {
+  flow_.Resolve(*this);
+  hero_.Resolve(*this);
+  adrenalin_.Resolve(*this);
+  mesh_.Resolve(*this);
+  sound_.Resolve(*this);
   InitFromStartConditions();
   if (host::Camera* camera = MainCamera()) mainCameraController = camera->gameObject().GetComponent<CameraController>();
   const GeneratorGameData& generatorRecord = Objects().Generator();
@@ -254,8 +254,7 @@ void UniverseManager::DeathsCount(EnemyController& ec, PlayerDamageType dmgType)
   if (dmgType == PlayerDamageType::drone || dmgType == PlayerDamageType::shockGun || dmgType == PlayerDamageType::none) {
     return;
   }
-  LevelPlayManager* flow = LevelPlayManager::TryInstance();
-  if (flow == nullptr) return;
+  LevelPlayManager* flow = &*flow_;
   if (ec.hp <= 0.0f) flow->deathsCount += 1;
   if (flow->deathsCount >= 5) {
     if (flow->weaponMassKillsSoundsPlayed <= 1 && rng_.Range(0, 100) >= 50) {
@@ -271,7 +270,7 @@ void UniverseManager::EnemyDeath(EnemyController& enemy, PlayerDamageType damage
   if (enemy.deathBooked) return;
   enemy.deathBooked = true;
   host::GameObject& object = enemy.gameObject();
-  if (LevelPlayManager* flow = LevelPlayManager::TryInstance()) flow->RemoveAttacker(object);
+  flow_->RemoveAttacker(object);
   RemoveObject(enemiesObject, object);
   ColorGroup* group = ColorGroupOf(enemy.colorMesh);
   if (group != nullptr) RemoveObject(group->units, object);
@@ -279,8 +278,7 @@ void UniverseManager::EnemyDeath(EnemyController& enemy, PlayerDamageType damage
   statsTotalEnemiesKills += 1;
   RegisterAdditionalDeathStats(damageType, enemy.eClass);
 
-  MeshModeManager* mesh = MeshModeManager::TryInstance();
-  if (group != nullptr && PlayerOwnDamage(damageType) && mesh != nullptr && mesh->currentState == MeshModeState::on) {
+  if (group != nullptr && PlayerOwnDamage(damageType) && mesh_->currentState == MeshModeState::on) {
     int killed = 0;
     for (const auto& ref : group->units) {
       if (!ref) continue;
@@ -314,8 +312,7 @@ void UniverseManager::RegisterAdditionalDeathStats(PlayerDamageType dmgType, Ene
     case PlayerDamageType::abilityairsupport: statsAirSupportKills += 1; break;
     case PlayerDamageType::drone: statsDroneKills += 1; break;
     case PlayerDamageType::weapon: {
-      PlayerController* hero = PlayerController::TryInstance();
-      WeaponController* weapon = hero ? hero->currentWeapon.get() : nullptr;
+      WeaponController* weapon = hero_->currentWeapon.get();
       if (weapon == nullptr) break;
       switch (weapon->weaponClass) {
         case WeaponClass::gun: statsGunKills += 1; break;
@@ -380,25 +377,20 @@ void UniverseManager::SetEnemyAnimationPaused(bool paused) {
 
 void UniverseManager::Pause() {
   if (gameOver_) return;
-  LevelPlayManager* flow = LevelPlayManager::TryInstance();
-  if (pauseDepth_++ == 0) {
-    stateBeforePause_ = flow ? static_cast<int>(flow->currentState) : static_cast<int>(LevelPlayState::playing);
-  }
-  if (flow) flow->currentState = LevelPlayState::noupdate;
+  if (pauseDepth_++ == 0) stateBeforePause_ = static_cast<int>(flow_->currentState);
+  flow_->currentState = LevelPlayState::noupdate;
   host::Engine::Current().tweens().PauseAll();
   host::MediaSystem::Current().PauseAnimators();
-  if (PlayerController* hero = PlayerController::TryInstance()) hero->Pause();
+  hero_->Pause();
   SetEnemyAnimationPaused(true);
 }
 
 void UniverseManager::UnPause() {
   if (gameOver_ || pauseDepth_ == 0) return;
   if (--pauseDepth_ > 0) return;
-  if (LevelPlayManager* flow = LevelPlayManager::TryInstance()) {
-    flow->currentState = static_cast<LevelPlayState>(stateBeforePause_);
-  }
+  flow_->currentState = static_cast<LevelPlayState>(stateBeforePause_);
   SetEnemyAnimationPaused(false);
-  if (PlayerController* hero = PlayerController::TryInstance()) hero->UnPause();
+  hero_->UnPause();
   host::MediaSystem::Current().PlayAnimators();
   host::Engine::Current().tweens().PlayAll();
 }
@@ -416,22 +408,20 @@ void UniverseManager::Shuffle(std::vector<T>& items, host::Random& random) {
 void UniverseManager::GameOver(LevelResult result) {
   if (gameOver_) return;
   gameOver_ = true;
-  LevelPlayManager* flow = LevelPlayManager::TryInstance();
-  if (flow) flow->levelResult = result;
+  LevelPlayManager* flow = &*flow_;
+  flow->levelResult = result;
 
   host::Engine::Current().tweens().KillAll();
   SetEnemyAnimationPaused(true);
   PlayerManager& economy = PlayerManager::Instance();
   economy.ResetPerks();
   RaiseBattleEvent(StageEnded{result});
-  if (PlayerController* hero = PlayerController::TryInstance()) hero->GameOver();
-  if (AdrenalinManager* adrenalin = AdrenalinManager::TryInstance()) adrenalin->DisableAdrenalin();
-  if (flow) flow->currentState = LevelPlayState::gameover;
-  if (SoundManager* sound = SoundManager::TryInstance()) {
-    sound->musicController().OnGameExit(false);
-    sound->Stop(SoundCategory::Player);
-    sound->Stop(SoundCategory::Adrenaline);
-  }
+  hero_->GameOver();
+  adrenalin_->DisableAdrenalin();
+  flow->currentState = LevelPlayState::gameover;
+  sound_->musicController().OnGameExit(false);
+  sound_->Stop(SoundCategory::Player);
+  sound_->Stop(SoundCategory::Adrenaline);
 
   if (result == LevelResult::failed) {
     RaiseBattleEvent(BannerRaised{LevelText::levelFailed});
@@ -463,9 +453,10 @@ void UniverseManager::GameOver(LevelResult result) {
 }
 
 host::Routine UniverseManager::GameOverSounds() {
-  if (SoundManager* sound = SoundManager::TryInstance()) sound->barrierSoundController().BarrierFall();
+  sound_->barrierSoundController().BarrierFall();
   co_await host::Wait(2.0f);
-  if (SpeechSoundController* speech = Speech()) speech->PlaySFX(speech->deathAudioClips, false);
+  SpeechSoundController& speech = sound_->speechSoundController();
+  speech.PlaySFX(speech.deathAudioClips, false);
 }
 
 void UniverseManager::AddPayouts() {

@@ -21,6 +21,7 @@
 #include "host/ref.h"
 #include "host/singleton.h"
 #include "host/vec3.h"
+#include "host/required.h"
 #include "profile/grenade_type.h"
 
 namespace vexa::host {
@@ -28,6 +29,12 @@ class Camera;
 }
 
 namespace vexa {
+
+class LevelPlayManager;
+class PlayerController;
+class AdrenalinManager;
+class MeshModeManager;
+class SoundManager;
 
 class CameraController;
 class EnemyController;
@@ -156,6 +163,11 @@ class UniverseManager : public host::Singleton<UniverseManager> {
   host::Random& rng() { return rng_; }
 
  private:
+  host::Required<LevelPlayManager> flow_;
+  host::Required<PlayerController> hero_;
+  host::Required<AdrenalinManager> adrenalin_;
+  host::Required<MeshModeManager> mesh_;
+  host::Required<SoundManager> sound_;
   template <class T>
   static void Shuffle(std::vector<T>& items, host::Random& random);
   void SetEnemyAnimationPaused(bool paused);

@@ -18,11 +18,13 @@
 #include "host/game_object.h"
 #include "host/image.h"
 #include "host/material.h"
+#include "host/material_properties.h"
 #include "host/mesh_renderer.h"
 #include "host/rect_transform.h"
 #include "host/test_host.h"
 #include "host/text.h"
 #include "host/toggle.h"
+#include "host/tween.h"
 
 namespace vexa {
 namespace {
@@ -120,6 +122,39 @@ TEST(CameraShakeTest, OverlappingShakesLeaveTheCameraExactlyWhereItRested) {
   camera.Shake(0.2f, 0.1f, kInOut);
   host.Frames(10);
   EXPECT_EQ(camera.transform().localPosition(), kRest + Vec3(0, 1, 0));
+}
+
+TEST(CameraShakeTest, ATweenShakeOverlappingAnotherShakeOrKilledMidwayLeavesTheCameraAtRest) {
+  struct Case {
+    const char* name;
+    bool shakeFirst;  // the controller's shake runs when the tween shake starts (else it starts during it)
+    bool killTween;   // the tween dies with its owner half-way
+  };
+  for (const Case& c : {Case{"tween outlasts a running shake", true, false},
+                        Case{"shake starts during a tween", false, false}, Case{"tween killed half-way", false, true}}) {
+    SCOPED_TRACE(c.name);
+    TestHost host;
+    CameraController& camera = MakeCamera();
+    host.Frames(1);
+    if (c.shakeFirst) {
+      camera.Shake(0.3f, 0.4f, 0);
+      host.Frames(5);
+      ASSERT_GT(Offset(camera), 0.0f);
+    }
+    host::Tween shake = camera.ShakeTween(1.0f, {0.15f, 0.15f, 0.0f}, 40, 90.0f, false);
+    host.Frames(20);
+    EXPECT_GT(Offset(camera), 0.0f);
+    if (!c.shakeFirst) camera.Shake(0.3f, 0.2f, 0);
+    if (c.killTween) shake.Kill();
+    host.Frames(c.killTween ? 2 : 60);
+    if (!c.killTween) {
+      EXPECT_FALSE(shake.IsActive());
+    }
+    host.Frames(20);
+    EXPECT_FALSE(camera.isShaking());
+    EXPECT_EQ(camera.transform().localPosition(), kRest);
+    EXPECT_EQ(camera.restPosition(), kRest);
+  }
 }
 
 TEST(CameraShakeTest, IdleBobbingMovesOnlyTheAxesWithARange) {
@@ -318,28 +353,28 @@ TEST(PlaneDistortionTest, ActiveDrawsTheMaterialAndItsValuesJumpWithinTheirRange
   EXPECT_FALSE(fx.Active());
   host.Frames(5);
   EXPECT_EQ(image.material(), nullptr);
-  EXPECT_EQ(m.GetFloat(PlaneDistortionFX::kOffsetNoiseX), 0.0f) << "inactive, nothing moves";
+  EXPECT_EQ(m.GetFloat(host::MaterialProperty::kOffsetNoiseX), 0.0f) << "inactive, nothing moves";
   fx.SetActive(true);
   EXPECT_EQ(image.material(), fx.material);
-  EXPECT_EQ(m.GetFloat(PlaneDistortionFX::kIntensity), 0.64f);
-  float lastSplit = m.GetFloat(PlaneDistortionFX::kOffsetColor);
+  EXPECT_EQ(m.GetFloat(host::MaterialProperty::kIntensity), 0.64f);
+  float lastSplit = m.GetFloat(host::MaterialProperty::kOffsetColor);
   std::set<float> distortions;
   bool posYMoved = false;
   for (int f = 0; f < 2000; ++f) {
     host.Frames(1);
-    const float noise = m.GetFloat(PlaneDistortionFX::kOffsetNoiseX);
+    const float noise = m.GetFloat(host::MaterialProperty::kOffsetNoiseX);
     ASSERT_GE(noise, 0.0f);
     ASSERT_LE(noise, 0.6f);
-    const float posY = m.GetFloat(PlaneDistortionFX::kOffsetPosY);
+    const float posY = m.GetFloat(host::MaterialProperty::kOffsetPosY);
     ASSERT_LE(std::fabs(posY), 0.2f);
     posYMoved = posYMoved || posY != 0.0f;
-    const float split = m.GetFloat(PlaneDistortionFX::kOffsetColor);
+    const float split = m.GetFloat(host::MaterialProperty::kOffsetColor);
     ASSERT_LE(split, 0.1f);
     if (lastSplit > 0.003f) {
       ASSERT_NEAR(split, lastSplit - 0.001f, 1e-6f) << "the colour split fades step by step";
     }
     lastSplit = split;
-    const float d = m.GetFloat(PlaneDistortionFX::kOffsetDistortion);
+    const float d = m.GetFloat(host::MaterialProperty::kOffsetDistortion);
     ASSERT_TRUE(d == 480.0f || (d >= 1.0f && d <= 200.0f)) << d;
     distortions.insert(d);
   }
@@ -359,10 +394,10 @@ TEST(PlaneDistortionTest, ValuesChangeOnlyEveryUpdateFrequencyFrames) {
   fx.updateFrequency = 3;
   fx.SetActive(true);
   int changes = 0;
-  float last = fx.material->GetFloat(PlaneDistortionFX::kOffsetNoiseX);
+  float last = fx.material->GetFloat(host::MaterialProperty::kOffsetNoiseX);
   for (int f = 0; f < 30; ++f) {
     host.Frames(1);
-    const float now = fx.material->GetFloat(PlaneDistortionFX::kOffsetNoiseX);
+    const float now = fx.material->GetFloat(host::MaterialProperty::kOffsetNoiseX);
     changes += now != last;
     last = now;
   }

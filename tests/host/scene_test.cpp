@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "host/behaviour.h"
 #include "host/game_object.h"
 #include "host/ref.h"
+#include "host/required.h"
 #include "host/singleton.h"
 #include "host/test_host.h"
 
@@ -261,6 +263,54 @@ TEST(SingletonTest, AwakeAskingForItselfMakesNoDuplicate) {
   SelfAsking& s = SelfAsking::Instance();
   EXPECT_EQ(s.selfInAwake, &s);
   EXPECT_EQ(host.world().objects().size(), 1u);
+}
+
+struct Dependent : Behaviour {
+  Required<Manager> manager;
+  void Start() override { manager.Resolve(*this); }
+};
+
+TEST(SingletonTest, ARequiredManagerThatIsMissingIsAFaultNamingBoth) {
+  {
+    TestHost host;
+    GameObject::Create("Client").AddComponent<Dependent>();
+    try {
+      host.Frames(1);
+      ADD_FAILURE() << "no fault";
+    } catch (const std::logic_error& fault) {
+      const std::string message = fault.what();
+      EXPECT_NE(message.find("Dependent on \"Client\""), std::string::npos) << message;
+      EXPECT_NE(message.find("needs VEXA.Manager"), std::string::npos) << message;
+    }
+  }
+  // A game that catches faults logs it and goes on with a made instance, as Instance() would.
+  TestHost host(TestHostOptions{.catchExceptions = true});
+  std::vector<std::string> errors;
+  host.log().SetSink([&](LogLevel level, std::string_view line) {
+    if (level == LogLevel::Error) errors.emplace_back(line);
+  });
+  Dependent& client = GameObject::Create("Client").AddComponent<Dependent>();
+  host.Frames(1);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("needs VEXA.Manager"), std::string::npos);
+  EXPECT_EQ(&*client.manager, Manager::TryInstance());
+}
+
+TEST(SingletonTest, ARequiredLinkFollowsItsManagerAndServesUsesBeforeItsOwnerStarted) {
+  TestHost host;
+  Manager& first = GameObject::Create("Managers").AddComponent<Manager>();
+  first.value = 1;
+  Dependent& client = GameObject::Create("Client").AddComponent<Dependent>();
+  // Another component may call in before this one's Start: the link resolves on that use.
+  EXPECT_EQ(client.manager->value, 1);
+  host.Frames(1);
+  EXPECT_EQ(&*client.manager, &first);
+  // A manager replaced (a new stage's) is found again rather than read through a dead pointer.
+  GameObject::Destroy(first.gameObject());
+  host.Frames(1);
+  Manager& second = GameObject::Create("Managers").AddComponent<Manager>();
+  second.value = 2;
+  EXPECT_EQ(client.manager->value, 2);
 }
 
 }  // namespace

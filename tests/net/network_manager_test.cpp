@@ -12,6 +12,8 @@
 #include "net/request_id.h"
 #include "profile/profile_store.h"
 #include "profile/statistics.h"
+#include "profile/statistics_manager.h"
+#include "profile/statistics_queue_file.h"
 
 namespace vexa {
 namespace {
@@ -101,6 +103,33 @@ TEST_F(NetworkManagerTest, StatisticsAreAcceptedAndTheAnswerPassedThroughAsText)
   const std::string& document = As<ResponseSetStatistics>(sent.calls[0]).data;
   EXPECT_NE(document.find("\"General Stats\""), std::string::npos) << document;
   EXPECT_NE(document.find("\"Leaderboards\""), std::string::npos) << document;
+}
+
+TEST_F(NetworkManagerTest, QueuedStatisticsReachTheServerAndAKillAfterItsAnswerRepeatsOnlyThatRecord) {
+  profile().userCreated = false;
+  StatisticsManager& statistics = StatisticsManager::Instance();
+  const auto sendAll = [&] {
+    bool ended = false;
+    statistics.SendStatistics([&](const std::optional<ResponseSetStatistics>&) { ended = true; });
+    return RunUntil([&] { return ended; });
+  };
+  const auto queue = [&](int stage) {
+    statistics.currentStatistics.leaderbordStats.generalLeaderbordStats.currentStage = stage;
+    statistics.SaveCurrentStatistics();
+  };
+  queue(1);
+  queue(2);
+  ASSERT_TRUE(sendAll());
+  EXPECT_TRUE(profile().statisticsQueue.empty());
+  // The process dies right after the server took record 3, before the game counted it off.
+  queue(3);
+  StatisticsQueueFile& file = ProfileManager::Instance().StatisticsQueue();
+  file.SetCrashPointForTests(StatisticsQueueFile::CrashPoint::BeforeSentCount);
+  ASSERT_TRUE(sendAll());
+  std::deque<Statistics> afterKill;
+  ASSERT_TRUE(StatisticsQueueFile(file.file().parent_path()).Load(afterKill));
+  ASSERT_EQ(afterKill.size(), 1u) << "1 and 2 are never posted again; 3 goes once more";
+  EXPECT_EQ(afterKill[0].leaderbordStats.generalLeaderbordStats.currentStage, 3);
 }
 
 TEST_F(NetworkManagerTest, OfflineEveryOperationReportsTwoErrorsAndSendsNothing) {

@@ -19,6 +19,7 @@
 #include "profile/profile_manager.h"
 #include "profile/profile_store.h"
 #include "profile/statistics_manager.h"
+#include "profile/statistics_queue_file.h"
 #include "services/analytics.h"
 #include "services/in_memory_notification_service.h"
 #include "services/notifications.h"
@@ -63,10 +64,14 @@ class EconomyTest : public ::testing::Test {
   }
 
   Profile& profile() { return ProfileManager::Instance().Profile(); }
-  // What is on disk once this frame has ended: a change is saved at the end of its frame.
+  // What is on disk once this frame has ended (a change is saved at the end of its frame): the
+  // profile file with the statistics queue's own file, as the next start reads them.
   Profile Saved() {
     host.Frames(1);
-    return ProfileStore::ReadProfileFile(ProfileManager::Instance().profileFileName());
+    Profile p = ProfileStore::ReadProfileFile(ProfileManager::Instance().profileFileName());
+    EXPECT_TRUE(p.statisticsQueue.empty()) << "the profile file is written without the queue";
+    StatisticsQueueFile(ProfileManager::Instance().profileFileName().parent_path()).Load(p.statisticsQueue);
+    return p;
   }
   Statistics& stats() { return StatisticsManager::Instance().currentStatistics; }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -31,10 +33,12 @@ ProfileManager& StartManagers(host::TestHost& host, bool removeProfile = false) 
   return manager;
 }
 
-// A full profile whose upgrade levels exist in every shipped table and whose grenade stocks fit
-// the gear at those levels, so the load checks keep it as it is.
+// A full profile whose upgrade levels exist in every shipped table, whose grenade stocks fit the
+// gear at those levels and whose balances are within the game's ceiling (the sample's total
+// experience is the format's largest number), so the load checks keep it as it is.
 Profile Rich() {
   Profile p = testing::RichProfile();
+  p.totalPlayerExperience = Profile::kMaxBalance;
   for (auto& [key, level] : p.upgradeLevels) level = 1;
   p.explosionGrenadeQuantity = 1;
   p.empGrenadeQuantity = 1;
@@ -125,8 +129,11 @@ TEST(ProfileManager, ACorruptFileNeverCostsTheLastGoodSave) {
   EXPECT_EQ(manager.loadStatus(), Status::LoadedFromBackup);
   EXPECT_EQ(manager.Profile(), good);
   EXPECT_TRUE(host.Logged("Profile recovered", host::LogLevel::Warning));
-  // A good file is back in place, and the torn one is kept for a look.
-  EXPECT_EQ(ProfileStore::ReadProfileFile(store.file()), good);
+  // A good file is back in place (its statistics queue moved into the queue's own file), and the
+  // torn one is kept for a look.
+  Profile goodWithoutQueue = good;
+  goodWithoutQueue.statisticsQueue.clear();
+  EXPECT_EQ(ProfileStore::ReadProfileFile(store.file()), goodWithoutQueue);
   int aside = 0;
   for (const auto& e : fs::directory_iterator(DataDir(host))) aside += e.path().string().find(".bad-") != std::string::npos;
   EXPECT_EQ(aside, 1);
@@ -217,6 +224,57 @@ TEST(ProfileManager, BackupTextRoundTripsAndBadTextChangesNothing) {
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(manager.Profile(), current);
   }
+}
+
+std::deque<Statistics> Records(int from, int to) {
+  std::deque<Statistics> out;
+  for (int n = from; n < to; ++n) {
+    Statistics s;
+    s.leaderbordStats.generalLeaderbordStats.currentStage = n;
+    out.push_back(s);
+  }
+  return out;
+}
+
+TEST(ProfileManager, AnOlderProfilesQueueMovesIntoItsOwnFileOnceAndNoRecordIsEverDropped) {
+  const fs::path keep = fs::temp_directory_path() / ("vexa-queue-move-" + std::to_string(::getpid()));
+  fs::remove_all(keep);
+  Profile old = Rich();
+  old.statisticsQueue = Records(0, 3000);
+  std::vector<uint8_t> oldBytes = ProfileSerializer::Serialize(old);
+  {
+    host::TestHost host;
+    fs::create_directories(DataDir(host));
+    ASSERT_TRUE(ProfileStore(DataDir(host)).Save(old));
+    ProfileManager& manager = StartManagers(host);
+    ASSERT_EQ(manager.loadStatus(), Status::Loaded);
+    EXPECT_EQ(manager.Profile().statisticsQueue, Records(0, 3000));
+    host.Frames(1);
+    EXPECT_TRUE(ProfileStore::ReadProfileFile(manager.profileFileName()).statisticsQueue.empty())
+        << "the profile is written without its queue";
+    const auto profileBytes = fs::file_size(manager.profileFileName());
+    // Past the old writer's cap of 4096 records: every one is kept, and the profile does not grow.
+    for (const Statistics& s : Records(3000, 5000)) manager.QueueStatistics(s);
+    ASSERT_TRUE(manager.SaveProfile());
+    EXPECT_EQ(fs::file_size(manager.profileFileName()), profileBytes);
+    host.Shutdown();
+    fs::copy(DataDir(host), keep, fs::copy_options::recursive);
+  }
+  {
+    // A kill after the move and before the profile was written again leaves the old profile with
+    // its queue beside the file: the file wins, nothing is queued twice.
+    host::TestHost host;
+    fs::create_directories(DataDir(host));
+    fs::copy(keep, DataDir(host), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    {
+      std::ofstream out(DataDir(host) / "profile.vexa", std::ios::binary | std::ios::trunc);
+      out.write(reinterpret_cast<const char*>(oldBytes.data()), static_cast<std::streamsize>(oldBytes.size()));
+    }
+    ProfileManager& manager = StartManagers(host);
+    ASSERT_EQ(manager.loadStatus(), Status::Loaded);
+    EXPECT_EQ(manager.Profile().statisticsQueue, Records(0, 5000));
+  }
+  fs::remove_all(keep);
 }
 
 }  // namespace

@@ -198,6 +198,10 @@ TEST(ProfileValidator, RepairsWhatItCanAndRefusesUnknownEnumerations) {
   p.explosionGrenadeQuantity = -1;
   p.empGrenadeQuantity = -3;
   p.playerCourage = 9;
+  limits.maxBalance = Profile::kMaxBalance;
+  p.totalPlayerExperience = 0xFFFFFFFFFFFFFFFFull;  // the sample profile's on-disk value
+  p.playerTokens = Profile::kMaxBalance + 1;
+  p.playerExperience = Profile::kMaxBalance;  // at the ceiling: kept
   const ProfileCheck check = ProfileValidator::Check(p, limits);
   ASSERT_TRUE(check.accepted) << check.error;
   EXPECT_EQ(p.upgradeLevels.at(53), 1);
@@ -210,8 +214,13 @@ TEST(ProfileValidator, RepairsWhatItCanAndRefusesUnknownEnumerations) {
   EXPECT_EQ(p.explosionGrenadeQuantity, 0);
   EXPECT_EQ(p.empGrenadeQuantity, 0);
   EXPECT_EQ(p.playerCourage, 5);
+  EXPECT_EQ(p.totalPlayerExperience, Profile::kMaxBalance);
+  EXPECT_EQ(p.playerTokens, Profile::kMaxBalance);
+  EXPECT_EQ(p.playerExperience, Profile::kMaxBalance);
   const std::string all = ::testing::PrintToString(check.repairs);
-  for (const char* field : {"upgradeLevels[0]", "perks[5]", "empGrenadeQuantity", "playerCourage", "battleGearLockAnimation"}) {
+  EXPECT_EQ(all.find("playerExperience:"), std::string::npos) << all;
+  for (const char* field : {"upgradeLevels[0]", "perks[5]", "empGrenadeQuantity", "playerCourage", "battleGearLockAnimation",
+                            "totalPlayerExperience", "playerTokens"}) {
     EXPECT_NE(all.find(field), std::string::npos) << field << " not reported in " << all;
   }
 

@@ -12,6 +12,7 @@
 #include "profile/profile_manager.h"
 #include "profile/profile_store.h"
 #include "profile/statistics_manager.h"
+#include "profile/statistics_queue_file.h"
 
 namespace vexa {
 namespace {
@@ -37,7 +38,13 @@ class StatisticsSendTest : public testing::StandInGameTest {
     host.Frames(1);
   }
 
-  Profile Saved() { return ProfileStore::ReadProfileFile(ProfileManager::Instance().profileFileName()); }
+  // What the next start reads: the profile file and the statistics queue's own file.
+  Profile Saved() {
+    Profile p = ProfileStore::ReadProfileFile(ProfileManager::Instance().profileFileName());
+    EXPECT_TRUE(p.statisticsQueue.empty()) << "the profile file is written without the queue";
+    StatisticsQueueFile(ProfileManager::Instance().profileFileName().parent_path()).Load(p.statisticsQueue);
+    return p;
+  }
 
   // Queues three records told apart by their stage.
   void QueueThree() {
