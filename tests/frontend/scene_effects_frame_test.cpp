@@ -92,6 +92,15 @@ TEST_F(SceneEffectsFrame, AShakeMovesThePictureAndLeavesItExactlyAsItWas) {
   CameraController& camera = *UniverseManager::Instance().mainCameraController;
   ASSERT_TRUE(RunUntil([&] { return !camera.isShaking(); }, 600));
   // Game time stands still, so only the camera moves: a shake counts physics steps, not game time.
+  // The lamps flicker by chance whatever the clock says: with no flicker of their own and every lamp
+  // lit, the two pictures differ only by where the camera is.
+  LevelLampsController& lamps = LevelLampsController::Instance();
+  lamps.blinkProbability = -1;
+  ASSERT_TRUE(RunUntil([&] {
+    for (const auto& lamp : lamps.levelLamps)
+      if (!lamp->GetComponent<LevelLampBlinkFX>()->isLit()) return false;
+    return true;
+  }, 600));
   host_.time().SetTimeScale(0.0f);
   host_.Frames(2);
   const auto rest = Render("shake_rest");
