@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "battle/enemies/boss_controller.h"
 #include "battle/enemies/enemy_controller.h"
@@ -32,28 +33,27 @@ void CampaignMeter::Sample(float seconds) {
   // since was killed, so the health it had left was dealt too.
   float dealt = 0.0f;
   bool anyAlive = false;
-  std::vector<bool> present(seen_.size(), false);
+  std::unordered_set<const host::GameObject*> present;
   auto visit = [&](const host::Ref<host::GameObject>& ref, bool boss) {
     if (!ref) return;
     const auto* object = ref->GetComponent<EnemyObjectController>();
     if (object == nullptr) return;
+    const host::GameObject* key = ref.get();
+    present.insert(key);
     const float hp = std::max(0.0f, object->hp);
     anyAlive = anyAlive || hp > 0.0f;
-    // A handle to a destroyed object reads as absent, so an object made where a killed one lay is new.
-    size_t index = 0;
-    while (index < seen_.size() && seen_[index].object.get() != ref.get()) ++index;
-    if (index < seen_.size() && seen_[index].life != object->life()) {
+    auto it = seen_.find(key);
+    if (it != seen_.end() && it->second.life != object->life()) {
       // A pooled enemy in a new life: the old life was killed.
-      dealt += seen_[index].hp;
-      seen_[index] = Seen{ref, object->life(), object->maxHp > 0.0f ? object->maxHp : hp, object->maxHp, false};
+      dealt += it->second.hp;
+      seen_.erase(it);
+      it = seen_.end();
     }
     // An enemy shows at its full health (it may be hit in its first frame); before it is set up it has none.
-    if (index == seen_.size()) {
-      seen_.push_back(Seen{ref, object->life(), object->maxHp > 0.0f ? object->maxHp : hp, object->maxHp, false});
-      present.push_back(false);
+    if (it == seen_.end()) {
+      it = seen_.emplace(key, Seen{object->life(), object->maxHp > 0.0f ? object->maxHp : hp, object->maxHp, false}).first;
     }
-    present[index] = true;
-    Seen& seen = seen_[index];
+    Seen& seen = it->second;
     if (seen.maxHp != object->maxHp) {
       // Set up since the last frame (an enemy spawned gets its health on its first frame, and may be hit in
       // it): it starts from its full health.
@@ -73,17 +73,14 @@ void CampaignMeter::Sample(float seconds) {
   };
   for (const auto& ref : universe->enemiesObject) visit(ref, false);
   for (const auto& ref : universe->bossObjects) visit(ref, true);
-  // Whatever left the field since the last frame was killed: the health it had left was dealt too.
-  size_t kept = 0;
-  for (size_t i = 0; i < seen_.size(); ++i) {
-    if (!present[i]) {
-      dealt += seen_[i].hp;
-      continue;
+  for (auto it = seen_.begin(); it != seen_.end();) {
+    if (present.count(it->first) == 0) {
+      dealt += it->second.hp;
+      it = seen_.erase(it);
+    } else {
+      ++it;
     }
-    if (kept != i) seen_[kept] = std::move(seen_[i]);
-    ++kept;
   }
-  seen_.resize(kept);
 
   phase.damage += dealt;
   if (anyAlive) phase.seconds += seconds;

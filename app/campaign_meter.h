@@ -5,9 +5,7 @@
 // alive) and the boss fight (a boss alive, with its escort and any wave still on the field).
 #pragma once
 
-#include <vector>
-
-#include "host/ref.h"
+#include <unordered_map>
 
 namespace vexa::host {
 class GameObject;
@@ -39,7 +37,6 @@ class CampaignMeter {
 
  private:
   struct Seen {
-    host::Ref<host::GameObject> object;
     int life = 0;
     float hp = 0.0f;
     float maxHp = 0.0f;
@@ -52,9 +49,7 @@ class CampaignMeter {
   int arrivals_ = 0;
   float lastBarrier_ = -1.0f;
   bool bossWasAlive_ = false;
-  // In the order first seen, so that the sums run in one order at every run: the addresses of the
-  // objects (which a hashed container would order them by) differ from run to run.
-  std::vector<Seen> seen_;
+  std::unordered_map<const host::GameObject*, Seen> seen_;
 };
 
 }  // namespace vexa::app

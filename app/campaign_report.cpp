@@ -127,86 +127,7 @@ const std::vector<StageColumn>& StageColumns() {
   return columns;
 }
 
-// The arsenal's columns after the others: per source its damage, kills and hits, and the shots of a
-// weapon or the drone or the uses of an ability or grenade (the shock guns and the chain have none).
-const std::vector<StageColumn>& ArsenalColumns() {
-  using R = CampaignStageRow;
-  static const std::vector<StageColumn> columns = [] {
-    std::vector<StageColumn> c;
-    for (int i = 0; i < BattleTally::kSources; ++i) {
-      const auto source = static_cast<DamageSource>(i);
-      const std::string name(BattleTally::names[static_cast<size_t>(i)]);
-      const bool shots = i <= static_cast<int>(DamageSource::rocket) || source == DamageSource::drone;
-      const bool uses = !shots && source != DamageSource::shockGuns && source != DamageSource::meshChain;
-      if (shots || uses) {
-        c.emplace_back((name + (shots ? "_shots" : "_uses")).c_str(), 0,
-                       [i](const R& r) { return nlohmann::ordered_json(r.usesBy[static_cast<size_t>(i)]); });
-      }
-      c.emplace_back((name + "_hits").c_str(), 0,
-                     [i](const R& r) { return nlohmann::ordered_json(r.hitsBy[static_cast<size_t>(i)]); });
-      c.emplace_back((name + "_kills").c_str(), 0,
-                     [i](const R& r) { return nlohmann::ordered_json(r.killsBy[static_cast<size_t>(i)]); });
-      c.emplace_back((name + "_damage").c_str(), 1,
-                     [i](const R& r) { return nlohmann::ordered_json(Finite(r.damageBy[static_cast<size_t>(i)])); });
-    }
-    c.push_back(Plain("upgrades", &R::upgrades));
-    c.push_back(Real("mesh_seconds", &R::meshSeconds, 1));
-    c.push_back(Plain("batteries_used", &R::batteriesUsed));
-    c.push_back(Plain("weapon_switches", &R::weaponSwitches));
-    c.push_back(Plain("batteries_bought", &R::batteriesBought));
-    c.push_back(Plain("courage_refills_so_far", &R::courageRefillsSoFar));
-    return c;
-  }();
-  return columns;
-}
-
-// Every column of a stage row, in the files' order.
-const std::vector<StageColumn>& AllColumns() {
-  static const std::vector<StageColumn> columns = [] {
-    std::vector<StageColumn> c = StageColumns();
-    for (const StageColumn& a : ArsenalColumns()) c.push_back(a);
-    return c;
-  }();
-  return columns;
-}
-
 }  // namespace
-
-std::string CampaignReport::DamageShares() const {
-  std::array<double, BattleTally::kSources> total{};
-  double all = 0.0;
-  for (const CampaignStageRow& r : rows) {
-    for (size_t i = 0; i < total.size(); ++i) {
-      total[i] += r.damageBy[i];
-      all += r.damageBy[i];
-    }
-  }
-  if (!(all > 0.0)) return "none counted";
-  constexpr size_t kWindow = 5;
-  std::string text;
-  for (size_t i = 0; i < total.size(); ++i) {
-    if (!(total[i] > 0.0)) continue;
-    double best = 0.0;
-    size_t bestAt = 0;
-    for (size_t start = 0; start < rows.size(); ++start) {
-      double part = 0.0;
-      double sum = 0.0;
-      for (size_t k = start; k < std::min(rows.size(), start + kWindow); ++k) {
-        part += rows[k].damageBy[i];
-        for (float d : rows[k].damageBy) sum += d;
-      }
-      if (sum > 0.0 && part / sum > best) {
-        best = part / sum;
-        bestAt = start;
-      }
-    }
-    const size_t end = std::min(rows.size(), bestAt + kWindow) - 1;
-    text += (text.empty() ? "" : ", ") + std::string(BattleTally::names[i]) + " " + Fixed(100.0 * total[i] / all, 1) +
-            " % (" + Fixed(100.0 * best, 0) + " % at " + std::to_string(rows[bestAt].stage) + "-" +
-            std::to_string(rows[end].stage) + ")";
-  }
-  return text;
-}
 
 std::vector<int> CampaignReport::Walls() const {
   std::vector<int> walls;
@@ -273,7 +194,7 @@ int CampaignReport::StagesLost() const {
 
 std::string CampaignReport::Csv() const {
   std::ostringstream out;
-  const std::vector<StageColumn>& columns = AllColumns();
+  const std::vector<StageColumn>& columns = StageColumns();
   for (size_t i = 0; i < columns.size(); ++i) out << (i ? "," : "") << columns[i].name;
   out << '\n';
   for (const CampaignStageRow& r : rows) {
@@ -302,8 +223,6 @@ std::string CampaignReport::Json() const {
   doc["reaction"] = Finite(reaction);
   doc["tapRate"] = Finite(tapRate);
   doc["seed"] = seed;
-  doc["arsenal"] = arsenal;
-  doc["shopper"] = shopper;
   doc["totalWallSeconds"] = Finite(totalWallSeconds);
   doc["totalFrames"] = totalFrames;
   doc["endNote"] = endNote;
@@ -311,7 +230,7 @@ std::string CampaignReport::Json() const {
   nlohmann::ordered_json stages = nlohmann::ordered_json::array();
   for (const CampaignStageRow& r : rows) {
     nlohmann::ordered_json s;
-    for (const StageColumn& column : AllColumns()) s[column.jsonName] = column.value(r);
+    for (const StageColumn& column : StageColumns()) s[column.jsonName] = column.value(r);
     stages.push_back(std::move(s));
   }
   doc["stages"] = std::move(stages);
@@ -328,7 +247,7 @@ std::string CampaignReport::Summary(const CampaignThresholds& t) const {
   } else {
     out << "; perfect aim";
   }
-  out << (arsenal == "whole" ? "; the whole arsenal" : "; the gun only") << "; " << shopper << " shopper.\n\n";
+  out << ".\n\n";
   const CampaignStageRow* last = rows.empty() ? nullptr : &rows.back();
   int won = 0;
   for (const CampaignStageRow& r : rows) won += r.result == "won" ? 1 : 0;
@@ -362,19 +281,6 @@ std::string CampaignReport::Summary(const CampaignThresholds& t) const {
         << " stages\n";
   }
   out << "- Tight stages (power ratio below " << Fixed(t.tightRatio, 1) << "): " << StageList(TightStages(t)) << "\n";
-  out << "- Damage by source (share of the campaign's; best share over five stages in a row, where): "
-      << DamageShares() << "\n";
-  int batteries = 0;
-  float meshSeconds = 0.0f;
-  for (const CampaignStageRow& r : rows) {
-    batteries += r.batteriesUsed;
-    meshSeconds += r.meshSeconds;
-  }
-  int bought = 0;
-  for (const CampaignStageRow& r : rows) bought += r.batteriesBought;
-  out << "- Batteries spent in battle: " << batteries << " (bought " << bought << "); mesh mode on for "
-      << Duration(meshSeconds) << "; courage refilled from the gear screen "
-      << (rows.empty() ? 0 : rows.back().courageRefillsSoFar) << " times\n";
   if (last != nullptr) {
     out << "- Simulated play time: " << Duration(last->playSecondsSoFar) << ", waiting for courage: "
         << Duration(last->waitSecondsSoFar) << "\n";

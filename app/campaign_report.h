@@ -4,13 +4,10 @@
 // written whole or not at all.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include "battle/level/battle_tally.h"
 
 namespace vexa::app {
 
@@ -66,21 +63,6 @@ struct CampaignStageRow {
   // battle) and seconds waited for courage.
   double playSecondsSoFar = 0.0;
   double waitSecondsSoFar = 0.0;
-  // The arsenal at the last try, by source in BattleTally's order: the health taken off the enemies,
-  // the kills, the hits (a weapon's shots that met an enemy; the enemies an ability or device reached)
-  // and the releases (a weapon's or the drone's shots, an ability's or grenade's uses). Then mesh
-  // mode's seconds on, the batteries spent, the weapon selector's switches, and the upgrades bought
-  // before the first try ("Key+levels", apart by spaces).
-  std::array<float, BattleTally::kSources> damageBy{};
-  std::array<int, BattleTally::kSources> killsBy{};
-  std::array<int, BattleTally::kSources> hitsBy{};
-  std::array<int, BattleTally::kSources> usesBy{};
-  float meshSeconds = 0.0f;
-  int batteriesUsed = 0;
-  int weaponSwitches = 0;
-  std::string upgrades;
-  int batteriesBought = 0;        // on the gear screen, before the tries
-  int courageRefillsSoFar = 0;    // courage refilled from the gear screen instead of waiting
   double wallSeconds = 0.0;    // wall time this stage took to simulate
   double framesPerSecond = 0.0;  // frames simulated per second of wall time
 };
@@ -109,8 +91,6 @@ class CampaignReport {
   float reaction = 0.0f;
   float tapRate = 0.0f;
   uint64_t seed = 1;
-  std::string arsenal = "whole";  // what the scripted player reached for: "whole" or "gun-only"
-  std::string shopper = "cheapest";  // how it spent between stages: "cheapest" or "spread"
   double totalWallSeconds = 0.0;
   int64_t totalFrames = 0;
   std::string endNote;  // why the campaign stopped, when it stopped before the last stage
@@ -127,8 +107,6 @@ class CampaignReport {
   // Stages whose power ratio fell below `tightRatio`.
   std::vector<int> TightStages(const CampaignThresholds& t = {}) const;
   int StagesLost() const;  // stages with at least one lost try
-  // Each source's share of all the damage dealt, and its best share over five stages in a row.
-  std::string DamageShares() const;
 
   std::string Csv() const;
   std::string Json() const;

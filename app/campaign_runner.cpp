@@ -13,7 +13,6 @@
 #include "app/game_runner.h"
 #include "app/stop_signals.h"
 #include "autoplay/auto_player.h"
-#include "battle/combat/drone_controller.h"
 #include "battle/enemies/boss_controller.h"
 #include "battle/enemies/enemy_object_controller.h"
 #include "battle/level/level_play_manager.h"
@@ -83,18 +82,14 @@ const Profile& CurrentProfile() { return ProfileManager::Instance().Profile(); }
 
 std::string CampaignUsage() {
   return "usage: vexa campaign [--stages A-B] [--tries N] [--skill P] [--seed S] [--out DIR]\n"
-         "                     [--aim-spread PX] [--reaction S] [--tap-rate N] [--arsenal whole|gun-only]\n"
-         "                     [--shopper cheapest|spread]\n"
+         "                     [--aim-spread PX] [--reaction S] [--tap-rate N]\n"
          "                     [--resources DIR] [--stage-limit SECONDS]\n"
          "  Plays stages A to B (default 1-200) of the real game headless with the scripted player on a\n"
          "  fresh profile, replaying a lost stage up to N times (3); P is the chance of a reload tap in\n"
          "  the hot zone (0.7). Writes campaign.csv, campaign.json, summary.md and the final profile.vexa\n"
          "  into DIR (campaign). The aim is perfect unless given: a tap lands PX pixels off its enemy\n"
          "  (standard deviation on a 1280-pixel-high screen), S seconds after a new target shows, at most N\n"
-         "  taps a second (0: no cap). The player uses every weapon, ability, grenade, mesh mode and battery\n"
-         "  the stage offers (whole, the default), or only the gun and its old rule for abilities (gun-only).\n"
-         "  Between stages it buys the cheapest upgrade first (cheapest, the default) or spreads the budget\n"
-         "  over what it uses, keeps batteries and refills courage from the gear screen (spread).\n";
+         "  taps a second (0: no cap).\n";
 }
 
 CampaignArgs ParseCampaignArgs(const std::vector<std::string>& args) {
@@ -133,12 +128,6 @@ CampaignArgs ParseCampaignArgs(const std::vector<std::string>& args) {
     } else if (a == "--tap-rate") {
       if (!value() || !ParseNumber(v, options.tapRate) || !(options.tapRate >= 0.0f && options.tapRate <= 60.0f))
         return fail("--tap-rate needs taps a second from 0 (no cap) to 60");
-    } else if (a == "--arsenal") {
-      if (!value() || (v != "whole" && v != "gun-only")) return fail("--arsenal needs whole or gun-only");
-      options.arsenal = v == "whole" ? AutoArsenal::whole : AutoArsenal::gunOnly;
-    } else if (a == "--shopper") {
-      if (!value() || (v != "cheapest" && v != "spread")) return fail("--shopper needs cheapest or spread");
-      options.shopper = v == "spread" ? CampaignShopper::Rule::spread : CampaignShopper::Rule::cheapest;
     } else if (a == "--seed") {
       if (!value() || !ParseNumber(v, options.seed)) return fail("--seed needs a whole number");
     } else if (a == "--out") {
@@ -201,10 +190,6 @@ struct CampaignRunner::Try {
   float barrierDamageBosses = 0.0f;
   float waveSeconds = 0.0f;
   float bossSeconds = 0.0f;
-  BattleTally tally;
-  float meshSeconds = 0.0f;
-  int batteriesUsed = 0;
-  int weaponSwitches = 0;
   std::optional<CampaignPower> power;
 };
 
@@ -217,8 +202,6 @@ CampaignRunner::CampaignRunner(CampaignOptions options, std::ostream& progress)
   report_.aimSpread = options_.aimSpread;
   report_.reaction = options_.reaction;
   report_.tapRate = options_.tapRate;
-  report_.arsenal = options_.arsenal == AutoArsenal::whole ? "whole" : "gun-only";
-  report_.shopper = options_.shopper == CampaignShopper::Rule::spread ? "spread" : "cheapest";
   report_.seed = options_.seed;
 }
 
@@ -296,10 +279,6 @@ bool CampaignRunner::EnterMenu(std::string* error) {
 bool CampaignRunner::WaitForCourage(std::string* error) {
   PlayerManager& players = PlayerManager::Instance();
   if (players.Courages() > 0) return true;
-  if (CampaignShopper::RefillCourage(options_.shopper)) {
-    ++courageRefills_;
-    return true;
-  }
   // The header refills only once the counters have been read (at once without a backend).
   if (!StepUntil([&players] { return players.wasUpdateCounters; }, 10.0, "the counters' first reading", error))
     return false;
@@ -334,7 +313,6 @@ bool CampaignRunner::PlayTry(Try& t, std::string* error) {
   const auto batteriesBefore = static_cast<int64_t>(p.playerBatteries);
   const int courageBefore = players.Courages();
 
-  const int switchesBefore = player_->weaponSwitches();
   if (!StepUntil([&players] { return players.PlayLevel(); }, 10.0, "the start of stage " + std::to_string(t.stage),
                  error))
     return false;
@@ -415,16 +393,6 @@ bool CampaignRunner::PlayTry(Try& t, std::string* error) {
   t.barrierHealth = universe.fenceHP;
   t.barrierHealthMax = universe.maxFenceHP;
   t.enemiesKilled = universe.statsTotalEnemiesKills;
-  t.tally = universe.tally;
-  t.tally.uses[BattleTally::Index(WeaponClass::gun)] = universe.statsGunBulletsShot;
-  t.tally.uses[BattleTally::Index(WeaponClass::rifle)] = universe.statsRifleBulletsShot;
-  t.tally.uses[BattleTally::Index(WeaponClass::rocket)] = universe.statsRocketMissilesShot;
-  if (const DroneController* drone = universe.drone ? universe.drone->GetComponent<DroneController>() : nullptr) {
-    t.tally.uses[BattleTally::Index(DamageSource::drone)] = drone->shots();
-  }
-  t.meshSeconds = universe.statsMeshNetworkPowerOnTime;
-  t.batteriesUsed = universe.statsBatteriesUsed;
-  t.weaponSwitches = player_->weaponSwitches() - switchesBefore;
   for (const SeenBoss& boss : bosses) {
     const auto* controller = boss.object ? boss.object->GetComponent<EnemyObjectController>() : nullptr;
     if (t.won || controller == nullptr || controller->hp <= 0.0f) ++t.bossesKilled;
@@ -509,8 +477,7 @@ bool CampaignRunner::Run(std::string* error) {
                                                                       .seed = options_.seed,
                                                                       .aimSpread = options_.aimSpread,
                                                                       .reaction = options_.reaction,
-                                                                      .tapRate = options_.tapRate,
-                                                                      .arsenal = options_.arsenal});
+                                                                      .tapRate = options_.tapRate});
   engine_->scenes().LoadScene(kSplashSceneIndex);
   if (!EnterMenu(error)) return false;
 
@@ -521,10 +488,7 @@ bool CampaignRunner::Run(std::string* error) {
     row.stage = stage;
     Try last;
     for (int attempt = 1; attempt <= options_.tries; ++attempt) {
-      const CampaignShopper::Purchases bought = CampaignShopper::Shop(options_.shopper);
-      row.batteriesBought += bought.batteries;
-      row.upgradesBought += bought.upgrades;
-      for (const std::string& key : bought.keys) row.upgrades += (row.upgrades.empty() ? "" : " ") + key;
+      row.upgradesBought += CampaignShopper::Shop().upgrades;
       Try t;
       t.stage = stage;
       t.replay = attempt > 1;
@@ -569,13 +533,6 @@ bool CampaignRunner::Run(std::string* error) {
       row.arrivalSeconds = last.power->arrivalSeconds;
       row.bossRatio = last.power->bossRatio;
     }
-    row.damageBy = last.tally.damage;
-    row.killsBy = last.tally.kills;
-    row.hitsBy = last.tally.hits;
-    row.usesBy = last.tally.uses;
-    row.meshSeconds = last.meshSeconds;
-    row.batteriesUsed = last.batteriesUsed;
-    row.weaponSwitches = last.weaponSwitches;
     row.waveSeconds = last.waveSeconds;
     row.bossSeconds = last.bossSeconds;
     row.barrierDamageWaves = last.barrierDamageWaves;
@@ -588,7 +545,6 @@ bool CampaignRunner::Run(std::string* error) {
     row.batteries = p.playerBatteries;
     row.playSecondsSoFar = playSeconds_;
     row.waitSecondsSoFar = waitSeconds_;
-    row.courageRefillsSoFar = courageRefills_;
     row.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - stageWall).count();
     row.framesPerSecond = row.wallSeconds > 0.0 ? static_cast<double>(frames_ - stageFrames) / row.wallSeconds : 0.0;
     report_.rows.push_back(row);

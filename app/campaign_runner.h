@@ -17,8 +17,6 @@
 #include <vector>
 
 #include "app/campaign_report.h"
-#include "app/campaign_shopper.h"
-#include "autoplay/auto_player.h"
 
 namespace vexa::host {
 class Engine;
@@ -42,10 +40,6 @@ struct CampaignOptions {
   float aimSpread = 0.0f;
   float reaction = 0.0f;
   float tapRate = 0.0f;
-  // What the scripted player reaches for (see AutoArsenal).
-  AutoArsenal arsenal = AutoArsenal::whole;
-  // How the player spends between stages (see CampaignShopper).
-  CampaignShopper::Rule shopper = CampaignShopper::Rule::cheapest;
   std::filesystem::path outDir = "campaign";
   std::filesystem::path resourcesDir;  // empty: the build's data folder
   // A battle still running after this many game seconds is given up through the pause menu's
@@ -60,7 +54,7 @@ struct CampaignArgs {
 };
 
 // The words after "campaign": --stages A-B (or N), --tries N, --skill P, --seed S, --out DIR,
-// --aim-spread PX, --reaction S, --tap-rate N, --arsenal whole|gun-only, --shopper cheapest|spread,
+// --aim-spread PX, --reaction S, --tap-rate N,
 // --resources DIR, --stage-limit SECONDS, --help.
 CampaignArgs ParseCampaignArgs(const std::vector<std::string>& args);
 std::string CampaignUsage();
@@ -111,7 +105,6 @@ class CampaignRunner {
   int64_t frames_ = 0;
   double playSeconds_ = 0.0;
   double waitSeconds_ = 0.0;
-  int courageRefills_ = 0;
   int finishScreenFallbacks_ = 0;
   std::function<bool()> stopRequested_;
   bool stopped_ = false;

@@ -4,21 +4,13 @@
 #include <cmath>
 #include <limits>
 
-#include "battle/combat/abilities_manager.h"
-#include "battle/combat/ability_button_control.h"
 #include "battle/combat/item_drag_handler.h"
-#include "battle/combat/mesh_mode_manager.h"
 #include "battle/combat/player_controller.h"
-#include "battle/combat/ram_controller.h"
 #include "battle/combat/reload_button_controller.h"
 #include "battle/combat/weapon_controller.h"
-#include "battle/enemies/boss_controller.h"
 #include "battle/enemies/enemy_controller.h"
-#include "battle/enemies/enemy_object_controller.h"
 #include "battle/level/level_play_manager.h"
 #include "battle/level/universe_manager.h"
-#include "config/enemy_class.h"
-#include "config/enemy_type.h"
 #include "host/box_collider.h"
 #include "host/button.h"
 #include "host/camera.h"
@@ -29,7 +21,6 @@
 #include "hud/dialog_panel.h"
 #include "hud/game_tutotial_manager.h"
 #include "hud/hud_manager.h"
-#include "profile/profile_manager.h"
 
 namespace vexa {
 
@@ -41,43 +32,10 @@ constexpr float kHotZoneEntry = 0.3f;
 
 host::Vec2 Centre(const host::Rect& r) { return {r.x + r.width * 0.5f, r.y + r.height * 0.5f}; }
 
-// A glance at the field every tenth of a second: a person does not recount the enemies every frame.
-constexpr int kGlanceFrames = 6;
-// Enemies this close to one another (in the ground's units) stand in one group.
-constexpr float kGroupRadius = 3.0f;
-// The stretch in front of the barrier where a crowd is at the barrier.
-constexpr float kBarrierReach = 8.0f;
-// A weapon, once taken, is kept this long (real seconds) before the selector is opened again.
-constexpr float kWeaponHoldSeconds = 2.0f;
-// A walker this many seconds from the barrier is a fast walker for the rifle.
-constexpr float kFastWalkerSeconds = 5.0f;
-
-bool StrongClass(EnemyClass c) {
-  return c == EnemyClass::strongWalker || c == EnemyClass::strongShooter || c == EnemyClass::strongRifleShooter ||
-         c == EnemyClass::strongRocketShooter;
-}
-
-bool Shown(const host::GameObject* object) { return object != nullptr && object->activeInHierarchy(); }
-
-// The pressable child of a weapon choice in the selector's drop-down.
-host::Button* ChoiceButton(const host::GameObject* choice) {
-  if (choice == nullptr || !choice->activeSelf() || choice->transform().childCount() == 0) return nullptr;
-  return choice->transform().GetChild(0)->gameObject().GetComponent<host::Button>();
-}
-
-// A weapon with nothing left to fire this stage.
-bool OutOfAmmo(const WeaponController* weapon) {
-  return weapon != nullptr && weapon->bulletsInClip == 0 && weapon->remainingAmmoStock == 0;
-}
-
 }  // namespace
 
 AutoPlayer::AutoPlayer(host::Engine& engine, AutoPlayerOptions options)
-    : engine_(engine),
-      options_(options),
-      rng_(options.seed),
-      aimRng_(options.seed, 0x9e3779b97f4a7c15ULL),
-      choiceRng_(options.seed, 0xd1b54a32d192ed03ULL) {
+    : engine_(engine), options_(options), rng_(options.seed), aimRng_(options.seed, 0x9e3779b97f4a7c15ULL) {
   hook_ = engine_.Hook(host::FrameStage::Draw, [this] { Act(); }, {.name = "autoplay"});
 }
 
@@ -112,7 +70,6 @@ std::optional<AutoPlayer::Target> AutoPlayer::FindTarget() const {
   const UniverseManager* universe = UniverseManager::TryInstance();
   if (universe == nullptr) return std::nullopt;
   const host::BoxCollider* best = nullptr;
-  const host::Ref<host::GameObject>* bestRef = nullptr;
   float bestX = -std::numeric_limits<float>::infinity();
   auto consider = [&](const std::vector<host::Ref<host::GameObject>>& list) {
     for (const auto& ref : list) {
@@ -124,15 +81,13 @@ std::optional<AutoPlayer::Target> AutoPlayer::FindTarget() const {
       if (x > bestX && OnScreen(collider->worldCenter())) {
         bestX = x;
         best = collider;
-        bestRef = &ref;
       }
     }
   };
   consider(universe->enemiesObject);
   consider(universe->bossObjects);
   if (best == nullptr) return std::nullopt;
-  const auto* enemy = best->gameObject().GetComponent<EnemyObjectController>();
-  return Target{*bestRef, enemy != nullptr ? enemy->life() : 0, best->worldCenter()};
+  return Target{&best->gameObject(), best->worldCenter()};
 }
 
 // A normal draw per axis (Box-Muller on the seeded generator), scaled from a 1280-pixel-high screen.
@@ -149,9 +104,8 @@ host::Vec2 AutoPlayer::AimOffset() {
 
 bool AutoPlayer::AimAt(const Target& target, host::Vec2& at) {
   const double now = engine_.time().unscaledTime();
-  if (target.object.get() != aimedAt_.get() || target.life != aimedLife_) {
+  if (target.object != aimedAt_) {
     aimedAt_ = target.object;
-    aimedLife_ = target.life;
     targetSeenAt_ = now;
   }
   const std::optional<host::Vec2> exact = OnScreen(target.point);
@@ -211,18 +165,7 @@ void AutoPlayer::Act() {
   }
   if (cooldownFrames_ > 0) cooldownFrames_ -= 1;
   if (ActOnReloadBar()) return;
-  if (options_.arsenal == AutoArsenal::whole) {
-    if (lookFrames_-- <= 0) {
-      Glance();
-      lookFrames_ = kGlanceFrames;
-    }
-    if (ActOnWeaponSelector()) return;
-    if (ActOnMeshMode()) return;
-    if (ActOnBattery()) return;
-    if (ActOnAbilitiesByRule()) return;
-  } else if (ActOnAbilities()) {
-    return;
-  }
+  if (ActOnAbilities()) return;
   Aim();
 }
 
@@ -355,7 +298,7 @@ void AutoPlayer::Aim() {
     return;
   }
   const double now = engine_.time().unscaledTime();
-  const bool rateAllows = !(options_.tapRate > 0.0f) || now - lastTapAt_ >= 1.0 / options_.tapRate;
+  const bool rateAllows = !(options_.tapRate > 0.0f) || now - lastFieldTapAt_ >= 1.0 / options_.tapRate;
   if (weapon->weaponClass == WeaponClass::rifle) {
     if (finger_ == Finger::holding) {
       // The held finger follows the target, off by the error of the press that began the hold.
@@ -365,7 +308,7 @@ void AutoPlayer::Aim() {
       Press({at.x + holdOffset_.x, at.y + holdOffset_.y});
       finger_ = Finger::holding;
       taps_ += 1;
-      lastTapAt_ = now;
+      lastFieldTapAt_ = now;
     }
     return;
   }
@@ -379,271 +322,7 @@ void AutoPlayer::Aim() {
   Press({at.x + off.x, at.y + off.y});
   finger_ = Finger::tapping;
   taps_ += 1;
-  lastTapAt_ = now;
-}
-
-bool AutoPlayer::Noticed(Notice notice, bool present) {
-  const double now = engine_.time().unscaledTime();
-  if (!present) {
-    noticing_[notice] = false;
-    return false;
-  }
-  if (!noticing_[notice]) {
-    noticing_[notice] = true;
-    noticedAt_[notice] = now;
-  }
-  return now - noticedAt_[notice] >= options_.reaction;
-}
-
-bool AutoPlayer::TapAllowed() const {
-  return !(options_.tapRate > 0.0f) || engine_.time().unscaledTime() - lastTapAt_ >= 1.0 / options_.tapRate;
-}
-
-void AutoPlayer::TapButton(host::Vec2 at) {
-  if (finger_ == Finger::holding) engine_.input().Release(0);
-  Press(at);
-  finger_ = Finger::tapping;
-  lastTapAt_ = engine_.time().unscaledTime();
-}
-
-void AutoPlayer::Glance() {
-  look_ = Look{};
-  const UniverseManager* universe = UniverseManager::TryInstance();
-  if (universe == nullptr) return;
-  look_.fenceX = universe->fence ? universe->fence->transform().position().x : 0.0f;
-  struct Seen {
-    host::Vec3 at;
-    const EnemyController* enemy;
-  };
-  std::vector<Seen> seen;
-  for (const auto& ref : universe->enemiesObject) {
-    const host::GameObject* object = ref.get();
-    if (!Shown(object)) continue;
-    const auto* enemy = object->GetComponent<EnemyController>();
-    const auto* box = object->GetComponent<host::BoxCollider>();
-    if (enemy == nullptr || enemy->hp <= 0.0f || box == nullptr || !box->enabled() || !OnScreen(box->worldCenter())) {
-      continue;
-    }
-    seen.push_back({object->transform().position(), enemy});
-  }
-  look_.enemies = static_cast<int>(seen.size());
-  float ramWidth = 2.0f;
-  if (const AbilitiesManager* abilities = AbilitiesManager::TryInstance(); abilities && abilities->ram) {
-    if (const auto* ram = abilities->ram->GetComponent<RamController>(); ram && ram->ramWidth() > 0.0f) {
-      ramWidth = ram->ramWidth();
-    }
-  }
-  for (const Seen& a : seen) {
-    int near = 0;
-    int lane = 0;
-    for (const Seen& b : seen) {
-      if (host::Vec3::Distance(a.at, b.at) < kGroupRadius) ++near;
-      if (std::fabs(a.at.z - b.at.z) < ramWidth * 0.5f) ++lane;
-    }
-    if (near > look_.clusterSize) {
-      look_.clusterSize = near;
-      look_.cluster = a.at;
-      look_.clusterPace = a.enemy->speedEnemy;
-    }
-    if (a.at.x >= look_.fenceX - kBarrierReach && near > look_.crowdSize) {
-      look_.crowdSize = near;
-      look_.crowd = a.at;
-    }
-    if (lane > look_.laneSize) {
-      look_.laneSize = lane;
-      look_.lane = a.at;
-    }
-    look_.armoured = look_.armoured || StrongClass(a.enemy->eClass);
-    if (a.enemy->data.type != EnemyType::ranged && a.enemy->speedEnemy > 0.0f &&
-        (look_.fenceX - a.at.x) / a.enemy->speedEnemy < kFastWalkerSeconds) {
-      look_.fastWalker = true;
-    }
-  }
-  for (const auto& ref : universe->bossObjects) {
-    const host::GameObject* object = ref.get();
-    if (!Shown(object)) continue;
-    const auto* boss = object->GetComponent<BossController>();
-    if (boss == nullptr || boss->hp <= 0.0f || !OnScreen(object->transform().position())) continue;
-    look_.boss = true;
-    look_.bossAt = object->transform().position();
-    const CharacterMode mode = boss->currentMode;
-    look_.bossCharging = look_.bossCharging || mode == CharacterMode::attacking || mode == CharacterMode::flashing ||
-                         mode == CharacterMode::attackmove || look_.bossAt.x >= look_.fenceX - 0.5f * kBarrierReach;
-  }
-  for (const auto& group : universe->colorsUnits) {
-    int alive = 0;
-    for (const auto& ref : group.units) {
-      const host::GameObject* object = ref.get();
-      if (!Shown(object)) continue;
-      const auto* enemy = object->GetComponent<EnemyController>();
-      if (enemy != nullptr && enemy->hp > 0.0f && OnScreen(object->transform().position())) ++alive;
-    }
-    look_.chain = std::max(look_.chain, alive);
-  }
-}
-
-// The weapon for what is on the field: the launcher against a boss, armour or a group, the rifle
-// against a crowd or a fast walker, else the gun; a weapon not in the selector or out of ammunition
-// is passed over for the next one down.
-bool AutoPlayer::ActOnWeaponSelector() {
-  const HUDManager* hud = HUDManager::TryInstance();
-  const PlayerController* hero = PlayerController::TryInstance();
-  const WeaponController* held = hero != nullptr ? hero->currentWeapon.get() : nullptr;
-  if (hud == nullptr || held == nullptr || !hud->currentWeaponButton) return false;
-  const host::GameObject* choices[3] = {hud->gunButton.get(), hud->rifleButton.get(), hud->rocketButton.get()};
-  // The drop-down is open: take the choice, or close it when the wish has gone.
-  if (hud->weaponPanelOpen()) {
-    if (!TapAllowed()) return true;
-    host::Button* choice = switchTo_ >= 0 ? ChoiceButton(choices[switchTo_]) : nullptr;
-    if (choice != nullptr && Shown(&choice->gameObject()) && choice->IsInteractable()) {
-      TapButton(Centre(choice->screenRect()));
-      weaponSwitches_ += 1;
-      switchedAt_ = engine_.time().unscaledTime();
-    } else {
-      TapButton(Centre(hud->currentWeaponButton->screenRect()));
-    }
-    switchTo_ = -1;
-    return true;
-  }
-  auto usable = [&](WeaponClass w) {
-    return ChoiceButton(choices[static_cast<int>(w)]) != nullptr && !OutOfAmmo(hero->WeaponOf(w));
-  };
-  WeaponClass want = WeaponClass::gun;
-  if (look_.enemies > 0 || look_.boss) {
-    if ((look_.boss || look_.armoured || look_.clusterSize >= 3) && usable(WeaponClass::rocket)) {
-      want = WeaponClass::rocket;
-    } else if ((look_.enemies >= 4 || look_.fastWalker) && usable(WeaponClass::rifle)) {
-      want = WeaponClass::rifle;
-    }
-  } else {
-    // Nothing on the field: whatever is in hand stays.
-    want = held->weaponClass;
-  }
-  const bool change = want != held->weaponClass && usable(want);
-  if (!Noticed(kWeapon, change)) return false;
-  const double now = engine_.time().unscaledTime();
-  if (now - switchedAt_ < kWeaponHoldSeconds || !TapAllowed() || !hud->currentWeaponButton->IsInteractable() ||
-      !Shown(&hud->currentWeaponButton->gameObject())) {
-    return false;
-  }
-  switchTo_ = static_cast<int>(want);
-  TapButton(Centre(hud->currentWeaponButton->screenRect()));
-  return true;
-}
-
-// Mesh mode once the glasses are charged and a colour group of three or more is on the field.
-bool AutoPlayer::ActOnMeshMode() {
-  const MeshModeManager* mesh = MeshModeManager::TryInstance();
-  const host::Button* button = mesh != nullptr ? mesh->meshButton.get() : nullptr;
-  const bool ready = button != nullptr && Shown(&button->gameObject()) && button->IsInteractable() &&
-                     mesh->currentState == MeshModeState::off;
-  if (!Noticed(kMesh, ready && look_.chain >= 3) || !TapAllowed()) return false;
-  TapButton(Centre(button->screenRect()));
-  meshTaps_ += 1;
-  return true;
-}
-
-// A battery when an ability is called for, its button is unlocked and cooled down, and the energy
-// does not cover it.
-bool AutoPlayer::ActOnBattery() {
-  const HUDManager* hud = HUDManager::TryInstance();
-  const UniverseManager* universe = UniverseManager::TryInstance();
-  const ProfileManager* profiles = ProfileManager::TryInstance();
-  if (hud == nullptr || universe == nullptr || profiles == nullptr) return false;
-  const host::Button* battery = hud->batteryButton.get();
-  bool needed = false;
-  if (battery != nullptr && Shown(&battery->gameObject()) && battery->IsInteractable() &&
-      profiles->Profile().playerBatteries > 0) {
-    for (ItemDragHandler* handler : engine_.world().ComponentsOf<ItemDragHandler>()) {
-      if (handler->ability == Ability::grenade || !handler->started() || !Shown(&handler->gameObject())) continue;
-      const auto* control = handler->gameObject().GetComponent<AbilityButtonControl>();
-      if (control != nullptr && control->IsCoolingDown()) continue;
-      if (universe->energy >= handler->energy()) continue;
-      float lead = 0.0f;
-      if (AbilitySpot(handler->ability, lead)) needed = true;
-    }
-  }
-  if (!Noticed(kBattery, needed) || !TapAllowed() || cooldownFrames_ > 0) return false;
-  TapButton(Centre(battery->screenRect()));
-  batteryTaps_ += 1;
-  // The energy bar takes a moment to read again.
-  cooldownFrames_ = 20;
-  return true;
-}
-
-// Where each ability pays: a grenade into a group near the barrier, the EMP field on a boss's charge or
-// a crowd at the barrier, the ram down a crowded lane, air support on the densest group or a boss.
-std::optional<host::Vec3> AutoPlayer::AbilitySpot(Ability ability, float& lead) const {
-  lead = 0.0f;
-  switch (ability) {
-    case Ability::grenade:
-      // It swings and flies for 1.7 s.
-      lead = 1.7f;
-      if (look_.clusterSize >= 3 && look_.cluster.x >= look_.fenceX - 1.5f * kBarrierReach) return look_.cluster;
-      return std::nullopt;
-    case Ability::empfield:
-      if (look_.bossCharging) return look_.bossAt;
-      if (look_.crowdSize >= 3) return look_.crowd;
-      return std::nullopt;
-    case Ability::ram:
-      // Two in one lane with more behind them is a crowded lane.
-      if (look_.laneSize >= 3 || (look_.laneSize >= 2 && look_.enemies >= 4)) {
-        return host::Vec3{look_.fenceX - 0.5f * kBarrierReach, look_.lane.y, look_.lane.z};
-      }
-      return std::nullopt;
-    case Ability::airsupport:
-      // The air unit comes about 2.5 s after the call.
-      lead = 2.5f;
-      if (look_.clusterSize >= 3) return look_.cluster;
-      if (look_.boss) return look_.bossAt;
-      return std::nullopt;
-  }
-  return std::nullopt;
-}
-
-bool AutoPlayer::BeginDrag(host::Vec2 from, host::Vec3 to) {
-  const std::optional<host::Vec2> at = OnScreen(to);
-  if (!at) return false;
-  const host::Vec2 off = AimOffset();
-  if (finger_ == Finger::holding) engine_.input().Release(0);
-  dragFrom_ = from;
-  dragTo_ = {at->x + off.x, at->y + off.y};
-  dragStep_ = 0;
-  Press(dragFrom_);
-  finger_ = Finger::dragging;
-  drags_ += 1;
-  cooldownFrames_ = 20;
-  lastTapAt_ = engine_.time().unscaledTime();
-  return true;
-}
-
-bool AutoPlayer::ActOnAbilitiesByRule() {
-  if (!options_.abilities) return false;
-  const UniverseManager* universe = UniverseManager::TryInstance();
-  if (universe == nullptr) return false;
-  for (ItemDragHandler* handler : engine_.world().ComponentsOf<ItemDragHandler>()) {
-    const Notice notice = handler->ability == Ability::ram         ? kRam
-                          : handler->ability == Ability::empfield  ? kEmpField
-                          : handler->ability == Ability::airsupport ? kAirSupport
-                                                                    : kGrenade;
-    const auto* button = handler->gameObject().GetComponent<host::Button>();
-    const auto* rect = handler->gameObject().GetComponent<host::RectTransform>();
-    const bool lit = handler->enabled() && Shown(&handler->gameObject()) && button != nullptr && rect != nullptr &&
-                     button->IsInteractable() &&
-                     (handler->ability != Ability::grenade || universe->grenadeStock > 0);
-    float lead = 0.0f;
-    std::optional<host::Vec3> spot = lit ? AbilitySpot(handler->ability, lead) : std::nullopt;
-    if (!Noticed(notice, spot.has_value()) || cooldownFrames_ > 0 || !TapAllowed()) continue;
-    // A skilled hand leads a walking group; the rest drop it where the group stands now.
-    if (lead > 0.0f && choiceRng_.value() < options_.skill) {
-      spot->x = std::min(spot->x + look_.clusterPace * lead, look_.fenceX - 0.5f);
-    }
-    if (BeginDrag(Centre(rect->screenRect()), *spot)) {
-      noticing_[notice] = false;
-      return true;
-    }
-  }
-  return false;
+  lastFieldTapAt_ = now;
 }
 
 }  // namespace vexa

@@ -7,9 +7,7 @@ Three pictures: power.png (above: the power ratio with its offence and defence p
 stage on a log scale, the band the balance aims for shaded, the boss stages' own ratio as dots, the
 earlier model's measure dashed, walls marked; below: the share of the barrier each stage's last try
 lost in its waves and in its boss fight, the check on the ratio), stage_time.png (game seconds of each
-stage's last try, replays marked), play_time.png (cumulative simulated play and waiting hours) and,
-when the report has the arsenal's columns, damage_share.png (the share of the damage each weapon,
-ability, grenade, device and the mesh chain dealt, stage by stage, smoothed over five stages).
+stage's last try, replays marked) and play_time.png (cumulative simulated play and waiting hours).
 Uses Debian's matplotlib (python3-matplotlib) with the file-only backend, so no display is needed.
 """
 import csv
@@ -38,8 +36,6 @@ def settings_caption(folder):
     if not isinstance(doc, dict) or "skill" not in doc:
         return ""
     text = f"skill {doc.get('skill', 0):.2f}, seed {doc.get('seed', '?')}"
-    if doc.get("arsenal") == "gun-only":
-        text += ", gun only"
     spread, reaction, rate = (doc.get(k) or 0 for k in ("aimSpread", "reaction", "tapRate"))
     if spread or reaction or rate:
         text += f", aim spread {spread:g} px, reaction {reaction:g} s"
@@ -75,21 +71,12 @@ def read_rows(path):
                     "barrier_max": float(row.get("barrier_health_max") or 0.0),
                     "lost_waves": float(row.get("barrier_damage_waves") or 0.0),
                     "lost_bosses": float(row.get("barrier_damage_bosses") or 0.0),
-                    # Reports written before the arsenal was counted lack these.
-                    "damage": {name: float(row.get(name + "_damage") or 0.0) for name in SOURCES},
                 })
             except ValueError as e:
                 raise ValueError(f"{path}:{line}: {e}") from None
     if not rows:
         raise ValueError(f"{path}: no stages")
     return rows
-
-
-# The sources of damage in the report's order, with their colours.
-SOURCES = ("gun", "rifle", "rocket", "explosion_grenade", "emp_grenade", "ram", "emp_field", "air_support",
-           "drone", "shock_guns", "mesh_chain")
-COLOURS = ("tab:gray", "tab:blue", "tab:red", "tab:orange", "gold", "tab:brown", "tab:cyan", "tab:purple",
-           "tab:green", "olive", "tab:pink")
 
 
 # The log scale's window: ratios beyond it are drawn at its edge.
@@ -181,30 +168,6 @@ def plot_play_time(rows, out):
     plt.close(fig)
 
 
-def plot_damage_share(rows, out):
-    stages = [r["stage"] for r in rows]
-    # Five stages around each (fewer at the ends), so that one stage's luck does not hide the trend.
-    shares = {name: [] for name in SOURCES}
-    for i in range(len(rows)):
-        window = rows[max(0, i - 2):i + 3]
-        total = sum(sum(r["damage"].values()) for r in window)
-        for name in SOURCES:
-            part = sum(r["damage"][name] for r in window)
-            shares[name].append(100.0 * part / total if total > 0 else 0.0)
-    fig, ax = plt.subplots(figsize=(10, 5))
-    ax.stackplot(stages, *[shares[n] for n in SOURCES], labels=[n.replace("_", " ") for n in SOURCES],
-                 colors=COLOURS, alpha=0.85)
-    ax.axhline(5.0, color="black", lw=0.6, ls=":")
-    ax.set_ylim(0, 100)
-    ax.set_xlabel("stage")
-    ax.set_ylabel("share of the damage %")
-    ax.set_title("Who dealt the damage (5-stage mean)" + SETTINGS["caption"])
-    ax.legend(loc="upper left", bbox_to_anchor=(1.0, 1.0), fontsize="small")
-    fig.tight_layout()
-    fig.savefig(out, dpi=110)
-    plt.close(fig)
-
-
 def main(argv):
     if len(argv) != 2 or argv[1] in ("-h", "--help"):
         print(__doc__.strip(), file=sys.stderr if len(argv) != 2 else sys.stdout)
@@ -217,10 +180,8 @@ def main(argv):
         return 1
     SETTINGS["caption"] = settings_caption(folder)
     written = []
-    plots = [("power.png", plot_power), ("stage_time.png", plot_stage_time), ("play_time.png", plot_play_time)]
-    if any(sum(r["damage"].values()) > 0 for r in rows):
-        plots.append(("damage_share.png", plot_damage_share))
-    for name, draw in plots:
+    for name, draw in (("power.png", plot_power), ("stage_time.png", plot_stage_time),
+                       ("play_time.png", plot_play_time)):
         path = os.path.join(folder, name)
         draw(rows, path)
         written.append(path)

@@ -29,26 +29,20 @@ void AbilitiesManager::StartAbility(Ability ability, host::Vec3 target) {
         if (auto* controller = ram->GetComponent<RamController>()) controller->StartRam(target);
       }
       universe->statsBatteringRamUses += 1;
-      universe->tally.uses[BattleTally::Index(DamageSource::ram)] += 1;
       break;
     case Ability::empfield:
       if (auto* field = gameObject().GetComponent<EMPFieldController>()) field->StartEnergyField(target);
       universe->statsEMPFieldUses += 1;
-      universe->tally.uses[BattleTally::Index(DamageSource::empField)] += 1;
       break;
     case Ability::airsupport:
       if (auto* air = gameObject().GetComponent<AirSupportController>()) air->StartSplashDamage(target);
       universe->statsAirSupportUses += 1;
-      universe->tally.uses[BattleTally::Index(DamageSource::airSupport)] += 1;
       break;
-    case Ability::grenade: {
-      const bool emp = universe->grenadeType == GrenadeType::EMPGrenade;
-      universe->tally.uses[BattleTally::Index(emp ? DamageSource::empGrenade : DamageSource::explosionGrenade)] += 1;
+    case Ability::grenade:
       if (host::Animator* animator = hero_->animator()) animator->SetTrigger(grenadeTriggerAnimHash);
       SetHeroAnimationSpeed(2.0f);
       if (gameObject().activeInHierarchy()) StartRoutine(ThrowAfterSwing(target));
       break;
-    }
   }
 }
 

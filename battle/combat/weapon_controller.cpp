@@ -250,7 +250,6 @@ void WeaponController::FireProjectile() {
         }
       }
       hero_->shotsHit += 1;
-      universe->tally.hits[BattleTally::Index(weaponClass)] += 1;
       universe->DamageEnemy(object, r, PlayerDamageType::weapon);
     }
     if (host::GameObject* tracer = currentBullet.get()) {
@@ -272,7 +271,6 @@ void WeaponController::FireProjectile() {
   flight->FlyTo(hit->point);
   if (hit->layer() == host::LayerMask::kEnemies) {
     hero_->shotsHit += 1;
-    universe->tally.hits[BattleTally::Index(weaponClass)] += 1;
   }
 }
 

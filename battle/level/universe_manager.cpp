@@ -168,18 +168,10 @@ void UniverseManager::DealDamage(float dmg, host::Vec3 dmgPos) {
 }
 
 void UniverseManager::DamageEnemy(host::GameObject& obj, float damage, PlayerDamageType damageType) {
-  const PlayerController* hero = PlayerController::TryInstance();
-  const WeaponController* inHand = hero != nullptr ? hero->currentWeapon.get() : nullptr;
-  DamageSource source = DamageSource::gun;
-  const bool counted = BattleTally::SourceOf(damageType, inHand ? inHand->weaponClass : WeaponClass::none, source);
   if (auto* enemy = obj.GetComponent<EnemyController>()) {
-    const float before = enemy->hp;
     enemy->GetDamage(damage, damageType);
-    if (counted) tally.Record(source, before, enemy->hp);
   } else if (auto* boss = obj.GetComponent<BossController>()) {
-    const float before = boss->deathBooked() ? 0.0f : boss->hp;
     boss->GetDamage(damage);
-    if (counted) tally.Record(source, before, boss->hp);
   }
 }
 
@@ -285,7 +277,6 @@ void UniverseManager::EnemyDeath(EnemyController& enemy, PlayerDamageType damage
       auto* other = ref->GetComponent<EnemyController>();
       if (other == nullptr || other->hp <= 0.0f) continue;
       statsMeshNetworkKills += 1;
-      tally.Record(DamageSource::meshChain, other->hp, 0.0f);
       other->hp = 0.0f;
       other->enemyDamageType = PlayerDamageType::none;
       killed += 1;

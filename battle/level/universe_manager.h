@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "config/level_result.h"
-#include "battle/level/battle_tally.h"
 #include "battle/level/player_damage_type.h"
 #include "battle/level/weapon_class.h"
 #include "config/base_perk_game_data.h"
@@ -113,8 +112,6 @@ class UniverseManager : public host::Singleton<UniverseManager> {
   int statsEMPFieldUses = 0;
   int statBatteringRamHits = 0;
   int statsBatteringRamUses = 0;
-  // The same stage by source, for the development reports.
-  BattleTally tally;
 
   std::vector<ColorGroup> colorsUnits;
 

@@ -2,11 +2,9 @@
 // profile it leaves; a stage given up at every try becomes a wall and costs the waiting for courage.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <set>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -177,78 +175,6 @@ TEST_F(CampaignRunnerTest, AStageLostAtEveryTryIsAWallAndWaitsForCourage) {
   EXPECT_NE(Text(dir_ / "summary.md").find("Walls (lost at every try): 5"), std::string::npos);
 }
 
-// Two campaigns with one seed and a person's aim, one after the other in this process, so that the
-// second plays on a heap the first has churned: the objects land at other addresses, and nothing the
-// player or the report does may depend on them. Every file matches byte for byte but the two wall
-// time columns.
-TEST_F(CampaignRunnerTest, OneSeedWithAPersonsAimGivesTheSameCampaignFiles) {
-  auto run = [this](const std::string& name) {
-    const fs::path out = dir_ / name;
-    std::ostringstream out_, err;
-    EXPECT_EQ(RunCampaign({"--stages", "4-6", "--seed", "5", "--aim-spread", "40", "--reaction", "0.5", "--tap-rate",
-                           "5", "--out", out.string()},
-                          out_, err),
-              0)
-        << err.str();
-    return out;
-  };
-  // The CSV without the wall seconds and the frames a wall second.
-  auto withoutWallTime = [](const std::string& csv) {
-    std::vector<std::vector<std::string>> rows = Cells(csv);
-    std::vector<size_t> drop;
-    for (size_t i = 0; !rows.empty() && i < rows.front().size(); ++i) {
-      if (rows.front()[i] == "wall_seconds" || rows.front()[i] == "frames_per_second") drop.push_back(i);
-    }
-    EXPECT_EQ(drop.size(), 2u);
-    std::string kept;
-    for (const auto& row : rows) {
-      for (size_t i = 0; i < row.size(); ++i) {
-        if (std::find(drop.begin(), drop.end(), i) == drop.end()) kept += row[i] + ",";
-      }
-      kept += "\n";
-    }
-    return kept;
-  };
-  const fs::path a = run("a");
-  const fs::path b = run("b");
-  const std::string csv = Text(a / "campaign.csv");
-  ASSERT_FALSE(csv.empty());
-  EXPECT_EQ(withoutWallTime(csv), withoutWallTime(Text(b / "campaign.csv")));
-  EXPECT_EQ(Text(a / "profile.vexa"), Text(b / "profile.vexa"));
-}
-
-// The spreading shopper on stages 10-14 (the weapons, the ram, the generator, the barrier and the
-// drone are open): it buys in many groups, never the mining or the hero's boosts, keeps batteries,
-// and the report says which upgrades each stage bought.
-TEST_F(CampaignRunnerTest, TheSpreadingShopperBuysForWhatThePlayerUses) {
-  std::ostringstream out, err;
-  ASSERT_EQ(RunCampaign({"--stages", "10-14", "--shopper", "spread", "--out", dir_.string()}, out, err), 0) << err.str();
-  const nlohmann::json json = nlohmann::json::parse(Text(dir_ / "campaign.json"));
-  EXPECT_EQ(json.at("shopper"), "spread");
-  std::set<std::string> bought;
-  for (const nlohmann::json& s : json.at("stages")) {
-    std::istringstream words(s.at("upgrades").get<std::string>());
-    std::string word;
-    int levels = 0;
-    while (words >> word) {
-      const size_t plus = word.rfind('+');
-      ASSERT_NE(plus, std::string::npos) << word;
-      bought.insert(word.substr(0, plus));
-      levels += std::stoi(word.substr(plus + 1));
-    }
-    EXPECT_EQ(levels, s.at("upgradesBought").get<int>()) << "stage " << s.at("stage");
-  }
-  for (const std::string& key : bought) {
-    EXPECT_EQ(key.find("MiningEquipment"), std::string::npos) << key;
-    EXPECT_EQ(key.find("Jack"), std::string::npos) << key;
-  }
-  std::set<std::string> groups;
-  for (const std::string& key : bought) groups.insert(key.substr(0, 4));
-  EXPECT_GE(groups.size(), 5u) << "gun, rifle, ammunition, barrier, generator, ram...";
-  EXPECT_GE(SavedProfile(dir_ / "profile.vexa").playerBatteries + json.at("stages").back().at("batteriesUsed").get<uint64_t>(),
-            1u);
-}
-
 TEST(CampaignArgsTest, RangesAndBadValues) {
   const CampaignArgs good = ParseCampaignArgs({"--stages", "3-9", "--tries", "2", "--skill", "0.5", "--out", "x"});
   ASSERT_TRUE(good.options) << good.error;
@@ -262,11 +188,6 @@ TEST(CampaignArgsTest, RangesAndBadValues) {
   EXPECT_FLOAT_EQ(aimed.options->aimSpread, 40.0f);
   EXPECT_FLOAT_EQ(aimed.options->reaction, 0.5f);
   EXPECT_FLOAT_EQ(aimed.options->tapRate, 5.0f);
-  const CampaignArgs kinds = ParseCampaignArgs({"--arsenal", "gun-only", "--shopper", "spread"});
-  ASSERT_TRUE(kinds.options) << kinds.error;
-  EXPECT_EQ(kinds.options->arsenal, AutoArsenal::gunOnly);
-  EXPECT_EQ(kinds.options->shopper, CampaignShopper::Rule::spread);
-  EXPECT_EQ(good.options->arsenal, AutoArsenal::whole) << "the whole arsenal is the default";
   const CampaignArgs single = ParseCampaignArgs({"--stages", "12"});
   ASSERT_TRUE(single.options);
   EXPECT_EQ(single.options->firstStage, 12);
@@ -275,8 +196,7 @@ TEST(CampaignArgsTest, RangesAndBadValues) {
   for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
            {"--stages", "9-3"}, {"--stages", "0-4"}, {"--stages", "a-b"}, {"--stages"}, {"--tries", "0"},
            {"--skill", "1.5"}, {"--seed", "-1"}, {"--out", ""}, {"--stage-limit", "1"}, {"--frobnicate"},
-           {"--aim-spread", "-3"}, {"--reaction", "nan"}, {"--tap-rate", "100"}, {"--reaction"},
-           {"--arsenal", "rifle"}, {"--arsenal"}, {"--shopper", "thrifty"}}) {
+           {"--aim-spread", "-3"}, {"--reaction", "nan"}, {"--tap-rate", "100"}, {"--reaction"}}) {
     const CampaignArgs parsed = ParseCampaignArgs(bad);
     EXPECT_FALSE(parsed.options) << bad.front();
     EXPECT_FALSE(parsed.error.empty()) << bad.front();

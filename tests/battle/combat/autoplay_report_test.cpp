@@ -1,17 +1,13 @@
 // The development start's scripted player: the command line takes --autoplay and --skill P (a
 // probability), and the report of a stage the scripted player fought carries its shots, hits, reloads
-// and abilities; its aim model misses, waits and is capped as asked; with the whole arsenal it reaches
-// every weapon, ability, grenade, mesh mode and battery through the interface, and the gun-only one none.
+// and abilities; its aim model misses, waits and is capped as asked.
 #include <gtest/gtest.h>
-
-#include <optional>
 
 #include <nlohmann/json.hpp>
 
 #include "app/command_line.h"
 #include "app/level_report.h"
 #include "autoplay/auto_player.h"
-#include "battle/enemies/boss_controller.h"
 #include "tests/battle/combat/combat_fixture.h"
 
 namespace vexa {
@@ -127,70 +123,6 @@ INSTANTIATE_TEST_SUITE_P(
                       AimCase{"wide", {.skill = 1.0f, .seed = 3, .aimSpread = 150.0f}, true},
                       AimCase{"slow", {.skill = 1.0f, .seed = 3, .reaction = 0.5f, .tapRate = 2.0f}, false}),
     [](const ::testing::TestParamInfo<AimCase>& info) { return std::string(info.param.name); });
-
-// The whole arsenal against the gun only, on stage 24 (every weapon, ability and grenade is open
-// there) with a few batteries in the purse and the generator emptied, played to its end or for three
-// minutes.
-class ArsenalTest : public CombatTest {
- protected:
-  void Play(AutoArsenal arsenal) {
-    player_.emplace(host_, AutoPlayerOptions{.skill = 0.8f, .seed = 4, .aimSpread = 20.0f, .reaction = 0.3f,
-                                             .tapRate = 5.0f, .arsenal = arsenal});
-    Boot(24, false);
-    PlayerProfile().playerBatteries = 5;
-    // The energy emptied as the battle begins: it is short the first time an ability is called for.
-    ASSERT_TRUE(RunUntil([] { return Flow().currentState == LevelPlayState::playing; }, 60 * 60));
-    Universe().energy = 0.0f;
-    RunUntil([] { return Universe().isGameOver(); }, 60 * 180);
-  }
-  static int Kills(const BattleTally& tally) {
-    int kills = 0;
-    for (int k : tally.kills) kills += k;
-    return kills;
-  }
-  std::optional<AutoPlayer> player_;
-};
-
-TEST_F(ArsenalTest, TheWholeArsenalIsUsedThroughTheInterface) {
-  Play(AutoArsenal::whole);
-  const UniverseManager& u = Universe();
-  const BattleTally& tally = u.tally;
-  EXPECT_GT(player_->weaponSwitches(), 0);
-  EXPECT_GT(u.statsGunBulletsShot, 0);
-  EXPECT_GT(u.statsRifleBulletsShot, 0) << "a crowd calls for the rifle";
-  EXPECT_GT(u.statsRocketMissilesShot, 0) << "a group or armour calls for the launcher";
-  for (DamageSource s : {DamageSource::gun, DamageSource::rifle, DamageSource::rocket}) {
-    EXPECT_GT(tally.damage[BattleTally::Index(s)], 0.0f) << BattleTally::names[BattleTally::Index(s)];
-  }
-  for (DamageSource s : {DamageSource::ram, DamageSource::empField, DamageSource::airSupport,
-                         DamageSource::explosionGrenade}) {
-    EXPECT_GT(tally.uses[BattleTally::Index(s)], 0) << BattleTally::names[BattleTally::Index(s)];
-  }
-  EXPECT_GT(player_->meshTaps(), 0);
-  EXPECT_GT(u.statsMeshNetworkPowerOnTime, 0.0f);
-  EXPECT_GT(u.statsBatteriesUsed, 0) << "energy runs short with abilities called for";
-  EXPECT_EQ(u.statsBatteriesUsed, player_->batteryTaps());
-  // Every kill has one source, and every weapon hit one weapon.
-  int bosses = 0;
-  for (const auto& ref : u.bossObjects) {
-    if (const auto* boss = ref ? ref->GetComponent<BossController>() : nullptr) bosses += boss->deathBooked() ? 1 : 0;
-  }
-  EXPECT_EQ(Kills(tally), u.statsTotalEnemiesKills + bosses);
-  EXPECT_EQ(tally.hits[0] + tally.hits[1] + tally.hits[2], Hero().shotsHit);
-  EXPECT_EQ(tally.kills[BattleTally::Index(DamageSource::meshChain)], u.statsMeshNetworkKills);
-}
-
-TEST_F(ArsenalTest, TheGunOnlyPlayerNeverLeavesTheGun) {
-  Play(AutoArsenal::gunOnly);
-  const UniverseManager& u = Universe();
-  EXPECT_GT(u.statsGunBulletsShot, 0);
-  EXPECT_EQ(player_->weaponSwitches(), 0);
-  EXPECT_EQ(u.statsRifleBulletsShot + u.statsRocketMissilesShot, 0);
-  EXPECT_EQ(player_->meshTaps(), 0);
-  EXPECT_EQ(u.statsMeshNetworkPowerOnTime, 0.0f);
-  EXPECT_EQ(u.statsBatteriesUsed, 0);
-  EXPECT_EQ(Kills(u.tally), u.statsTotalEnemiesKills);
-}
 
 }  // namespace
 }  // namespace vexa
