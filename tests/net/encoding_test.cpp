@@ -218,7 +218,9 @@ TEST(RetryAfterTest, ReadsSecondsOrADateFromTheHeaderBlock) {
   for (const Case& c : cases) {
     const auto got = RetryAfter::FromHeaders(c.headers, now);
     ASSERT_EQ(got.has_value(), c.seconds.has_value()) << c.headers;
-    if (got) EXPECT_EQ(got->count(), *c.seconds) << c.headers;
+    if (got) {
+      EXPECT_EQ(got->count(), *c.seconds) << c.headers;
+    }
   }
 }
 
