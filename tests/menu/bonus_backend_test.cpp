@@ -78,7 +78,9 @@ TEST_F(BonusBackendTest, ADailyBonusClaimedAfterTheCountersSynchroniseCountsTheH
   host().Seconds(2.0);
   EXPECT_EQ(header.tokensText->plainText(), HeaderPanelManager::GetFormattingString(1000 + amount));
 
-  // The backend's daily counter was restarted with the claim.
+  // The backend's daily counter was restarted with the claim: once the game's restart has been
+  // answered (it runs on the network's own time, not the simulated clock), a new read sees it.
+  ASSERT_TRUE(RunUntil([&] { return net().pendingRequests() == 0; }));
   AdvanceClock(30);
   Replies got;
   net().GetCounter(got.success(), got.error(), std::string(CounterManager::dailyCounterName));
