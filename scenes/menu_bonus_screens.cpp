@@ -17,6 +17,7 @@
 #include "menu/bonus_plate.h"
 #include "menu/pre_game_update_manager.h"
 #include "menu/prize_popup_manager.h"
+#include "scenes/menu_palette.h"
 #include "scenes/widget_builder.h"
 
 namespace vexa::scenes {
@@ -32,13 +33,7 @@ using widgets::Picture;
 using widgets::Place;
 using A = host::Text::Alignment;
 
-// The menu's look (see the menu scene): steel blue ground and tiles, an amber accent.
-constexpr Color kBackground{0.07f, 0.09f, 0.13f, 1.0f};
-constexpr Color kPanel{0.13f, 0.17f, 0.24f, 1.0f};
-constexpr Color kTile{0.18f, 0.23f, 0.32f, 1.0f};
-constexpr Color kAccent{0.96f, 0.62f, 0.12f, 1.0f};
-constexpr Color kDim{0.0f, 0.0f, 0.0f, 0.6f};
-constexpr Color kSoftText{0.75f, 0.8f, 0.88f, 1.0f};
+// Beside the menus' shared palette (scenes/menu_palette.h), the plates' own colours.
 constexpr Color kPlateBack{0.22f, 0.3f, 0.46f, 1.0f};
 constexpr Color kSocial{0.2f, 0.55f, 0.9f, 1.0f};
 

@@ -23,6 +23,7 @@
 #include "menu/text_button.h"
 #include "menu/toggle_button.h"
 #include "menu/toggle_button_group.h"
+#include "scenes/menu_palette.h"
 #include "scenes/widget_builder.h"
 
 namespace vexa::scenes {
@@ -38,18 +39,8 @@ using widgets::Picture;
 using widgets::Place;
 using A = host::Text::Alignment;
 
-// The menu's tiles and texts (the menu scene's look): steel blue tiles, a light "on" state, an amber
-// accent and dark lock covers.
-constexpr Color kTile{0.18f, 0.23f, 0.32f, 1.0f};
-constexpr Color kTabOn{0.93f, 0.95f, 0.98f, 1.0f};
-constexpr Color kAccent{0.96f, 0.62f, 0.12f, 1.0f};
-constexpr Color kLock{0.05f, 0.06f, 0.09f, 0.92f};
-constexpr Color kSoftText{0.75f, 0.8f, 0.88f, 1.0f};
-constexpr Color kActionTile{0.24f, 0.3f, 0.42f, 1.0f};
+// Beside the menus' shared palette (scenes/menu_palette.h), the equipment screens' own colours.
 constexpr Color kPicked{1.0f, 0.8f, 0.45f, 1.0f};  // the icon of a picked perk, warmed towards the accent
-constexpr Color kPanel{0.13f, 0.17f, 0.24f, 1.0f};
-constexpr Color kDim{0.0f, 0.0f, 0.0f, 0.6f};
-constexpr Color kSelectedTile{0.42f, 0.32f, 0.14f, 1.0f};  // the amber accent, dimmed under white text
 constexpr Color kGreen{0.55f, 0.85f, 0.25f, 1.0f};
 
 Place At(float ax, float ay, float x, float y, float w, float h, Vec2 pivot = {0.5f, 0.5f}) {

@@ -33,6 +33,7 @@
 #include "menu/text_button.h"
 #include "menu/toggle_button.h"
 #include "menu/toggle_button_group.h"
+#include "scenes/menu_palette.h"
 #include "scenes/widget_builder.h"
 
 namespace vexa::scenes {
@@ -48,16 +49,9 @@ using widgets::Picture;
 using widgets::Place;
 using A = host::Text::Alignment;
 
-// The menu's look (the menu scene's palette).
-constexpr Color kBackground{0.07f, 0.09f, 0.13f, 1.0f};
-constexpr Color kPanel{0.13f, 0.17f, 0.24f, 1.0f};
-constexpr Color kTile{0.18f, 0.23f, 0.32f, 1.0f};
-constexpr Color kAccent{0.96f, 0.62f, 0.12f, 1.0f};
-constexpr Color kSoftText{0.75f, 0.8f, 0.88f, 1.0f};
-constexpr Color kTabOn{0.93f, 0.95f, 0.98f, 1.0f};
+// Beside the menus' shared palette (scenes/menu_palette.h), the tables' own colours.
 constexpr Color kRowTint{0.45f, 0.55f, 0.72f, 1.0f};  // shown at the row's own quarter alpha
 constexpr Color kLine{0.3f, 0.36f, 0.48f, 1.0f};
-constexpr Color kActionTile{0.24f, 0.3f, 0.42f, 1.0f};
 
 Place At(float ax, float ay, float x, float y, float w, float h, Vec2 pivot = {0.5f, 0.5f}) {
   return {{ax, ay}, {ax, ay}, pivot, {x, y}, {w, h}};

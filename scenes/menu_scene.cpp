@@ -56,6 +56,7 @@
 #include "scenes/menu_bonus_screens.h"
 #include "scenes/menu_equipment_screens.h"
 #include "scenes/menu_profile_screens.h"
+#include "scenes/menu_palette.h"
 #include "scenes/widget_builder.h"
 #include "profile/counter_manager.h"
 
@@ -67,18 +68,8 @@ using host::GameObject;
 using host::RectTransform;
 using host::Vec2;
 
-// The menu's look: a dark steel blue ground, lighter tiles, an amber accent for actions.
-constexpr Color kBackground{0.07f, 0.09f, 0.13f, 1.0f};
-constexpr Color kPanel{0.13f, 0.17f, 0.24f, 1.0f};
-constexpr Color kTile{0.18f, 0.23f, 0.32f, 1.0f};
-constexpr Color kAccent{0.96f, 0.62f, 0.12f, 1.0f};
-constexpr Color kDim{0.0f, 0.0f, 0.0f, 0.6f};
-constexpr Color kLock{0.05f, 0.06f, 0.09f, 0.92f};
+// The menu's colours are the shared palette (scenes/menu_palette.h); the marker is this screen's own.
 constexpr Color kMarker{1.0f, 0.25f, 0.2f, 1.0f};
-constexpr Color kSoftText{0.75f, 0.8f, 0.88f, 1.0f};
-constexpr Color kTabOn{0.93f, 0.95f, 0.98f, 1.0f};
-constexpr Color kSelectedTile{0.42f, 0.32f, 0.14f, 1.0f};  // the amber accent, dimmed under white text
-constexpr Color kActionTile{0.24f, 0.3f, 0.42f, 1.0f};     // white, grey and red captions all read on it
 
 using widgets::Fill;
 using widgets::Label;
